@@ -1,0 +1,16 @@
+#pragma once
+
+#include "palette/ColorLAB.h"
+
+#include <QtGlobal>
+
+namespace Quarel {
+
+// A nearest-colour candidate: a chip's Lab colour and its row id.
+struct ColorMatchEntry
+{
+    ColorLAB lab;
+    qint64 rowId = -1;
+};
+
+} // namespace Quarel
