@@ -43,13 +43,9 @@ DBManager::CollectionInfo collectionInfoFromRow(const QSqlRecord& row, const QSt
 {
     DBManager::CollectionInfo info;
     info.uuid = QUuid::fromString(row.value(QStringLiteral("UUID")).toString());
-    bool ok = false;
-    info.id = row.value(QStringLiteral("ID")).toLongLong(&ok);
-    if (!ok)
-        info.id = 0;
-    info.order = row.value(QStringLiteral("ORDER")).toInt(&ok);
-    if (!ok)
-        info.order = 0;
+    // A value that is no number gives 0.
+    info.id = row.value(QStringLiteral("ID")).toLongLong();
+    info.order = row.value(QStringLiteral("ORDER")).toInt();
     info.pathAndSystemId = qMakePair(path, row.value(QStringLiteral("SYSTEMID")).toString());
     return info;
 }
