@@ -76,19 +76,21 @@ bool bind(sqlite3_stmt* statement, int position, const QVariant& value)
 
 } // namespace
 
-CollectionBuilder::CollectionBuilder(const QString& filePath)
+CollectionBuilder::CollectionBuilder(const QString& filePath, OpenMode mode)
     : m_filePath(filePath)
 {
-    QFile::remove(filePath);
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    if (mode == CreateNew)
+        QFile::remove(filePath);
+    const int flags = mode == CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &m_db, flags, nullptr)
         != SQLITE_OK) {
         fail(QStringLiteral("open"));
         sqlite3_close(m_db);
         m_db = nullptr;
         return;
     }
-    createStructure();
+    if (mode == CreateNew)
+        createStructure();
 }
 
 CollectionBuilder::~CollectionBuilder()

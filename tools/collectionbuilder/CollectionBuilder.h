@@ -52,8 +52,12 @@ public:
         QStringList extras;
     };
 
-    // Creates (or replaces) the file and its structure.
-    explicit CollectionBuilder(const QString& filePath);
+    enum OpenMode {
+        CreateNew, // replaces the file and writes the structure
+        OpenExisting, // writes into an existing file
+    };
+
+    explicit CollectionBuilder(const QString& filePath, OpenMode mode = CreateNew);
     ~CollectionBuilder();
     CollectionBuilder(const CollectionBuilder&) = delete;
     CollectionBuilder& operator=(const CollectionBuilder&) = delete;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+namespace Quarel {
+
+// User-interface texts, read from the collection's LOCALE rows at every call.
+class Localizer
+{
+public:
+    Localizer() = delete;
+
+    // The collection's text for the key; the key itself when there is none.
+    static QString getTextByKey(const QUuid& collection, const QString& key);
+};
+
+} // namespace Quarel
