@@ -84,6 +84,16 @@ constexpr int MinColorFields = 3;
 constexpr int MaxColorFields = 4;
 constexpr int OpaqueAlpha = 255;
 
+// Qt 6 weights for the legacy 0..99 scale that the cache keys keep.
+QFont::Weight weightFromLegacy(int legacy)
+{
+    if (legacy >= Theme::WeightBold)
+        return QFont::Bold;
+    if (legacy >= Theme::WeightDemiBold)
+        return QFont::DemiBold;
+    return QFont::Normal;
+}
+
 QByteArray upToNul(const QByteArray& bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
@@ -186,7 +196,7 @@ QFont Theme::getFont(const QString& family, int pointSize, int weight, bool ital
     auto it = g_fontCache.constFind(key);
     if (it == g_fontCache.constEnd()) {
         QFont font(family, pointSize);
-        font.setLegacyWeight(weight);
+        font.setWeight(weightFromLegacy(weight));
         font.setItalic(italic);
         font.setStyleStrategy(QFont::PreferAntialias);
         font.setLetterSpacing(QFont::PercentageSpacing, letterSpacing);

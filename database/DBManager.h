@@ -2,16 +2,103 @@
 
 #include "inc/SharedTypes.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSharedPointer>
+#include <QSqlDatabase>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+#include <QVector>
+
 namespace Quarel {
 
+namespace DB {
+class Collection;
+}
+
 // The static database manager: every query of the collection databases.
+//
+// Result codes shared by every operation: 0 success; -1 a statement failed or
+// found nothing; -2 null collection uuid; -4 collection not installed; -5 its
+// database file cannot be opened; -6 no card or search hit qualifies; -10 a row
+// number outside the card. HasInstalledCollections answers 1 or 2.
 class DBManager
 {
 public:
     DBManager() = delete;
 
+    static constexpr int Success = 0;
+    static constexpr int Failure = -1;
+    static constexpr int NullCollection = -2;
+    static constexpr int NotInstalled = -4;
+    static constexpr int CannotOpen = -5;
+    static constexpr int NothingQualifies = -6;
+    static constexpr int RowOutsideCard = -10;
+    static constexpr int CollectionsInstalled = 1;
+    static constexpr int NoCollectionsInstalled = 2;
+
+    // One installed collection as discovery registered it.
+    struct CollectionInfo
+    {
+        QUuid uuid;
+        qint64 id = 0; // COLLECTION.ID, unique only within its file
+        int order = 0; // COLLECTION."ORDER"
+        QPair<QString, QString> pathAndSystemId; // absolute database path, SYSTEMID
+        // Position in discovery (-1: not registered). Hash order is random, so
+        // "first" and ties among equal orders follow this.
+        int discoveryIndex = -1;
+    };
+    using CollectionRegistry = QHash<QUuid, CollectionInfo>;
+
+    // The folder holding "Contents/Resources" with the database files; start-up sets it.
+    static QString s_preferredLookupFolder;
+    // Every installed collection; only grows.
+    static CollectionRegistry s_installed_collections;
+
+    // Slot numbers (0..9) of the current collection's name orders, in VALUE_INDEX order.
+    static QVector<long long> s_page_name_search_order;
+    static QVector<long long> s_page_name_display_order;
+    static QVector<long long> s_page_extrainfo_display_order;
+    static QVector<long long> s_row_name_search_order;
+    static QVector<long long> s_row_name_display_order;
+    static QVector<long long> s_row_extrainfo_display_order;
+
+    // Registry.
+    static int GetInstalledCollections(CollectionRegistry& registry, bool emptyFirst);
+    static int HasInstalledCollections();
+    static QList<QUuid> GetInstalledCollectionUuidsInOrder();
+    static int EnsureCollectionLoaded(const QUuid& collection);
+    // The connection every query of a collection runs on: EnsureCollectionLoaded's
+    // code, and on 0 the collection's open, read-only connection in `database`
+    // (an invalid connection otherwise).
+    static int GetCollectionDatabase(const QUuid& collection, QSqlDatabase& database);
+    static qint64 GetCollectionIdByUuid(const QUuid& collection);
+    static QUuid GetCollectionUuidById(const qint64& id);
+    static int GetCollectionUuidBySystemId(const QString& systemId, QUuid& collection);
+    static int GetCollectionByUuid(const QUuid& collection, QSharedPointer<DB::Collection>& record);
+
+    // Loads the six name orders of the collection that became current; all empty on failure.
+    static void selectedCollectionChanged(const QUuid& collection);
+
+    // Setting, text and theme rows, keys compared without regard to ASCII case.
+    // The last two arguments of GetSettingsEntries have no effect.
+    static QList<QVariant> GetSettingsEntries(const QUuid& collection, const QString& key,
+        unsigned long unusedCount = 0, const QVariant& unusedDefault = QVariant());
+    static QVariant GetSettingsEntry(
+        const QUuid& collection, const QString& key, const QVariant& defaultValue);
+    static QString GetLocaleEntry(const QUuid& collection, const QString& key);
+    static int GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data);
+
     // The value as a mood when it lies in 1..6, else no mood.
     static Mood toMood(int value);
+
+private:
+    static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
+    static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
+    static bool openConnection(const QString& path);
 };
 
 } // namespace Quarel

@@ -41,7 +41,7 @@ void TestLocalizer::initTestCase()
     builder.enableCollection(PaintsId);
     builder.addText(0, QStringLiteral("system.only"), QStringLiteral("System text"));
     builder.addText(PaintsId, QStringLiteral("Color.Palette.Caption"), QStringLiteral("Colour palette"));
-    builder.exec(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'number.text', 42)"));
+    builder.exec(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'blob.text', X'3432')"));
     builder.exec(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'null.text', NULL)"));
     builder.addText(PaintsId, QStringLiteral("changing"), QStringLiteral("before"));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
@@ -64,7 +64,7 @@ void TestLocalizer::lookup_data()
     QTest::newRow("not installed") << NotInstalled << QStringLiteral("motto") << QStringLiteral("motto");
     QTest::newRow("null uuid") << QUuid() << QStringLiteral("motto") << QStringLiteral("motto");
     QTest::newRow("NULL string is empty") << Paints << QStringLiteral("null.text") << QString();
-    QTest::newRow("number gives key") << Paints << QStringLiteral("number.text") << QStringLiteral("number.text");
+    QTest::newRow("blob gives key") << Paints << QStringLiteral("blob.text") << QStringLiteral("blob.text");
 }
 
 void TestLocalizer::lookup()

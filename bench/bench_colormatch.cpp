@@ -1,0 +1,169 @@
+// Nearest-colour matching and CIEDE2000 timings, compared with lcms2's cmsCIE2000DeltaE.
+// Prints figures; it checks nothing.
+
+#include "palette/ColorManager.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace Quarel;
+
+namespace {
+
+constexpr int PairCount = 1000000;
+constexpr int PairRounds = 9;
+constexpr int CandidateCount = 30000;
+constexpr int MatchCalls = 201;
+constexpr int MatchCount = 6;
+constexpr unsigned RandomSeed = 20050101;
+constexpr double Unit = 1.0; // kL = kC = kH
+
+using Clock = std::chrono::steady_clock;
+
+struct LabPair
+{
+    ColorLAB first;
+    ColorLAB second;
+};
+
+class LabSource
+{
+public:
+    ColorLAB next() { return ColorLAB { m_lightness(m_engine), m_chroma(m_engine), m_chroma(m_engine) }; }
+
+private:
+    std::mt19937_64 m_engine { RandomSeed };
+    std::uniform_real_distribution<double> m_lightness { 0.0, 100.0 };
+    std::uniform_real_distribution<double> m_chroma { -128.0, 128.0 };
+};
+
+cmsCIELab toLcms(const ColorLAB& lab)
+{
+    return cmsCIELab { lab.L, lab.a, lab.b };
+}
+
+double lcmsDifference(const ColorLAB& lab1, const ColorLAB& lab2)
+{
+    const cmsCIELab first = toLcms(lab1);
+    const cmsCIELab second = toLcms(lab2);
+    return cmsCIE2000DeltaE(&first, &second, Unit, Unit, Unit);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double elapsedNs(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+volatile double g_sink = 0.0;
+
+template <typename Difference> double nsPerPair(const std::vector<LabPair>& pairs, Difference difference)
+{
+    double sum = 0.0;
+    const Clock::time_point start = Clock::now();
+    for (const LabPair& pair : pairs)
+        sum += difference(pair.first, pair.second);
+    const double ns = elapsedNs(start);
+    g_sink = g_sink + sum;
+    return ns / double(pairs.size());
+}
+
+// The same one-pass insertion as MatchColor, with lcms2's difference.
+void matchWithLcms(
+    const ColorLAB& lab, const QVector<ColorMatchEntry>& candidates, ColorMatchResult& result, int maxCount)
+{
+    result.clear();
+    for (const ColorMatchEntry& candidate : candidates) {
+        const double d = lcmsDifference(lab, candidate.lab);
+        if (result.size() == maxCount && !(d < result.constLast().first))
+            continue;
+        const auto at = std::upper_bound(result.begin(), result.end(), d,
+            [](double v, const QPair<double, qint64>& kept) { return v < kept.first; });
+        result.insert(at, qMakePair(d, candidate.rowId));
+        if (result.size() > maxCount)
+            result.removeLast();
+    }
+}
+
+void benchDifference(LabSource& source)
+{
+    std::vector<LabPair> pairs(PairCount);
+    for (LabPair& pair : pairs)
+        pair = LabPair { source.next(), source.next() };
+
+    double largest = 0.0;
+    for (const LabPair& pair : pairs) {
+        const double ours = ColorManager::DeltaEpsilonByCIE2000(pair.first, pair.second);
+        largest = std::max(largest, std::fabs(ours - lcmsDifference(pair.first, pair.second)));
+    }
+
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int round = 0; round < PairRounds; ++round) {
+        ours.push_back(nsPerPair(pairs, ColorManager::DeltaEpsilonByCIE2000));
+        theirs.push_back(nsPerPair(pairs, lcmsDifference));
+    }
+    const double oursNs = median(ours);
+    const double theirsNs = median(theirs);
+
+    std::printf("CIEDE2000, %d random Lab pairs, median of %d rounds\n", PairCount, PairRounds);
+    std::printf("  ColorManager::DeltaEpsilonByCIE2000  %8.1f ns/pair\n", oursNs);
+    std::printf("  lcms2 cmsCIE2000DeltaE               %8.1f ns/pair\n", theirsNs);
+    std::printf("  ratio lcms2 / ColorManager           %8.2f\n", theirsNs / oursNs);
+    std::printf("  largest |ColorManager - lcms2|       %8.1e\n", largest);
+}
+
+void benchMatch(LabSource& source)
+{
+    QVector<ColorMatchEntry> candidates;
+    candidates.reserve(CandidateCount);
+    for (int i = 0; i < CandidateCount; ++i)
+        candidates.append(ColorMatchEntry { source.next(), qint64(i + 1) });
+
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    int disagreements = 0;
+    ColorMatchResult result;
+    ColorMatchResult lcmsResult;
+    for (int call = 0; call < MatchCalls; ++call) {
+        const ColorLAB query = source.next();
+        Clock::time_point start = Clock::now();
+        ColorManager::MatchColor(query, candidates, result, MatchCount);
+        ours.push_back(elapsedNs(start) / 1e6);
+
+        start = Clock::now();
+        matchWithLcms(query, candidates, lcmsResult, MatchCount);
+        theirs.push_back(elapsedNs(start) / 1e6);
+
+        for (int i = 0; i < result.size() && i < lcmsResult.size(); ++i)
+            disagreements += result.at(i).second != lcmsResult.at(i).second ? 1 : 0;
+    }
+
+    std::printf("Nearest %d of %d candidates, median of %d calls (one core)\n", MatchCount, CandidateCount,
+        MatchCalls);
+    std::printf("  ColorManager::MatchColor             %8.3f ms/call\n", median(ours));
+    std::printf("  same scan with lcms2                 %8.3f ms/call\n", median(theirs));
+    std::printf("  result rows that differ              %8d\n", disagreements);
+}
+
+} // namespace
+
+int main()
+{
+    std::printf("bench_colormatch (%s build)\n", BENCH_BUILD_TYPE);
+    LabSource source;
+    benchDifference(source);
+    benchMatch(source);
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "database/DBManager.h"
+
+#include "config/CollectionSettingKeys.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+
+namespace Quarel {
+
+namespace {
+
+// %1 the collection id; the key is bound as :KEY.
+const QString SettingValuesStatement
+    = QStringLiteral("SELECT VALUE FROM SETTING WHERE COLLECTION_ID = %1 AND NAME = :KEY COLLATE NOCASE "
+                     "ORDER BY VALUE_INDEX ASC");
+const QString FirstSettingValueStatement = QStringLiteral(
+    "SELECT VALUE FROM SETTING WHERE COLLECTION_ID = %1 AND NAME = :KEY COLLATE NOCASE AND VALUE_INDEX = 0");
+const QString LocaleStatement
+    = QStringLiteral("SELECT STRING FROM LOCALE WHERE COLLECTION_ID = %1 AND KEY = :KEY COLLATE NOCASE");
+const QString ThemeStatement = QStringLiteral(
+    "SELECT ITEM_DATA FROM THEME WHERE COLLECTION_ID = %1 AND ITEM_KEY = :KEY COLLATE NOCASE");
+const QString KeyPlaceholder = QStringLiteral(":KEY");
+
+// Runs a statement over the collection's rows of one key; `executed` tells whether it ran.
+QSqlQuery runKeyedStatement(const QSqlDatabase& database, const QString& statement, qint64 collectionId,
+    const QString& key, bool& executed)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    executed = query.prepare(statement.arg(collectionId));
+    if (executed) {
+        query.bindValue(KeyPlaceholder, key);
+        executed = query.exec();
+    }
+    return query;
+}
+
+// A statement that failed (not one that merely found nothing) leaves its error in the debug output.
+void reportFailedStatement(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    if (error.isValid())
+        qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
+}
+
+} // namespace
+
+QVector<long long> DBManager::s_page_name_search_order;
+QVector<long long> DBManager::s_page_name_display_order;
+QVector<long long> DBManager::s_page_extrainfo_display_order;
+QVector<long long> DBManager::s_row_name_search_order;
+QVector<long long> DBManager::s_row_name_display_order;
+QVector<long long> DBManager::s_row_extrainfo_display_order;
+
+void DBManager::selectedCollectionChanged(const QUuid& collection)
+{
+    const std::array<QPair<const char*, QVector<long long>*>, 6> orders { {
+        { CollectionSettingKeys::KeyOfPageNameSearchOrder, &s_page_name_search_order },
+        { CollectionSettingKeys::KeyOfPageNameDisplayOrder, &s_page_name_display_order },
+        { CollectionSettingKeys::KeyOfPageExtraDisplayOrder, &s_page_extrainfo_display_order },
+        { CollectionSettingKeys::KeyOfRowNameSearchOrder, &s_row_name_search_order },
+        { CollectionSettingKeys::KeyOfRowNameDisplayOrder, &s_row_name_display_order },
+        { CollectionSettingKeys::KeyOfRowExtraDisplayOrder, &s_row_extrainfo_display_order },
+    } };
+    for (const auto& order : orders)
+        order.second->clear();
+    if (EnsureCollectionLoaded(collection) != Success)
+        return;
+    for (const auto& order : orders) {
+        const QList<QVariant> values = GetSettingsEntries(collection, QLatin1String(order.first));
+        // Text that is no whole number, an empty or a NULL value gives slot 0.
+        for (const QVariant& value : values)
+            order.second->append(value.toLongLong());
+    }
+}
+
+QList<QVariant> DBManager::GetSettingsEntries(
+    const QUuid& collection, const QString& key, unsigned long, const QVariant&)
+{
+    QList<QVariant> values;
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return values;
+    bool executed = false;
+    QSqlQuery query = runKeyedStatement(
+        database, SettingValuesStatement, GetCollectionIdByUuid(collection), key, executed);
+    while (executed && query.next())
+        values.append(query.value(0));
+    return values;
+}
+
+QVariant DBManager::GetSettingsEntry(
+    const QUuid& collection, const QString& key, const QVariant& defaultValue)
+{
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return defaultValue;
+    bool executed = false;
+    QSqlQuery query = runKeyedStatement(
+        database, FirstSettingValueStatement, GetCollectionIdByUuid(collection), key, executed);
+    if (executed && query.next())
+        return query.value(0);
+    reportFailedStatement(query);
+    return defaultValue;
+}
+
+QString DBManager::GetLocaleEntry(const QUuid& collection, const QString& key)
+{
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return key;
+    bool executed = false;
+    QSqlQuery query
+        = runKeyedStatement(database, LocaleStatement, GetCollectionIdByUuid(collection), key, executed);
+    if (executed && query.next()) {
+        const QVariant text = query.value(0);
+        if (text.typeId() == QMetaType::QString)
+            return text.toString();
+    }
+    reportFailedStatement(query);
+    return key;
+}
+
+int DBManager::GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data)
+{
+    data.clear();
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    bool executed = false;
+    QSqlQuery query
+        = runKeyedStatement(database, ThemeStatement, GetCollectionIdByUuid(collection), key, executed);
+    if (executed && query.next()) {
+        const QVariant item = query.value(0);
+        if (item.typeId() == QMetaType::QByteArray) {
+            data.append(item.toByteArray());
+            return Success;
+        }
+    }
+    reportFailedStatement(query);
+    return Failure;
+}
+
+} // namespace Quarel
