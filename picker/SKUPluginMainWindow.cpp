@@ -7,7 +7,7 @@
 #include "picker/MainWidget.h"
 #include "picker/TaskButton.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 using namespace Quarel;
@@ -81,7 +81,7 @@ void SKUPluginMainWindow::showEvent(QShowEvent*)
 {
     if (!isVisible() || m_initialColorHandled || m_initialColor == QColor(Qt::transparent))
         return;
-    QCoreApplication::flush();
+    QGuiApplication::sync(); // Qt 6 form of flushing the window system
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
