@@ -13,10 +13,17 @@
 #include <QVariant>
 #include <QVector>
 
+class QColor;
+class QSqlRecord;
+
 namespace Quarel {
+
+struct ColorMatchEntry;
 
 namespace DB {
 class Collection;
+class ColorEntry;
+class ColorPage;
 }
 
 // The static database manager: every query of the collection databases.
@@ -92,10 +99,16 @@ public:
     static QString GetLocaleEntry(const QUuid& collection, const QString& key);
     static int GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data);
 
+    // Distinct segments of the collection's cards, ascending; -1 when there are none.
+    static int GetValidSegments(const QUuid& collection, QVector<int>& segments);
+    static bool hasPageWithMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithNonExteriorMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithExteriorMood(const QUuid& collection, Mood mood);
     // The value as a mood when it lies in 1..6, else no mood.
     static Mood toMood(int value);
 
 private:
+    static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
     static bool openConnection(const QString& path);
