@@ -32,6 +32,11 @@ const QChar ListSeparator(QLatin1Char(','));
 const QString CacheKeyOfSegmentAngle = QStringLiteral("segmentAngleInRadians");
 const QString CacheKeyOfTrendoraChipSize = QStringLiteral("ColorTrendoraChipSize");
 const QString CacheKeyOfAvailableTabBarPages = QStringLiteral("availableTabBarPages");
+// Mood tests: "<test>:<mood number>".
+const QString MoodTestCacheKey = QStringLiteral("%1:%2");
+const QString TestOfMood = QStringLiteral("hasPageWithMood");
+const QString TestOfNonExteriorMood = QStringLiteral("hasPageWithNonExteriorMood");
+const QString TestOfExteriorMood = QStringLiteral("hasPageWithExteriorMood");
 
 const WordTable SchemeWords {
     { Keys::Value_SchemeHarmonic, Harmonic },
@@ -543,6 +548,34 @@ QVector<double> CollectionSettings::cie200DeltaIntervals(const QUuid& collection
     for (const QVariant& element : elements)
         intervals.append(element.toDouble());
     return intervals;
+}
+
+bool CollectionSettings::cachedMoodTest(
+    const QUuid& collection, Mood mood, const QString& testName, bool (*test)(const QUuid&, Mood))
+{
+    const QString cacheKey = MoodTestCacheKey.arg(testName).arg(int(mood));
+    keyCacheTo(collection);
+    const auto cached = s_dataCache.constFind(cacheKey);
+    if (cached != s_dataCache.constEnd())
+        return cached.value().toBool();
+    const bool found = test(collection, mood);
+    s_dataCache.insert(cacheKey, found);
+    return found;
+}
+
+bool CollectionSettings::hasPageWithMood(const QUuid& collection, Mood mood)
+{
+    return cachedMoodTest(collection, mood, TestOfMood, &DBManager::hasPageWithMood);
+}
+
+bool CollectionSettings::hasPageWithNonExteriorMood(const QUuid& collection, Mood mood)
+{
+    return cachedMoodTest(collection, mood, TestOfNonExteriorMood, &DBManager::hasPageWithNonExteriorMood);
+}
+
+bool CollectionSettings::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
+{
+    return cachedMoodTest(collection, mood, TestOfExteriorMood, &DBManager::hasPageWithExteriorMood);
 }
 
 } // namespace Quarel

@@ -106,6 +106,11 @@ public:
     static QVector<TabBarPage> tabBarPagesOrder(const QUuid& collection);
     static QVector<double> cie200DeltaIntervals(const QUuid& collection);
 
+    // Whether the collection has a card of the mood (any, interior, exterior), cached per mood.
+    static bool hasPageWithMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithNonExteriorMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithExteriorMood(const QUuid& collection, Mood mood);
+
     // Shared readers: a cached text, and a cached flag with an optional fallback key.
     static QString getStringValue(const QUuid& collection, const QString& key, const QString& defaultValue);
     static bool getBoolValue(
@@ -115,6 +120,8 @@ private:
     static void keyCacheTo(const QUuid& collection);
     static QVariant cachedValue(const QUuid& collection, const QString& key);
     static QVariant cachedWord(const QUuid& collection, const char* key);
+    static bool cachedMoodTest(
+        const QUuid& collection, Mood mood, const QString& testName, bool (*test)(const QUuid&, Mood));
 
     static QUuid s_dataCacheCollectionUuid;
     static QHash<QString, QVariant> s_dataCache;

@@ -164,6 +164,7 @@ private slots:
     void cacheFollowsCollectionSwitch();
     void missingValueIsNotCached();
     void linksAreReadAtEveryCall();
+    void moodTestsAreCachedPerTestAndMood();
 
 private:
     static void addColumns();
@@ -195,6 +196,16 @@ void TestCollectionSettings::initTestCase()
         builder.addSettingValues(AlphaId, QStringLiteral("schemes"), { QStringLiteral("dynamic") });
         builder.addSetting(AlphaId, QStringLiteral("has.color.trendora.page"), QStringLiteral("1"));
         builder.addSetting(AlphaId, QStringLiteral("color.tooltip.show.row.name"), QStringLiteral("0"));
+        // Alpha's cards: a calm interior card and a warm exterior card.
+        CollectionBuilder::Page calm;
+        calm.pageIndex = 1;
+        calm.mood = Quarel::Calm;
+        builder.mapPage(AlphaId, builder.addPage(calm));
+        CollectionBuilder::Page warm;
+        warm.pageIndex = 2;
+        warm.mood = Quarel::Warm;
+        warm.exterior = true;
+        builder.mapPage(AlphaId, builder.addPage(warm));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
     DBManager::s_preferredLookupFolder = m_folder.root();
@@ -704,6 +715,35 @@ void TestCollectionSettings::linksAreReadAtEveryCall()
     store({ { "header.link", "https://two.example" }, { "help.link", "file:///two.html" } });
     QCOMPARE(CS::headerLink(Scratch), QStringLiteral("https://two.example"));
     QCOMPARE(CS::helpLink(Scratch), QStringLiteral("file:///two.html"));
+}
+
+// Each test and mood has its own cache entry; a card added later is seen only
+// by tests not yet asked, until the cache is keyed to another collection.
+void TestCollectionSettings::moodTestsAreCachedPerTestAndMood()
+{
+    using CS = CollectionSettings;
+    QCOMPARE(CS::hasPageWithMood(Scratch, Quarel::Calm), false);
+    CS::selectedCollectionChanged(Alpha);
+    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::Calm), true);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Calm), false);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Calm), true);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Warm), true);
+    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::Warm), false);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), false);
+
+    constexpr qint64 freshPageId = 100;
+    exec(QStringLiteral("INSERT INTO PAGE (ID, PAGE_INDEX, SEGMENT, EXTERIOR, MOOD) VALUES (?, 3, 1, 1, ?)"),
+        { freshPageId, int(Quarel::Fresh) });
+    exec(QStringLiteral("INSERT INTO COLLECTION_PAGE_MAP (COLLECTION_ID, PAGE_ID) VALUES (?, ?)"),
+        { AlphaId, freshPageId });
+    CS::selectedCollectionChanged(Alpha);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), false);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Fresh), true);
+    CS::selectedCollectionChanged(Scratch);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), true);
+
+    exec(QStringLiteral("DELETE FROM COLLECTION_PAGE_MAP WHERE PAGE_ID = ?"), { freshPageId });
+    exec(QStringLiteral("DELETE FROM PAGE WHERE ID = ?"), { freshPageId });
 }
 
 QTEST_GUILESS_MAIN(TestCollectionSettings)
