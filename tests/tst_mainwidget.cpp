@@ -116,7 +116,7 @@ void TestMainWidget::taskRowOfFive()
 
     QCOMPARE(widget.registerTaskButton(short(5)), 1002);
     widget.recalculateTaskButtonsLayout();
-    QCOMPARE(visibleButtons(widget).at(4), widget.taskButton(1002)); // after the last text button
+    QCOMPARE(visibleButtons(widget).at(5), widget.taskButton(1002)); // at the right end
 }
 
 void TestMainWidget::registeringTwiceIsRefused()
@@ -152,7 +152,7 @@ void TestMainWidget::painting()
 void TestMainWidget::linkLabels()
 {
     MainWidget widget(Global::g_mainWidget, nullptr);
-    const auto labels = widget.findChildren<QLabel*>();
+    const auto labels = widget.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(labels.size(), 2);
     QLabel* copyright = labels.at(0);
     QLabel* motto = labels.at(1);
@@ -186,7 +186,7 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
              QStringList { QStringLiteral("common.filedialog.palettefile.filtername (*.palette)") });
     const QString path = m_fixture.settingsFolder() + QStringLiteral("/mine.palette");
     dialog->selectFile(path);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();
     QCOMPARE(saved.count(), 1);
     QCOMPARE(saved.at(0).at(0).value<PaletteFileFormat>(), XmlPaletteFile);
     QCOMPARE(saved.at(0).at(1).toString(), path);

@@ -21,6 +21,10 @@ when_shown(title, "key", "Escape")
 check("top byte set, Escape", Zuvosku.PickColor(0x01FF0000), false)
 check("append after cancel", Zuvosku.AppendPickedColor, true)
 
+when_shown(title, "close")
+check("window closed", Zuvosku.PickColor(-1), false)
+check("count after close", Zuvosku.GetPickedCount, 0)
+
 begin
   Zuvosku.PickColor(2**40)
   check("colour over 32 bits raises", :no_error, RangeError)

@@ -14,5 +14,5 @@ done
 sleep "${SEND_DELAY:-0.5}"
 case "$action" in
     key) xdotool windowfocus --sync "$window" key --clearmodifiers "$3" ;;
-    close) xdotool windowclose "$window" ;;
+    close) "${ZUVOSKU_CLOSE_WINDOW:?}" "$window" ;;
 esac
