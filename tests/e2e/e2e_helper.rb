@@ -13,10 +13,9 @@ def check(label, actual, expected)
   end
 end
 
-# Sends KEY (or closes the window) once a window titled TITLE is shown.
-def when_shown(title, action, key = nil)
-  args = [File.join(HERE, "send-when-shown.sh"), title, action]
-  args << key if key
+# Sends a key, a click or a close request once a window titled TITLE is shown.
+def when_shown(title, action, *details)
+  args = [File.join(HERE, "send-when-shown.sh"), title, action, *details.map(&:to_s)]
   Process.detach(Process.spawn(*args))
 end
 

@@ -21,6 +21,10 @@ when_shown(title, "key", "Escape")
 check("top byte set, Escape", Zuvosku.PickColor(0x01FF0000), false)
 check("append after cancel", Zuvosku.AppendPickedColor, true)
 
+# The cancel button: fourth of the task buttons under the palette.
+when_shown(title, "click", 700, 560)
+check("cancel button", Zuvosku.PickColor(-1), false)
+
 when_shown(title, "close")
 check("window closed", Zuvosku.PickColor(-1), false)
 check("count after close", Zuvosku.GetPickedCount, 0)

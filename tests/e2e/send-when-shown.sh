@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Waits for a window whose title matches, then sends it an action:
-#   send-when-shown.sh TITLE key KEYNAME | close
+#   send-when-shown.sh TITLE key KEYNAME | close | click X Y
 set -u
 title="$1"
 action="$2"
@@ -15,4 +15,5 @@ sleep "${SEND_DELAY:-0.5}"
 case "$action" in
     key) xdotool windowfocus --sync "$window" key --clearmodifiers "$3" ;;
     close) "${ZUVOSKU_CLOSE_WINDOW:?}" "$window" ;;
+    click) xdotool mousemove --window "$window" --sync "$3" "$4" click 1 ;;
 esac

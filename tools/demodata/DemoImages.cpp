@@ -74,7 +74,7 @@ QByteArray demoLogoImage()
     painter.setRenderHint(QPainter::Antialiasing);
     drawWheel(painter, QRectF(4, 4, 40, 40));
     QFont font;
-    font.setPixelSize(20);
+    font.setPixelSize(16);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 40));
