@@ -14,21 +14,23 @@ namespace Quarel {
 
 namespace {
 
+// The unary "+" in front of CMAP.COLLECTION_ID keeps the planner from walking every map
+// entry of the collection: the card (or chip) is found first and its membership checked.
 // %1 the collection id, %2 the card's record id.
 const QString CardByIdStatement
     = QStringLiteral("SELECT P.* FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
-                     "WHERE CMAP.COLLECTION_ID = %1 AND P.ID = %2");
+                     "WHERE +CMAP.COLLECTION_ID = %1 AND P.ID = %2");
 // %1 the collection id, %2 the page index.
 const QString CardByIndexStatement
     = QStringLiteral("SELECT P.* FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
-                     "WHERE CMAP.COLLECTION_ID = %1 AND P.PAGE_INDEX = %2");
+                     "WHERE +CMAP.COLLECTION_ID = %1 AND P.PAGE_INDEX = %2");
 // %1 the card's record id, %2 the collection id the chips carry.
 const QString ChipsOfCardStatement
     = QStringLiteral("SELECT R.*, %2 AS COLLECTION_ID FROM \"ROW\" R WHERE R.PAGE_ID = %1");
 // The same chips reached through the card's membership: %1 the collection id, %2 the card's record id.
 const QString ChipsOfMappedCardStatement = QStringLiteral(
     "SELECT R.*, CMAP.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
-    "JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE CMAP.COLLECTION_ID = %1 AND R.PAGE_ID = %2");
+    "JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE +CMAP.COLLECTION_ID = %1 AND R.PAGE_ID = %2");
 
 // Appends the chips a statement yields, in ascending row index; a failed statement adds none.
 void appendChips(QSqlQuery& query, const QString& statement, QVector<DB::ColorEntry>& chips)

@@ -19,19 +19,21 @@ constexpr int ColorTolerance = 2;
 // %1 the collection id, %2 the row id.
 const QString ChipByIdStatement
     = QStringLiteral("SELECT R.*, %1 AS COLLECTION_ID FROM \"ROW\" R WHERE R.ID = %2");
-// Chips with the collection id of the card's map entry; a condition follows.
+// Chips with the collection id of the card's map entry; a condition follows. In the
+// conditions a unary "+" keeps the planner from walking every chip of the collection(s):
+// the chips are found by their own columns first and their membership checked.
 const QString MappedChips
     = QStringLiteral("SELECT R.*, CMAP.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
                      "JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE ");
 // %1 the collection id, %2 the page index, %3 the row index.
 const QString ByPageAndRowIndex
-    = QStringLiteral("CMAP.COLLECTION_ID = %1 AND P.PAGE_INDEX = %2 AND R.ROW_INDEX = %3");
+    = QStringLiteral("+CMAP.COLLECTION_ID = %1 AND P.PAGE_INDEX = %2 AND R.ROW_INDEX = %3");
 // %1 the collection id, %2 to %7 the lower and upper bounds of red, green and blue.
-const QString NearColor = QStringLiteral("CMAP.COLLECTION_ID = %1 AND R.RED BETWEEN %2 AND %3 "
+const QString NearColor = QStringLiteral("+CMAP.COLLECTION_ID = %1 AND R.RED BETWEEN %2 AND %3 "
                                          "AND R.GREEN BETWEEN %4 AND %5 AND R.BLUE BETWEEN %6 AND %7");
 // %1 the setting key: the collections whose "collection.enabled" is other than "0".
 const QString InEnabledCollections = QStringLiteral(
-    "CMAP.COLLECTION_ID IN (SELECT C.ID FROM COLLECTION C JOIN SETTING S ON S.COLLECTION_ID = C.ID "
+    "+CMAP.COLLECTION_ID IN (SELECT C.ID FROM COLLECTION C JOIN SETTING S ON S.COLLECTION_ID = C.ID "
     "WHERE S.NAME = '%1' COLLATE NOCASE AND S.VALUE <> '0')");
 // %1 to %3 red, green and blue.
 const QString ExactColor = QStringLiteral(" AND R.RED = %1 AND R.GREEN = %2 AND R.BLUE = %3");

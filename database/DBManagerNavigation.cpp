@@ -24,9 +24,12 @@ const QString ExteriorOnly = QStringLiteral(" AND P.EXTERIOR = 1");
 
 // Fragments of the card searches, joined in order.
 const QString SelectColumns = QStringLiteral(" SELECT %1 ");
-// %1 the collection id. Cards without a map entry of the collection drop out.
+// %1 the collection id. Cards without a map entry of the collection drop out. The unary
+// "+" keeps the planner from driving the search by the collection's map entries (every
+// card of the collection, then a sort): it walks the page-index or segment index
+// instead and stops at the first qualifying card.
 const QString CardsOfCollection = QStringLiteral(
-    " FROM PAGE P LEFT JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE CMAP.COLLECTION_ID = %1 ");
+    " FROM PAGE P LEFT JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE +CMAP.COLLECTION_ID = %1 ");
 // Left open: %1 an operator, %2 a number.
 const QString PageIndexComparison = QStringLiteral(" AND P.PAGE_INDEX %1 %2 ");
 const QString SegmentComparison = QStringLiteral(" AND P.SEGMENT %1 %2 ");
