@@ -1,0 +1,135 @@
+#include "picker/MainWidget.h"
+
+#include "config/Localizer.h"
+#include "config/LocalizerKeys.h"
+#include "config/Settings.h"
+#include "config/Theme.h"
+#include "picker/TaskButton.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPropertyAnimation>
+#include <QTemporaryFile>
+
+namespace Quarel {
+
+const QSize MainWidget::s_fixedSize(800, 600);
+
+namespace {
+const QString CopyrightLinkKey = QStringLiteral("links/copyright");
+const QString MottoLinkKey = QStringLiteral("links/motto");
+
+QString text(const QUuid& collection, const char* key)
+{
+    return Localizer::getTextByKey(collection, QLatin1String(key));
+}
+} // namespace
+
+MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
+    : QWidget(parent)
+    , m_globalPointer(&globalPointer)
+{
+    globalPointer = this;
+    setObjectName(QStringLiteral("MainWidget"));
+    setAttribute(Qt::WA_MouseTracking);
+    setFixedSize(s_fixedSize);
+    setFocusPolicy(Qt::StrongFocus);
+    setFont(Theme::normalFont(Theme::FontSizeNormal));
+
+    m_fallbackTaskButton = new TaskButton(this);
+    m_fallbackTaskButton->hide();
+    registerTaskButton(SavePaletteButton, -1);
+    registerTaskButton(LoadPaletteButton, -1);
+    registerTaskButton(HelpTaskButton, -1);
+
+    const QUuid c = Settings::uuidOfLastUsedCollection();
+    prepareForCollection(c);
+    applyBackgroundBrushes();
+
+    // Panels are created here, in their fixed order, as they become available.
+    m_zoomAnimation = new QPropertyAnimation(this);
+
+    taskButton(SavePaletteButton)->setText(text(c, LocalizerKeys::KeyOfMypalettePaletteSave));
+    taskButton(LoadPaletteButton)->setText(text(c, LocalizerKeys::KeyOfMypalettePaletteLoad));
+    connect(taskButton(SavePaletteButton), &QPushButton::clicked, this, &MainWidget::saveButtonClicked);
+    connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
+
+    createLinkLabels(c);
+    m_fileDialog = new QFileDialog(this, Qt::Sheet);
+    m_paletteFileFilter = QStringLiteral("%1 (*.palette)")
+                              .arg(text(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));
+    m_textFileFilter = QStringLiteral("%1 (*.txt)").arg(text(c, LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName));
+
+    recalculateLayout();
+    displayTabPageFor(Settings::tabPage(c));
+
+    m_capsureWatcher = new QFileSystemWatcher(this);
+    m_capsureWatcher->blockSignals(true);
+
+    connectPanels();
+    emit onCapsureFileChanged(m_capsureWatchFile);
+}
+
+MainWidget::~MainWidget()
+{
+    // Disconnected first: focus changes during teardown must not reach half-destroyed panels.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+    qDeleteAll(m_linkFiles);
+    m_linkFiles.clear();
+    if (*m_globalPointer == this)
+        *m_globalPointer = nullptr;
+}
+
+QSize MainWidget::sizeHint() const
+{
+    return s_fixedSize;
+}
+
+QSize MainWidget::minimumSizeHint() const
+{
+    return s_fixedSize;
+}
+
+void MainWidget::applyBackgroundBrushes()
+{
+    QPalette colours = palette();
+    const QBrush background(QPixmap::fromImage(m_backgroundImage));
+    colours.setBrush(QPalette::Window, background);
+    colours.setBrush(QPalette::Base, background);
+    setPalette(colours);
+}
+
+void MainWidget::createLinkLabels(const QUuid& collection)
+{
+    const auto makeLabel = [this] {
+        auto* label = new QLabel(this);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        label->setOpenExternalLinks(false);
+        label->setFont(Theme::normalFont(Theme::FontSizeSmall));
+        return label;
+    };
+    m_copyrightLabel = makeLabel();
+    buildDecoratedLinkTextFor(m_copyrightLabel, text(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+                              CopyrightLinkKey);
+    m_mottoLabel = makeLabel();
+    buildDecoratedLinkTextFor(m_mottoLabel, text(collection, LocalizerKeys::KeyOfColorPaletteMotto), MottoLinkKey);
+}
+
+void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkText, const QString& href)
+{
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: none; color: #ffffff;\">%2</span></a>")
+                       .arg(href, linkText));
+}
+
+// The one place where panels and the main widget are wired together.
+void MainWidget::connectPanels()
+{
+    connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+}
+
+} // namespace Quarel

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "database/ColorEntry.h"
+#include "inc/SharedTypes.h"
+#include "palette/ColorMatchEntry.h"
+#include "palette/PaletteFileFormat.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QUuid>
+#include <QVector>
+#include <QWidget>
+
+class QFileDialog;
+class QFileSystemWatcher;
+class QLabel;
+class QPropertyAnimation;
+class QTemporaryFile;
+
+namespace Quarel {
+
+class TaskButton;
+class CollectionSelectWidget;
+class ColorWheelWidget;
+class MoodSelectWidget;
+class CardRollerWidget;
+class SearchWidget;
+class TabBarWidget;
+class ColorSchemerWidget;
+class ColorSchemerPellundeWidget;
+class ColorTrendoraWidget;
+class TexturesWidget;
+class ProductsWidget;
+class MyPaletteWidget;
+class MyPaletteFullWidget;
+
+// The composed content of the picker window: every panel, the task-button row,
+// the link labels and the palette file dialog, in a fixed 800 x 600 area.
+class MainWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MainWidget(MainWidget*& globalPointer, QWidget* parent);
+    ~MainWidget() override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    TaskButton* taskButton(unsigned short id) const;
+    unsigned short registerTaskButton(unsigned short id, short after);
+    unsigned short registerTaskButton(short after);
+    unsigned short registerAboutTaskButton();
+
+    void prepareForCollection(const QUuid& collection);
+    void recalculateLayout();
+    void recalculateTaskButtonsLayout();
+    void displayTabPageFor(TabBarPage page);
+    void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
+
+    const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
+
+    static const QSize s_fixedSize;
+
+    // Task-button ids of the main widget's own buttons; host buttons start at FirstHostTaskButton.
+    static constexpr unsigned short SavePaletteButton = 1;
+    static constexpr unsigned short LoadPaletteButton = 2;
+    static constexpr unsigned short HelpTaskButton = 3;
+    static constexpr unsigned short AboutTaskButton = 4;
+    static constexpr unsigned short FirstHostTaskButton = 1000;
+
+signals:
+    void selectedCollectionChanged(QUuid collectionId);
+    void savePaletteTo(Quarel::PaletteFileFormat fileFormat, QString path);
+    void loadPaletteFrom(Quarel::PaletteFileFormat expectedFileFormat, QString path);
+    void onCapsureFileChanged(QString path);
+    void myPaletteChanged();
+    void myPaletteSelectionChanged();
+    void anEditBoxGotFocus();
+    void anEditBoxLostFocus();
+
+protected slots:
+    void saveButtonClicked();
+    void loadButtonClicked();
+    void fileDialogFinished(int button);
+    void onKeyboardFocusChanged(QWidget* old, QWidget* now);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyBackgroundBrushes();
+    void createLinkLabels(const QUuid& collection);
+    void connectPanels();
+    QString paletteStartPath(const QUuid& collection) const;
+    void openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
+                        bool saving, const QUuid& collection);
+    void storeDefaultTabPage(const QUuid& collection);
+    void storeDefaultSchemeKind(const QUuid& collection);
+
+    MainWidget** m_globalPointer = nullptr;
+    QImage m_backgroundImage;
+    QImage m_headerImage;
+    QRect m_headerRect;
+    // Where the layout puts the chooser, the search line and the palette.
+    QRect m_chooserRect;
+    QRect m_searchLineRect;
+    QRect m_paletteRect;
+    QString m_headerLink;
+    QHash<QString, QTemporaryFile*> m_linkFiles;
+    QVector<ColorMatchEntry> m_colorMatchTable;
+    CollectionSelectWidget* m_collectionSelect = nullptr;
+    ColorWheelWidget* m_colorWheel = nullptr;
+    MoodSelectWidget* m_moodSelect = nullptr;
+    CardRollerWidget* m_cardRoller = nullptr;
+    SearchWidget* m_search = nullptr;
+    TabBarWidget* m_tabBar = nullptr;
+    ColorSchemerWidget* m_colorSchemer = nullptr;
+    ColorSchemerPellundeWidget* m_colorSchemerPellunde = nullptr;
+    ColorTrendoraWidget* m_colorTrendora = nullptr;
+    TexturesWidget* m_textures = nullptr;
+    ProductsWidget* m_products = nullptr;
+    MyPaletteWidget* m_myPalette = nullptr;
+    MyPaletteFullWidget* m_myPaletteFull = nullptr;
+    QPropertyAnimation* m_zoomAnimation = nullptr;
+    TaskButton* m_fallbackTaskButton = nullptr;
+    QHash<unsigned short, TaskButton*> m_taskButtons;
+    QList<unsigned short> m_taskButtonOrder;
+    QLabel* m_copyrightLabel = nullptr;
+    QLabel* m_mottoLabel = nullptr;
+    QFileSystemWatcher* m_capsureWatcher = nullptr;
+    QString m_capsureWatchFolder;
+    QString m_capsureWatchFile;
+    QFileDialog* m_fileDialog = nullptr;
+    QString m_paletteFileFilter;
+    QString m_textFileFilter;
+};
+
+} // namespace Quarel

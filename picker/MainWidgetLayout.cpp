@@ -1,0 +1,204 @@
+// Layout and painting of the main widget.
+#include "picker/MainWidget.h"
+
+#include "config/CollectionSettings.h"
+#include "config/Localizer.h"
+#include "config/LocalizerKeys.h"
+#include "config/Settings.h"
+#include "config/Theme.h"
+#include "database/DBManager.h"
+#include "picker/TaskButton.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace Quarel {
+
+namespace {
+
+constexpr int HeaderHeight = 70;
+const QColor DividerColor(188, 188, 188, 255);
+
+// Sizes the navigation panels take in the layout.
+constexpr QSize CollectionChooserSize(234, 30);
+constexpr QSize ColorWheelSize(122, 122);
+constexpr QSize SearchLineSize(210, 26);
+constexpr int ChooserTop = 71;
+constexpr int PanelGap = 10;
+constexpr int RollerGap = 6;
+constexpr int RollerBottomGap = 7;
+constexpr int PageHeight = 226;
+constexpr int LinkLeft = 12;
+constexpr int LinkRightMargin = 14;
+constexpr int LinkBottomMargin = 8;
+constexpr int SearchLeft = 12;
+constexpr int SearchBottomMargin = 14;
+constexpr int TaskRowMaxHeight = 23;
+constexpr int TaskRowMargin = 12;
+constexpr int TaskButtonGap = 4;
+constexpr int PaletteInset = 23;
+
+QString text(const QUuid& collection, const char* key)
+{
+    return Localizer::getTextByKey(collection, QLatin1String(key));
+}
+
+} // namespace
+
+void MainWidget::prepareForCollection(const QUuid& collection)
+{
+    m_backgroundImage = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), size());
+    m_headerImage = Theme::getImageByKey(collection, QLatin1String(Theme::KeyOfHeaderImage),
+                                         QSize(width(), HeaderHeight));
+    m_headerLink = CollectionSettings::headerLink(collection);
+    storeDefaultTabPage(collection);
+    storeDefaultSchemeKind(collection);
+    if (m_copyrightLabel && m_mottoLabel) {
+        buildDecoratedLinkTextFor(m_copyrightLabel, text(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+                                  QStringLiteral("links/copyright"));
+        buildDecoratedLinkTextFor(m_mottoLabel, text(collection, LocalizerKeys::KeyOfColorPaletteMotto),
+                                  QStringLiteral("links/motto"));
+    }
+    m_colorMatchTable.clear();
+    DBManager::GetAllColorMatchEntryFor(collection, m_colorMatchTable);
+    m_capsureWatchFolder.clear();
+    m_capsureWatchFile.clear();
+    if (CollectionSettings::capsureAvailable(collection)) {
+        m_capsureWatchFolder = CollectionSettings::capsureWatchFolder(collection);
+        m_capsureWatchFile = m_capsureWatchFolder + QDir::separator() + CollectionSettings::capsureWatchFileName(collection);
+    }
+}
+
+void MainWidget::storeDefaultTabPage(const QUuid& collection)
+{
+    if (Settings::tabPage(collection) != 0)
+        return;
+    for (const TabBarPage page : CollectionSettings::tabBarPagesOrder(collection)) {
+        const int mask = CollectionSettings::availableTabBarPages(collection);
+        if ((mask & page) == page && (page != 0 || mask == 0)) {
+            Settings::setTabPage(collection, page);
+            return;
+        }
+    }
+}
+
+void MainWidget::storeDefaultSchemeKind(const QUuid& collection)
+{
+    if (Settings::schemeKind(collection) != 0)
+        return;
+    const auto order = CollectionSettings::schemesOrder(collection);
+    Settings::setSchemeKind(collection, order.isEmpty() ? SchemeKind(0) : order.first());
+}
+
+void MainWidget::recalculateLayout()
+{
+    const QUuid c = Settings::uuidOfLastUsedCollection();
+    const int w = width();
+    const int h = height();
+
+    m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
+
+    const QFontMetrics metrics(m_copyrightLabel->font());
+    const QSize motto = metrics.size(Qt::TextSingleLine, text(c, LocalizerKeys::KeyOfColorPaletteMotto));
+    m_mottoLabel->setGeometry(QRect(QPoint(LinkLeft, h - 9 - motto.height()),
+                                    QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
+    const QSize copyright = metrics.size(Qt::TextSingleLine, text(c, LocalizerKeys::KeyOfColorPaletteCopyright));
+    m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
+                                        QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
+
+    m_chooserRect = QRect(QPoint(0, ChooserTop), CollectionChooserSize);
+    const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - ColorWheelSize.width()) / 2,
+                             m_chooserRect.bottom() + PanelGap),
+                      ColorWheelSize);
+    const int searchBottom = h - SearchBottomMargin - metrics.height();
+    m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - SearchLineSize.height() + 1), SearchLineSize);
+    const QRect roller(QPoint(m_searchLineRect.left(), wheel.bottom() + RollerGap),
+                       QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
+
+    const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
+                       QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
+    const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    recalculateTaskButtonsLayout();
+}
+
+void MainWidget::recalculateTaskButtonsLayout()
+{
+    if (m_taskButtons.isEmpty())
+        return;
+    QRect band(QPoint(m_paletteRect.left(), m_searchLineRect.top()),
+               QPoint(m_paletteRect.right(), m_searchLineRect.bottom()));
+    while (band.height() > TaskRowMaxHeight) {
+        band.setTop(band.top() + 1);
+        band.setBottom(band.bottom() - 1);
+    }
+    int count = int(m_taskButtons.size());
+    double available = double(m_paletteRect.right() - m_paletteRect.left() - PaletteInset)
+        - TaskButtonGap * (count - 1);
+    const int square = band.bottom() - band.top() - 1;
+    for (const unsigned short id : { HelpTaskButton, AboutTaskButton }) {
+        if (m_taskButtons.contains(id)) {
+            available -= square;
+            --count;
+        }
+    }
+    double x = m_paletteRect.left() + TaskRowMargin;
+    for (const unsigned short id : qAsConst(m_taskButtonOrder)) {
+        TaskButton* button = m_taskButtons.value(id);
+        if (!button)
+            continue;
+        if (id == HelpTaskButton || id == AboutTaskButton) {
+            button->setGeometry(int(x), band.top() + 1, square, square);
+            x += square + TaskButtonGap;
+        } else {
+            const double share = available / count;
+            button->setGeometry(int(x), band.top(), int(share), band.height());
+            x += share + TaskButtonGap;
+        }
+    }
+}
+
+void MainWidget::displayTabPageFor(TabBarPage)
+{
+    // The five pages are hidden until they exist; none is shown.
+}
+
+void MainWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(0, 0, m_backgroundImage);
+    if (!m_headerImage.isNull())
+        painter.drawImage((width() - m_headerImage.width()) / 2, (HeaderHeight - m_headerImage.height()) / 2,
+                          m_headerImage);
+    const int dividerX = m_chooserRect.right() + 1;
+    painter.setPen(DividerColor);
+    painter.drawLine(dividerX, m_chooserRect.top(), dividerX, height());
+}
+
+void MainWidget::resizeEvent(QResizeEvent*)
+{
+    recalculateLayout();
+}
+
+void MainWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool overLink = m_headerRect.contains(event->position().toPoint()) && !m_headerLink.isEmpty();
+    setCursor(overLink ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void MainWidget::mousePressEvent(QMouseEvent* event)
+{
+    Q_UNUSED(event) // the header link opens with the link services
+}
+
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+{
+    // No edit field exists yet: every focus change is a loss of edit focus.
+    emit anEditBoxLostFocus();
+}
+
+} // namespace Quarel

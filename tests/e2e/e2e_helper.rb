@@ -1,0 +1,25 @@
+# Shared set-up of the end-to-end scripts: loads the extension from the build tree
+# and offers checks that end the process with a failure.
+$LOAD_PATH.unshift(ENV.fetch("ZUVOSKU_MODULE_DIR"))
+HERE = File.expand_path(__dir__)
+
+$failures = 0
+def check(label, actual, expected)
+  if actual == expected
+    puts "PASS: #{label}"
+  else
+    puts "FAIL: #{label}: expected #{expected.inspect}, got #{actual.inspect}"
+    $failures += 1
+  end
+end
+
+# Sends a key, a click or a close request once a window titled TITLE is shown.
+def when_shown(title, action, *details)
+  args = [File.join(HERE, "send-when-shown.sh"), title, action, *details.map(&:to_s)]
+  Process.detach(Process.spawn(*args))
+end
+
+def finish
+  puts "#{$failures.zero? ? 1 : 0} passed, #{$failures.zero? ? 0 : 1} failed"
+  exit($failures.zero? ? 0 : 1)
+end

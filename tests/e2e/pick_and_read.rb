@@ -1,0 +1,46 @@
+# The module's functions before and around picks that are cancelled.
+require_relative "e2e_helper"
+require "Zuvosku"
+
+check("module defined", defined?(Zuvosku) == "constant", true)
+check("count before any pick", Zuvosku.GetPickedCount, 0)
+check("colour before any pick", Zuvosku.GetPickedColor(0), 0)
+check("name before any pick", Zuvosku.GetPickedColorName(0), "")
+check("append before any pick", Zuvosku.AppendPickedColor, true)
+check("colour at index -1", Zuvosku.GetPickedColor(-1), 0)
+
+title = "Zuvosku Colour Picker"
+when_shown(title, "key", "Escape")
+check("no colour, Escape", Zuvosku.PickColor(-1), false)
+check("count after cancel", Zuvosku.GetPickedCount, 0)
+
+when_shown(title, "key", "Escape")
+check("black, Escape", Zuvosku.PickColor(0), false)
+
+when_shown(title, "key", "Escape")
+check("top byte set, Escape", Zuvosku.PickColor(0x01FF0000), false)
+check("append after cancel", Zuvosku.AppendPickedColor, true)
+
+# The cancel button: fourth of the task buttons under the palette.
+when_shown(title, "click", 700, 560)
+check("cancel button", Zuvosku.PickColor(-1), false)
+
+when_shown(title, "close")
+check("window closed", Zuvosku.PickColor(-1), false)
+check("count after close", Zuvosku.GetPickedCount, 0)
+
+begin
+  Zuvosku.PickColor(2**40)
+  check("colour over 32 bits raises", :no_error, RangeError)
+rescue RangeError
+  check("colour over 32 bits raises", RangeError, RangeError)
+end
+check("record unchanged after error", Zuvosku.GetPickedCount, 0)
+
+begin
+  Zuvosku.PickColor("red")
+  check("non-numeric colour raises", :no_error, TypeError)
+rescue TypeError
+  check("non-numeric colour raises", TypeError, TypeError)
+end
+finish

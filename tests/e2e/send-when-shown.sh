@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Waits for a window whose title matches, then sends it an action:
+#   send-when-shown.sh TITLE key KEYNAME | close | click X Y
+set -u
+title="$1"
+action="$2"
+window=""
+for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "window '$title' never shown" >&2; exit 1; }
+sleep "${SEND_DELAY:-0.5}"
+case "$action" in
+    key) xdotool windowfocus --sync "$window" key --clearmodifiers "$3" ;;
+    close) "${ZUVOSKU_CLOSE_WINDOW:?}" "$window" ;;
+    click) xdotool mousemove --window "$window" --sync "$3" "$4" click 1 ;;
+esac

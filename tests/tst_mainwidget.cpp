@@ -1,0 +1,202 @@
+#include "config/Settings.h"
+#include "extension/Global.h"
+#include "picker/MainWidget.h"
+#include "picker/TaskButton.h"
+
+#include "support/PickerFixture.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Quarel;
+
+class TestMainWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void fixedSize();
+    void taskRowOfThree();
+    void taskRowOfFive();
+    void registeringTwiceIsRefused();
+    void painting();
+    void linkLabels();
+    void globalPointerFollowsTheWidget();
+    void saveDialogEmitsAndRemembers();
+
+private:
+    static QList<TaskButton*> visibleButtons(MainWidget& widget);
+    int bandTop(MainWidget& widget) const;
+
+    PickerFixture m_fixture;
+};
+
+void TestMainWidget::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
+}
+
+void TestMainWidget::init()
+{
+    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+}
+
+QList<TaskButton*> TestMainWidget::visibleButtons(MainWidget& widget)
+{
+    QList<TaskButton*> buttons;
+    for (TaskButton* button : widget.findChildren<TaskButton*>())
+        if (!button->isHidden())
+            buttons << button;
+    std::sort(buttons.begin(), buttons.end(), [](TaskButton* a, TaskButton* b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+// The row band: the search line's rows (26 high, ending L + 14 above the bottom), less 2 at each end.
+int TestMainWidget::bandTop(MainWidget& widget) const
+{
+    const int linkHeight = QFontMetrics(widget.findChild<QLabel*>()->font()).height();
+    const int searchBottom = 600 - 14 - linkHeight;
+    return searchBottom - 25 + 2;
+}
+
+void TestMainWidget::fixedSize()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    QCOMPARE(widget.sizeHint(), QSize(800, 600));
+    QCOMPARE(widget.minimumSizeHint(), QSize(800, 600));
+    QCOMPARE(widget.minimumSize(), QSize(800, 600));
+    QCOMPARE(widget.maximumSize(), QSize(800, 600));
+}
+
+void TestMainWidget::taskRowOfThree()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    const QList<TaskButton*> row = visibleButtons(widget);
+    QCOMPARE(row.size(), 3);
+    QCOMPARE(row.at(0), widget.taskButton(MainWidget::SavePaletteButton));
+    QCOMPARE(row.at(1), widget.taskButton(MainWidget::LoadPaletteButton));
+    QCOMPARE(row.at(2), widget.taskButton(MainWidget::HelpTaskButton));
+    QCOMPARE(row.at(0)->text(), QStringLiteral("Keep"));
+    QCOMPARE(row.at(1)->text(), QStringLiteral("Fetch"));
+    const int top = bandTop(widget);
+    // (541 - 8 - 20) / 2 = 256.5 for each text button, a 20 x 20 help square.
+    QCOMPARE(row.at(0)->geometry(), QRect(247, top, 256, 22));
+    QCOMPARE(row.at(1)->geometry(), QRect(507, top, 256, 22));
+    QCOMPARE(row.at(2)->geometry(), QRect(768, top + 1, 20, 20));
+
+    TaskButton* unknown = widget.taskButton(7);
+    QVERIFY(unknown->isHidden());
+    QVERIFY(!row.contains(unknown));
+}
+
+void TestMainWidget::taskRowOfFive()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    const unsigned short select = widget.registerTaskButton(short(MainWidget::LoadPaletteButton));
+    const unsigned short cancel = widget.registerTaskButton(short(select));
+    QCOMPARE(select, 1000);
+    QCOMPARE(cancel, 1001);
+    widget.recalculateTaskButtonsLayout();
+    const QList<TaskButton*> row = visibleButtons(widget);
+    QCOMPARE(row.size(), 5);
+    QCOMPARE(row.at(2), widget.taskButton(select));
+    QCOMPARE(row.at(3), widget.taskButton(cancel));
+    // (541 - 16 - 20) / 4 = 126.25 for each text button.
+    const int top = bandTop(widget);
+    QCOMPARE(row.at(0)->geometry(), QRect(247, top, 126, 22));
+    QCOMPARE(row.at(1)->geometry(), QRect(377, top, 126, 22));
+    QCOMPARE(row.at(2)->geometry(), QRect(507, top, 126, 22));
+    QCOMPARE(row.at(3)->geometry(), QRect(637, top, 126, 22));
+    QCOMPARE(row.at(4)->geometry(), QRect(768, top + 1, 20, 20));
+
+    QCOMPARE(widget.registerTaskButton(short(5)), 1002);
+    widget.recalculateTaskButtonsLayout();
+    QCOMPARE(visibleButtons(widget).at(5), widget.taskButton(1002)); // at the right end
+}
+
+void TestMainWidget::registeringTwiceIsRefused()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    TaskButton* save = widget.taskButton(MainWidget::SavePaletteButton);
+    const int buttons = int(widget.findChildren<TaskButton*>().size());
+    QTest::ignoreMessage(QtDebugMsg, "Task button 1 is already registered.");
+    QCOMPARE(widget.registerTaskButton(MainWidget::SavePaletteButton, -1), MainWidget::SavePaletteButton);
+    QCOMPARE(widget.findChildren<TaskButton*>().size(), buttons);
+    QCOMPARE(widget.taskButton(MainWidget::SavePaletteButton), save);
+}
+
+void TestMainWidget::painting()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    for (TaskButton* button : widget.findChildren<TaskButton*>())
+        button->hide();
+    const QImage image = widget.grab().toImage();
+    QCOMPARE(image.pixelColor(100, 300), QColor(10, 20, 30)); // background
+    QCOMPARE(image.pixelColor(400, 35), QColor(200, 0, 0)); // 600 x 50 banner, centred
+    QCOMPARE(image.pixelColor(50, 5), QColor(10, 20, 30)); // left of the banner
+    QCOMPARE(image.pixelColor(234, 300), QColor(188, 188, 188)); // divider
+    QCOMPARE(image.pixelColor(234, 65), QColor(10, 20, 30)); // divider starts below the header
+
+    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    MainWidget withoutBanner(Global::g_mainWidget, nullptr);
+    const QImage placeholder = withoutBanner.grab().toImage();
+    QCOMPARE(placeholder.pixelColor(1, 1), QColor(255, 0, 0)); // 800 x 70 placeholder frame
+    QCOMPARE(placeholder.pixelColor(400, 35), QColor(255, 255, 255));
+}
+
+void TestMainWidget::linkLabels()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    const auto labels = widget.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(labels.size(), 2);
+    QLabel* copyright = labels.at(0);
+    QLabel* motto = labels.at(1);
+    QCOMPARE(copyright->text(), QStringLiteral("<a href=\"links/copyright\"><span style=\"text-decoration: none; "
+                                               "color: #ffffff;\">color.palette.copyright</span></a>"));
+    QCOMPARE(motto->geometry().left(), 12);
+    QCOMPARE(motto->geometry().bottom(), 592);
+    QCOMPARE(copyright->geometry().right(), 786);
+    QCOMPARE(copyright->geometry().bottom(), 592);
+}
+
+void TestMainWidget::globalPointerFollowsTheWidget()
+{
+    auto* widget = new MainWidget(Global::g_mainWidget, nullptr);
+    QCOMPARE(Global::g_mainWidget, widget);
+    delete widget;
+    QCOMPARE(Global::g_mainWidget, nullptr);
+}
+
+void TestMainWidget::saveDialogEmitsAndRemembers()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QSignalSpy saved(&widget, &MainWidget::savePaletteTo);
+    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    auto* dialog = widget.findChild<QFileDialog*>();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(dialog->nameFilters(),
+             QStringList { QStringLiteral("common.filedialog.palettefile.filtername (*.palette)") });
+    const QString path = m_fixture.settingsFolder() + QStringLiteral("/mine.palette");
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(saved.at(0).at(0).value<PaletteFileFormat>(), XmlPaletteFile);
+    QCOMPARE(saved.at(0).at(1).toString(), path);
+    QCOMPARE(Settings::myPaletteLastPath(), path);
+
+    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->reject();
+    QCOMPARE(saved.count(), 1);
+}
+
+QTEST_MAIN(TestMainWidget)
+#include "tst_mainwidget.moc"

@@ -1,0 +1,158 @@
+// Writes the demo collections into <data folder>/Contents/Resources:
+// systemwide.db (the system-wide collection: texts, theme images and colours)
+// and demo.db (a collection of cards over 24 segments of the colour wheel).
+#include "DemoImages.h"
+#include "DemoTexts.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "config/Theme.h"
+#include "palette/ColorManager.h"
+
+#include <QColor>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <QUuid>
+
+#include <cstdio>
+
+using Quarel::Tools::CollectionBuilder;
+
+namespace {
+
+const QUuid DemoCollectionUuid(QStringLiteral("{5c0f3b1e-8a42-4d7c-9e61-2b7d4f9a0c35}"));
+constexpr qint64 DemoCollectionId = 1;
+constexpr int SegmentCount = 24;
+constexpr int CardsPerSegment = 4;
+constexpr int ChipsPerCard = 6;
+constexpr int HueStep = 360 / SegmentCount;
+
+const char* const HueNames[SegmentCount] = {
+    "Poppy", "Coral", "Tangerine", "Apricot", "Marigold", "Saffron", "Lemon", "Chartreuse",
+    "Lime", "Fern", "Meadow", "Jade", "Mint", "Lagoon", "Teal", "Sky",
+    "Cornflower", "Azure", "Indigo", "Violet", "Iris", "Orchid", "Fuchsia", "Raspberry",
+};
+
+void addTexts(CollectionBuilder& builder, qint64 collectionId)
+{
+    for (const auto& [key, text] : demoInterfaceTexts())
+        builder.addText(collectionId, key, text);
+}
+
+bool writeSystemWide(const QString& path)
+{
+    CollectionBuilder builder(path);
+    builder.begin();
+    builder.addSystemWideCollection();
+    addTexts(builder, 0);
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfWidgetMainBackgroundImage), demoBackgroundImage());
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
+    builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
+    builder.commit();
+    if (!builder.isOk())
+        std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
+    return builder.isOk();
+}
+
+// Mood of a card: the first cards of a segment cycle through fresh, warm, calm and rich;
+// pale cards are off-white and greyed cards neutral.
+int moodOf(int card, int saturation)
+{
+    if (saturation < 40)
+        return card % 2 == 0 ? 5 : 6;
+    return 1 + card % 4;
+}
+
+void writeCards(CollectionBuilder& builder)
+{
+    int pageIndex = 0;
+    for (int segment = 1; segment <= SegmentCount; ++segment) {
+        const int hue = (segment - 1) * HueStep;
+        for (int card = 0; card < CardsPerSegment; ++card) {
+            const int saturation = 230 - card * 60;
+            CollectionBuilder::Page page;
+            page.pageIndex = ++pageIndex;
+            page.segment = segment;
+            page.exterior = card % 2 == 1;
+            page.mood = moodOf(card, saturation);
+            page.names = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
+            const qint64 pageId = builder.addPage(page);
+            builder.mapPage(DemoCollectionId, pageId);
+            for (int chip = 1; chip <= ChipsPerCard; ++chip) {
+                const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * 32);
+                const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
+                CollectionBuilder::Row row;
+                row.pageId = pageId;
+                row.rowIndex = chip;
+                row.code = QStringLiteral("ZV %1-%2").arg(pageIndex, 3, 10, QLatin1Char('0')).arg(chip);
+                row.segment = segment;
+                row.red = colour.red();
+                row.green = colour.green();
+                row.blue = colour.blue();
+                row.L = lab.L;
+                row.A = lab.a;
+                row.B = lab.b;
+                row.mood = page.mood;
+                row.neutral = page.mood == 6;
+                row.white = page.mood == 5 && chip == 1;
+                row.names = { QStringLiteral("%1 %2%3")
+                                  .arg(QLatin1String(HueNames[segment - 1]))
+                                  .arg(card + 1)
+                                  .arg(QChar('A' + chip - 1)) };
+                builder.addRow(row);
+            }
+        }
+    }
+}
+
+bool writeDemo(const QString& path)
+{
+    CollectionBuilder builder(path);
+    builder.begin();
+    builder.addCollection(DemoCollectionId, DemoCollectionUuid, QStringLiteral("Demo Colours"), 1,
+                          QStringLiteral("DEMO"));
+    builder.enableCollection(DemoCollectionId);
+    builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
+    builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));
+    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsPerCard);
+    builder.addSetting(DemoCollectionId, QStringLiteral("page.name.display.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("row.name.display.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("page.name.search.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("row.name.search.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("color.name.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("color.name.search.order"), 0);
+    builder.addSetting(DemoCollectionId, QStringLiteral("save.palette.text.format"), 1);
+    builder.addSetting(DemoCollectionId, QStringLiteral("has.exterior.filter"), 1);
+    addTexts(builder, DemoCollectionId);
+    builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
+    builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
+    writeCards(builder);
+    builder.commit();
+    if (!builder.isOk())
+        std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
+    return builder.isOk();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-demo-collection <data folder>\n");
+        return 2;
+    }
+    const QString resources = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/Contents/Resources");
+    if (!QDir().mkpath(resources)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(resources));
+        return 1;
+    }
+    const bool ok = writeSystemWide(resources + QStringLiteral("/systemwide.db"))
+        && writeDemo(resources + QStringLiteral("/demo.db"));
+    return ok ? 0 : 1;
+}

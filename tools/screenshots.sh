@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Takes PNG screenshots of the open picker and of the about box under Xvfb:
+# build/screenshots/picker.png and build/screenshots/about.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+command -v import >/dev/null || { sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo; $sudo_cmd apt-get install -y --no-install-recommends imagemagick; }
+tools/build.sh
+mkdir -p build/screenshots
+export XDG_DATA_DIRS="$PWD/build/data"
+module_dir="$PWD/build/Zuvosku.bundle/Contents/Linux"
+out="$PWD/build/screenshots"
+timeout -k 5 120 tests/e2e/xvfb-session.sh bash -c "
+    ( w=\$(xdotool search --sync --onlyvisible --name 'Zuvosku Colour Picker' | head -n 1); sleep 2;
+      import -window \"\$w\" '$out/picker.png'; xdotool windowfocus --sync \"\$w\" key Escape ) &
+    ruby -I '$module_dir' -e 'require \"Zuvosku\"; Zuvosku.PickColor(-1)'
+    ( w=\$(xdotool search --sync --onlyvisible --name 'About Zuvosku' | head -n 1); sleep 2;
+      import -window \"\$w\" '$out/about.png'; xdotool windowfocus --sync \"\$w\" key Escape ) &
+    ruby -I '$module_dir' -e 'require \"Zuvosku\"; Zuvosku.ShowAbout'
+"
+echo "Screenshots in $out"
