@@ -13,6 +13,8 @@ public:
 
     // The collection's text for the key; the key itself when there is none.
     static QString getTextByKey(const QUuid& collection, const QString& key);
+    // For the key constants of LocalizerKeys.
+    static QString getTextByKey(const QUuid& collection, const char* key);
 };
 
 } // namespace Quarel

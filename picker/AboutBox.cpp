@@ -31,11 +31,6 @@ const QString BackgroundStyle = QStringLiteral(
     "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0.5, y2:1, stop:0 rgba(238, 238, 238, 255), "
     "stop:1 rgba(218, 218, 218, 255));");
 
-QString text(const QUuid& collection, const char* key)
-{
-    return Localizer::getTextByKey(collection, QLatin1String(key));
-}
-
 } // namespace
 
 AboutBox::AboutBox(QWidget* parent, QString engineText)
@@ -44,7 +39,7 @@ AboutBox::AboutBox(QWidget* parent, QString engineText)
 {
     const QUuid c = Settings::uuidOfLastUsedCollection();
     setAttribute(Qt::WA_NativeWindow);
-    setWindowTitle(text(c, LocalizerKeys::KeyOfAboutBoxCaption));
+    setWindowTitle(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCaption));
     setWindowIcon(Global::getIcon());
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
                    & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
@@ -66,22 +61,22 @@ AboutBox::AboutBox(QWidget* parent, QString engineText)
     QFont titleFont(dialogFont.family(), dialogFont.pointSize() + TitleSizeStep);
     titleFont.setBold(true);
     titleFont.setItalic(false);
-    m_mainLabel = makeOneLineLabel(titleFont, text(c, LocalizerKeys::KeyOfAboutBoxMainText));
-    m_noticeLabel = makeOneLineLabel(dialogFont, text(c, LocalizerKeys::KeyOfAboutBoxCopyrightText));
+    m_mainLabel = makeOneLineLabel(titleFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxMainText));
+    m_noticeLabel = makeOneLineLabel(dialogFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCopyrightText));
 
     const QString versionLine = m_engineText.isEmpty()
-        ? QStringLiteral("%1 %2 (%3bit)").arg(text(c, LocalizerKeys::KeyOfAboutBoxVersion), QLatin1String(Version)).arg(AddressBits)
+        ? QStringLiteral("%1 %2 (%3bit)").arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxVersion), QLatin1String(Version)).arg(AddressBits)
         : QStringLiteral("%1 (engine %2) (%3bit)").arg(m_engineText, QLatin1String(Version)).arg(AddressBits);
     m_versionLabel = makeOneLineLabel(QFont(dialogFont.family(), dialogFont.pointSize() + VersionSizeStep), versionLine);
 
     m_licenseText = new QTextEdit(this);
-    m_licenseText->setHtml(text(c, LocalizerKeys::KeyOfLicenseCopyright));
+    m_licenseText->setHtml(Localizer::getTextByKey(c, LocalizerKeys::KeyOfLicenseCopyright));
     m_licenseText->setReadOnly(true);
 
-    m_qtLicenseButton = new QPushButton(text(c, LocalizerKeys::KeyOfAboutBoxQtLicenseButton), this);
+    m_qtLicenseButton = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxQtLicenseButton), this);
     m_qtLicenseButton->setAutoDefault(false);
     m_qtLicenseButton->adjustSize();
-    m_closeButton = new QPushButton(text(c, LocalizerKeys::KeyOfAboutBoxCloseButton), this);
+    m_closeButton = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCloseButton), this);
     m_closeButton->setAutoDefault(false);
     m_closeButton->setDefault(true);
     m_closeButton->adjustSize();

@@ -22,11 +22,6 @@ const QSize MainWidget::s_fixedSize(800, 600);
 namespace {
 const QString CopyrightLinkKey = QStringLiteral("links/copyright");
 const QString MottoLinkKey = QStringLiteral("links/motto");
-
-QString text(const QUuid& collection, const char* key)
-{
-    return Localizer::getTextByKey(collection, QLatin1String(key));
-}
 } // namespace
 
 MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
@@ -53,16 +48,16 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     // Panels are created here, in their fixed order, as they become available.
     m_zoomAnimation = new QPropertyAnimation(this);
 
-    taskButton(SavePaletteButton)->setText(text(c, LocalizerKeys::KeyOfMypalettePaletteSave));
-    taskButton(LoadPaletteButton)->setText(text(c, LocalizerKeys::KeyOfMypalettePaletteLoad));
+    taskButton(SavePaletteButton)->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteSave));
+    taskButton(LoadPaletteButton)->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteLoad));
     connect(taskButton(SavePaletteButton), &QPushButton::clicked, this, &MainWidget::saveButtonClicked);
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter = QStringLiteral("%1 (*.palette)")
-                              .arg(text(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));
-    m_textFileFilter = QStringLiteral("%1 (*.txt)").arg(text(c, LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName));
+                              .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));
+    m_textFileFilter = QStringLiteral("%1 (*.txt)").arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName));
 
     recalculateLayout();
     displayTabPageFor(Settings::tabPage(c));
@@ -113,10 +108,10 @@ void MainWidget::createLinkLabels(const QUuid& collection)
         return label;
     };
     m_copyrightLabel = makeLabel();
-    buildDecoratedLinkTextFor(m_copyrightLabel, text(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+    buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
                               CopyrightLinkKey);
     m_mottoLabel = makeLabel();
-    buildDecoratedLinkTextFor(m_mottoLabel, text(collection, LocalizerKeys::KeyOfColorPaletteMotto), MottoLinkKey);
+    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto), MottoLinkKey);
 }
 
 void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkText, const QString& href)

@@ -41,11 +41,6 @@ constexpr int TaskRowMargin = 12;
 constexpr int TaskButtonGap = 4;
 constexpr int PaletteInset = 23;
 
-QString text(const QUuid& collection, const char* key)
-{
-    return Localizer::getTextByKey(collection, QLatin1String(key));
-}
-
 } // namespace
 
 void MainWidget::prepareForCollection(const QUuid& collection)
@@ -57,9 +52,9 @@ void MainWidget::prepareForCollection(const QUuid& collection)
     storeDefaultTabPage(collection);
     storeDefaultSchemeKind(collection);
     if (m_copyrightLabel && m_mottoLabel) {
-        buildDecoratedLinkTextFor(m_copyrightLabel, text(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+        buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
                                   QStringLiteral("links/copyright"));
-        buildDecoratedLinkTextFor(m_mottoLabel, text(collection, LocalizerKeys::KeyOfColorPaletteMotto),
+        buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
                                   QStringLiteral("links/motto"));
     }
     m_colorMatchTable.clear();
@@ -102,10 +97,10 @@ void MainWidget::recalculateLayout()
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
 
     const QFontMetrics metrics(m_copyrightLabel->font());
-    const QSize motto = metrics.size(Qt::TextSingleLine, text(c, LocalizerKeys::KeyOfColorPaletteMotto));
+    const QSize motto = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteMotto));
     m_mottoLabel->setGeometry(QRect(QPoint(LinkLeft, h - 9 - motto.height()),
                                     QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
-    const QSize copyright = metrics.size(Qt::TextSingleLine, text(c, LocalizerKeys::KeyOfColorPaletteCopyright));
+    const QSize copyright = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteCopyright));
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
                                         QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
 

@@ -19,11 +19,6 @@ namespace Quarel {
 
 namespace {
 constexpr int TextExportFormat = 1;
-
-QString text(const QUuid& collection, const char* key)
-{
-    return Localizer::getTextByKey(collection, QLatin1String(key));
-}
 } // namespace
 
 TaskButton* MainWidget::taskButton(unsigned short id) const
@@ -74,7 +69,7 @@ QString MainWidget::paletteStartPath(const QUuid& collection) const
     if (!last.isEmpty() && info.exists() && info.absoluteDir().exists())
         return last;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QDir::separator()
-        + text(collection, LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName);
+        + Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName);
 }
 
 void MainWidget::openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
@@ -101,14 +96,14 @@ void MainWidget::saveButtonClicked()
     if (textAvailable)
         filters << m_textFileFilter;
     const bool preferText = Settings::myPaletteSaveFormat() == TextExportFormat && textAvailable;
-    openFileDialog(text(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
+    openFileDialog(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
                    preferText ? m_textFileFilter : m_paletteFileFilter, true, c);
 }
 
 void MainWidget::loadButtonClicked()
 {
     const QUuid c = Settings::uuidOfLastUsedCollection();
-    openFileDialog(text(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption), { m_paletteFileFilter },
+    openFileDialog(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption), { m_paletteFileFilter },
                    m_paletteFileFilter, false, c);
 }
 

@@ -16,11 +16,6 @@ namespace {
 constexpr QSize FixedSize(800, 600);
 constexpr int NearestColorDelayMs = 100;
 constexpr short AfterLoadButton = MainWidget::LoadPaletteButton;
-
-QString text(const QUuid& collection, const char* key)
-{
-    return Localizer::getTextByKey(collection, QLatin1String(key));
-}
 } // namespace
 
 SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
@@ -52,9 +47,9 @@ SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
 
 void SKUPluginMainWindow::prepareForCollection(const QUuid& collection)
 {
-    m_mainWidget->taskButton(m_selectButtonId)->setText(text(collection, LocalizerKeys::KeyOfSketchupSelectcolorButton));
-    m_mainWidget->taskButton(m_cancelButtonId)->setText(text(collection, LocalizerKeys::KeyOfCommonCancelButton));
-    setWindowTitle(text(collection, LocalizerKeys::KeyOfColorPaletteCaption));
+    m_mainWidget->taskButton(m_selectButtonId)->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfSketchupSelectcolorButton));
+    m_mainWidget->taskButton(m_cancelButtonId)->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonCancelButton));
+    setWindowTitle(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCaption));
 }
 
 void SKUPluginMainWindow::collectionChanged(const QUuid& collection)
