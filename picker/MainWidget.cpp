@@ -19,11 +19,6 @@ namespace Quarel {
 
 const QSize MainWidget::s_fixedSize(800, 600);
 
-namespace {
-const QString CopyrightLinkKey = QStringLiteral("links/copyright");
-const QString MottoLinkKey = QStringLiteral("links/motto");
-} // namespace
-
 MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     : QWidget(parent)
     , m_globalPointer(&globalPointer)
@@ -109,9 +104,9 @@ void MainWidget::createLinkLabels(const QUuid& collection)
     };
     m_copyrightLabel = makeLabel();
     buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
-                              CopyrightLinkKey);
+                              QLatin1String(gCopyrightLinkKey));
     m_mottoLabel = makeLabel();
-    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto), MottoLinkKey);
+    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto), QLatin1String(gMottoLinkKey));
 }
 
 void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkText, const QString& href)

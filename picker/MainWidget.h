@@ -22,6 +22,11 @@ class QTemporaryFile;
 
 namespace Quarel {
 
+// Hrefs of the link labels and of the header band.
+inline constexpr const char* gCopyrightLinkKey = "links/copyright";
+inline constexpr const char* gMottoLinkKey = "links/motto";
+inline constexpr const char* gHeaderLinkKey = "links/header";
+
 class TaskButton;
 class CollectionSelectWidget;
 class ColorWheelWidget;

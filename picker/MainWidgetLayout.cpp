@@ -53,9 +53,9 @@ void MainWidget::prepareForCollection(const QUuid& collection)
     storeDefaultSchemeKind(collection);
     if (m_copyrightLabel && m_mottoLabel) {
         buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
-                                  QStringLiteral("links/copyright"));
+                                  QLatin1String(gCopyrightLinkKey));
         buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
-                                  QStringLiteral("links/motto"));
+                                  QLatin1String(gMottoLinkKey));
     }
     m_colorMatchTable.clear();
     DBManager::GetAllColorMatchEntryFor(collection, m_colorMatchTable);
