@@ -25,6 +25,7 @@ private slots:
     void sameProcessKeepsStoredCollection();
     void storedCollectionNotInstalledIsReplaced();
     void nullStoredCollectionIsReplaced();
+    void withoutSqlDriver();
 
     void bundleFolder_data();
     void bundleFolder();
@@ -81,6 +82,14 @@ void TestStartup::nullStoredCollectionIsReplaced()
     QVERIFY(Settings::uuidOfLastUsedCollection().isNull());
     QCOMPARE(Global::InitializePrerequisites(QString(), fixture.dataFolder()), 0);
     QCOMPARE(Settings::uuidOfLastUsedCollection(), PickerFixture::CollectionA);
+}
+
+void TestStartup::withoutSqlDriver()
+{
+    PickerFixture fixture;
+    QTemporaryDir noPlugins;
+    QCoreApplication::setLibraryPaths({ noPlugins.path() });
+    QCOMPARE(Global::InitializePrerequisites(QString(), fixture.dataFolder()), -1);
 }
 
 void TestStartup::bundleFolder_data()
