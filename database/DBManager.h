@@ -1,5 +1,9 @@
 #pragma once
 
+#include "database/ColorEntry.h"
+#include "database/ColorTrendoraGroup.h"
+#include "database/Texture.h"
+#include "database/TextureMap.h"
 #include "inc/SharedTypes.h"
 
 #include <QByteArray>
@@ -82,6 +86,33 @@ public:
 
     // Loads the six name orders of the collection that became current; all empty on failure.
     static void selectedCollectionChanged(const QUuid& collection);
+
+    // Phrase search and exchange-file search. Names and codes are compared for
+    // equality after upper-casing every letter on both sides; the slots searched are
+    // those of the current collection's search orders. Outside text is only bound.
+    // SearchForPhrase presets -1, -1, -1, no mood, false; 0 a hit (row index -1 for a
+    // card hit), -6 no hit or an empty phrase, -1 a failed statement.
+    static int SearchForPhrase(const QUuid& collection, const QString& phrase, int& pageIndex, int& rowIndex,
+        int& segment, Mood& mood, bool& exterior);
+    // Distinct non-empty card names, chip names and codes, sorted without regard to
+    // case; 0 when there is at least one, else -1.
+    static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
+    // Chips of the device-enabled collections of the system-wide collection's file
+    // whose name or code equals the colour name, by ascending priority; 0 also when
+    // none (an empty name matches none).
+    static int SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries);
+    static int GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds);
+
+    // Textures, trend groups and products. Each empties its out-parameter first;
+    // 0 (also when nothing is found), -1 a failed statement, or the collection's code.
+    // Textures and trend groups with COLLECTION_ID 0 are shared by the file's collections.
+    static int GetTextureMapForPageById(
+        const QUuid& collection, qint64 pageId, QVector<DB::TextureMap>& textureMaps);
+    static int GetTexturesForCollection(const QUuid& collection, QHash<qint64, DB::Texture>& textures);
+    // Entries of each group in ascending order; a group whose entries cannot be read has none.
+    static int GetColorTrendoraFor(const QUuid& collection, QHash<qint64, DB::ColorTrendoraGroup>& groups);
+    static int GetProductGroupsFor(const QUuid& collection, qint64 rowId, QVector<QString>& names);
+    static int GetProductsFor(const QUuid& collection, qint64 rowId, QVector<QString>& names);
 
     // Setting, text and theme rows, keys compared without regard to ASCII case.
     // The last two arguments of GetSettingsEntries have no effect.
