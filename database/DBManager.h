@@ -17,11 +17,18 @@
 #include <QVariant>
 #include <QVector>
 
+class QColor;
+class QSqlRecord;
+
 namespace Quarel {
+
+struct ColorMatchEntry;
 
 namespace DB {
 class Collection;
-}
+class ColorEntry;
+class ColorPage;
+} // namespace DB
 
 // The static database manager: every query of the collection databases.
 //
@@ -123,10 +130,52 @@ public:
     static QString GetLocaleEntry(const QUuid& collection, const QString& key);
     static int GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data);
 
+    // Card loading. Written only on success, wholly; -1 when the collection has no
+    // such card. With `withoutChips` the card comes without its chips.
+    static int GetColorPageById(
+        const QUuid& collection, qint64 pageId, bool withoutChips, DB::ColorPage& card);
+    static int GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::ColorPage& card);
+    // Chips in ascending row index.
+    struct RowOrder
+    {
+        bool operator()(const DB::ColorEntry& left, const DB::ColorEntry& right) const;
+    };
+
+    // Card navigation under a mood filter and the exterior flag. Mood 7 leaves out
+    // off-white and neutral cards, except that rolling under mood 7 with the exterior
+    // flag admits every exterior card. -6 when no card qualifies. Card forms write
+    // the card (with its chips) only on success.
+    static int FindNextCardByIndex(const QUuid& collection, int pageIndex, Direction direction, Mood mood,
+        bool exterior, DB::ColorPage& card);
+    static int FindNextCardByIndex(const QUuid& collection, int pageIndex, Direction direction, Mood mood,
+        bool exterior, int& nextPageIndex);
+    // Presets `pageIndex` to -1.
+    static int FindFirstCardInSegment(
+        const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex);
+    static int FindFirstCardInSegment(
+        const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card);
+    // Presets `correctedSegment` to `segment`.
+    static int FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
+        const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment);
+    // Distinct segments of the collection's cards, ascending; -1 when there are none.
+    static int GetValidSegments(const QUuid& collection, QVector<int>& segments);
+    static bool hasPageWithMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithNonExteriorMood(const QUuid& collection, Mood mood);
+    static bool hasPageWithExteriorMood(const QUuid& collection, Mood mood);
+    // Statements of the searches above; "%1 %2" stays open for an operator and a number.
+    static QString BuildFindCardByIndexQuery(
+        const QUuid& collection, const QString& columns, Direction direction, Mood mood, bool exterior);
+    static QString BuildFindFirstCardInSegmentQuery(
+        const QUuid& collection, const QString& columns, Mood mood, bool exterior);
+
     // The value as a mood when it lies in 1..6, else no mood.
     static Mood toMood(int value);
 
 private:
+    // The card of `cardRow` with its chips, each carrying `collectionId`.
+    static DB::ColorPage cardWithChips(
+        const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);
+    static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
     static bool openConnection(const QString& path);

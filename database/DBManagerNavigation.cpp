@@ -1,0 +1,229 @@
+#include "database/DBManager.h"
+
+#include "database/ColorPage.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace Quarel {
+
+namespace {
+
+// %1 the collection id.
+const QString SegmentsStatement = QStringLiteral(
+    "SELECT DISTINCT P.SEGMENT FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
+    "WHERE CMAP.COLLECTION_ID = %1");
+// %1 the collection id, %2 the mood; an exterior condition follows.
+const QString CardsWithMoodStatement
+    = QStringLiteral("SELECT COUNT(*) FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
+                     "WHERE CMAP.COLLECTION_ID = %1 AND P.MOOD = %2");
+const QString InteriorOnly = QStringLiteral(" AND P.EXTERIOR = 0");
+const QString ExteriorOnly = QStringLiteral(" AND P.EXTERIOR = 1");
+
+// Fragments of the card searches, joined in order.
+const QString SelectColumns = QStringLiteral(" SELECT %1 ");
+// %1 the collection id. Cards without a map entry of the collection drop out.
+const QString CardsOfCollection = QStringLiteral(
+    " FROM PAGE P LEFT JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE CMAP.COLLECTION_ID = %1 ");
+// Left open: %1 an operator, %2 a number.
+const QString PageIndexComparison = QStringLiteral(" AND P.PAGE_INDEX %1 %2 ");
+const QString SegmentComparison = QStringLiteral(" AND P.SEGMENT %1 %2 ");
+const QString ExteriorCards = QStringLiteral(" AND P.EXTERIOR = 1 ");
+const QString MoodEquals = QStringLiteral(" AND P.MOOD = %1 ");
+const QString MoodNeitherOf = QStringLiteral(" AND P.MOOD != %1 AND P.MOOD != %2 ");
+const QString ByPageIndexAscending = QStringLiteral(" ORDER BY P.PAGE_INDEX ASC LIMIT 1 ");
+const QString ByPageIndexDescending = QStringLiteral(" ORDER BY P.PAGE_INDEX DESC LIMIT 1 ");
+const QString BySegmentAndPageIndex = QStringLiteral(" ORDER BY P.SEGMENT ASC, P.PAGE_INDEX ASC LIMIT 1 ");
+
+const QString CardColumns = QStringLiteral("P.*");
+const QString PageIndexColumn = QStringLiteral("P.PAGE_INDEX");
+const QString SegmentColumn = QStringLiteral("P.SEGMENT");
+
+const char* const Above = ">";
+const char* const Below = "<";
+const char* const AtOrAbove = ">=";
+
+// Off-white and neutral cards, left out under "all moods".
+QString moodNeitherOffWhiteNorNeutral()
+{
+    return MoodNeitherOf.arg(int(OffWhite)).arg(int(Neutral));
+}
+
+// The first try fills the open comparison with `firstTry`, the wrap with `secondTry`;
+// true with `query` on the first row found.
+bool firstRowOfTwoTries(
+    QSqlQuery& query, const QString& statement, const char* firstTry, const char* secondTry, int value)
+{
+    query.setForwardOnly(true);
+    for (const char* comparison : { firstTry, secondTry }) {
+        if (query.exec(statement.arg(QLatin1String(comparison)).arg(value)) && query.next())
+            return true;
+    }
+    return false;
+}
+
+const char* rollTry(Direction direction)
+{
+    return direction == Forward ? Above : Below;
+}
+
+const char* wrapTry(Direction direction)
+{
+    return direction == Forward ? Below : Above;
+}
+
+} // namespace
+
+QString DBManager::BuildFindCardByIndexQuery(
+    const QUuid& collection, const QString& columns, Direction direction, Mood mood, bool exterior)
+{
+    QString statement = SelectColumns.arg(columns) + CardsOfCollection.arg(GetCollectionIdByUuid(collection))
+        + PageIndexComparison;
+    if (mood == AllMoods)
+        statement += exterior ? ExteriorCards : moodNeitherOffWhiteNorNeutral();
+    else
+        statement += MoodEquals.arg(int(mood)) + (exterior ? ExteriorCards : QString());
+    return statement + (direction == Forward ? ByPageIndexAscending : ByPageIndexDescending);
+}
+
+QString DBManager::BuildFindFirstCardInSegmentQuery(
+    const QUuid& collection, const QString& columns, Mood mood, bool exterior)
+{
+    QString statement = SelectColumns.arg(columns) + CardsOfCollection.arg(GetCollectionIdByUuid(collection))
+        + SegmentComparison;
+    statement += mood == AllMoods ? moodNeitherOffWhiteNorNeutral() : MoodEquals.arg(int(mood));
+    if (exterior)
+        statement += ExteriorCards;
+    return statement + BySegmentAndPageIndex;
+}
+
+int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direction direction, Mood mood,
+    bool exterior, DB::ColorPage& card)
+{
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
+    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+        return NothingQualifies;
+    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    return Success;
+}
+
+int DBManager::FindNextCardByIndex(
+    const QUuid& collection, int pageIndex, Direction direction, Mood mood, bool exterior, int& nextPageIndex)
+{
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    const QString statement
+        = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
+    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+        return NothingQualifies;
+    nextPageIndex = query.value(0).toInt();
+    return Success;
+}
+
+int DBManager::FindFirstCardInSegment(
+    const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex)
+{
+    pageIndex = -1;
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
+    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+        return NothingQualifies;
+    pageIndex = query.value(0).toInt();
+    return Success;
+}
+
+int DBManager::FindFirstCardInSegment(
+    const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card)
+{
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
+    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+        return NothingQualifies;
+    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    return Success;
+}
+
+int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
+    const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment)
+{
+    correctedSegment = segment;
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
+    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+        return NothingQualifies;
+    correctedSegment = query.value(0).toInt();
+    return Success;
+}
+
+int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
+{
+    segments.clear();
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (query.exec(SegmentsStatement.arg(GetCollectionIdByUuid(collection)))) {
+        // A value that is no number gives 0.
+        while (query.next())
+            segments.append(query.value(0).toInt());
+    }
+    std::sort(segments.begin(), segments.end());
+    return segments.isEmpty() ? Failure : Success;
+}
+
+bool DBManager::hasPageWithMood(const QUuid& collection, Mood mood)
+{
+    return hasPageWith(collection, mood, QString());
+}
+
+bool DBManager::hasPageWithNonExteriorMood(const QUuid& collection, Mood mood)
+{
+    return hasPageWith(collection, mood, InteriorOnly);
+}
+
+bool DBManager::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
+{
+    return hasPageWith(collection, mood, ExteriorOnly);
+}
+
+bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition)
+{
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return false;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    const QString statement
+        = CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition;
+    if (!query.exec(statement) || !query.next())
+        return false;
+    bool isNumber = false;
+    const int count = query.value(0).toInt(&isNumber);
+    return isNumber && count != 0;
+}
+
+} // namespace Quarel
