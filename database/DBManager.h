@@ -141,6 +141,20 @@ public:
         bool operator()(const DB::ColorEntry& left, const DB::ColorEntry& right) const;
     };
 
+    // Chip lookups. Each empties its out-parameter first; -1 when nothing matches.
+    // By row id: any chip of the collection's file, carrying the collection's id.
+    static int GetColorEntryById(const QUuid& collection, qint64 rowId, DB::ColorEntry& entry);
+    static int GetColorEntryByPageAndRowIndex(
+        const QUuid& collection, int pageIndex, int rowIndex, DB::ColorEntry& entry);
+    // The first chip whose red, green and blue each lie within 2 of the colour's.
+    static int GetColorEntryByColor(const QUuid& collection, const QColor& color, DB::ColorEntry& entry);
+    // Over the enabled collections of the system-wide collection's file: an exact
+    // colour, or a code compared without regard to ASCII case.
+    static int GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry);
+    static int GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry);
+    // Lab colour and row id of every chip of the collection; 0 also when the statement fails.
+    static int GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries);
+
     // Card navigation under a mood filter and the exterior flag. Mood 7 leaves out
     // off-white and neutral cards, except that rolling under mood 7 with the exterior
     // flag admits every exterior card. -6 when no card qualifies. Card forms write
