@@ -4,6 +4,7 @@
 #include "database/ColorTrendoraGroup.h"
 #include "database/Texture.h"
 #include "database/TextureMap.h"
+#include "config/CollectionSettings.h"
 #include "inc/SharedTypes.h"
 
 #include <QByteArray>
@@ -16,6 +17,8 @@
 #include <QUuid>
 #include <QVariant>
 #include <QVector>
+
+#include <vector>
 
 class QColor;
 class QSqlRecord;
@@ -110,6 +113,22 @@ public:
     static int SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries);
     static int GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds);
 
+    // Scheme matches. A chip is addressed by its card's PAGE_INDEX and a 1-based row
+    // number in ROW_INDEX order (-10 outside the card). Partner chips carry the
+    // collection's id and their ROW_ORDER as row index. Kind 8 needs a rich source
+    // chip and kind 5 a neutral or white one, else 0 and no partners. The mood mode
+    // has no effect. Failed statements are logged ("number : text") and give -1.
+    static int FindSchemeMatchesForColorToColor(const QUuid& collection, MoodMode moodMode, SchemeKind kind,
+        int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries);
+    // Contrast and wide-contrast partners for the three-column page: wide contrast of
+    // group 0, contrast of group 0, wide contrast of group 1, then the others.
+    static int FindPellundSchemeMatchesForColor(
+        const QUuid& collection, int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries);
+    // Partner cards with their chips; cards that cannot be loaded are left out.
+    static int FindSchemeMatchesForCardToCard(
+        const QUuid& collection, int pageIndex, SchemeKind kind, QList<DB::ColorPage>& cards);
+    static bool HasComplementaryNeutralCardToCard(const QUuid& collection, int pageIndex);
+
     // Textures, trend groups and products. Each empties its out-parameter first;
     // 0 (also when nothing is found), -1 a failed statement, or the collection's code.
     // Textures and trend groups with COLLECTION_ID 0 are shared by the file's collections.
@@ -186,6 +205,10 @@ public:
     static Mood toMood(int value);
 
 private:
+    // Scheme matches: chip `rowNumber` (1-based) of the card, and the partner rows of a statement.
+    static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
+    static int appendPartners(
+        const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
     // The card of `cardRow` with its chips, each carrying `collectionId`.
     static DB::ColorPage cardWithChips(
         const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);
