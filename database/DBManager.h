@@ -129,6 +129,12 @@ public:
         const QUuid& collection, int pageIndex, SchemeKind kind, QList<DB::ColorPage>& cards);
     static bool HasComplementaryNeutralCardToCard(const QUuid& collection, int pageIndex);
 
+    // The tooltip of a chip: collection name, card names, code, chip names, extra
+    // texts, card index and row index, each as the collection's settings ask, name
+    // slots in the current collection's display orders. Rich text: parts joined by
+    // "<br/>" in a div; plain: one part per line. Empty when the chip is not found.
+    static QString BuildToolTipForColorEntry(const QUuid& collection, qint64 rowId, bool richText);
+
     // Textures, trend groups and products. Each empties its out-parameter first;
     // 0 (also when nothing is found), -1 a failed statement, or the collection's code.
     // Textures and trend groups with COLLECTION_ID 0 are shared by the file's collections.

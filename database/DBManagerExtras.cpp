@@ -12,9 +12,9 @@ namespace Quarel {
 namespace {
 
 // A map row whose texture is missing is left out by the join.
-const QString TextureMapsStatement = QStringLiteral(
-    "SELECT TM.TEXTURE_ID, TM.PAGE_ID, TM.ALPHA, TM.NAME FROM TEXTURE_MAP TM "
-    "JOIN TEXTURE T ON T.ID = TM.TEXTURE_ID WHERE TM.PAGE_ID = :PAGE_ID");
+const QString TextureMapsStatement
+    = QStringLiteral("SELECT TM.TEXTURE_ID, TM.PAGE_ID, TM.ALPHA, TM.NAME FROM TEXTURE_MAP TM "
+                     "JOIN TEXTURE T ON T.ID = TM.TEXTURE_ID WHERE TM.PAGE_ID = :PAGE_ID");
 // %1 the shared collection id, %2 the collection's id.
 const QString TexturesStatement = QStringLiteral("SELECT * FROM TEXTURE WHERE COLLECTION_ID IN (%1, %2)");
 const QString TrendGroupsStatement
@@ -88,7 +88,8 @@ int DBManager::GetTexturesForCollection(const QUuid& collection, QHash<qint64, D
     if (result != Success)
         return result;
     QSqlQuery query(database);
-    if (!runStatement(query, TexturesStatement.arg(SharedCollectionId).arg(GetCollectionIdByUuid(collection))))
+    if (!runStatement(
+            query, TexturesStatement.arg(SharedCollectionId).arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (query.next()) {
         const DB::Texture texture(query.record());

@@ -17,8 +17,8 @@ constexpr int SlotCount = 10;
 QString partnerColumns()
 {
     QStringList columns { QStringLiteral("%1 AS COLLECTION_ID") };
-    for (const char* column :
-        { "ID", "PAGE_ID", "CODE", "SEGMENT", "RED", "GREEN", "BLUE", "L", "A", "B", "NEUTRAL", "WHITE", "MOOD" })
+    for (const char* column : { "ID", "PAGE_ID", "CODE", "SEGMENT", "RED", "GREEN", "BLUE", "L", "A", "B",
+             "NEUTRAL", "WHITE", "MOOD" })
         columns.append(QStringLiteral("R.%1 AS %1").arg(QLatin1String(column)));
     for (const QString& pattern : { QStringLiteral("NAME%1"), QStringLiteral("EXTRA%1") }) {
         for (int slot = 0; slot < SlotCount; ++slot)
@@ -48,10 +48,10 @@ const QString CardToCardStatement = QStringLiteral(
     "JOIN PAGE PARTNER ON S.SCHEME_PAGE_ID = PARTNER.ID JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = SRC.ID "
     "WHERE S.SCHEME_ID = %1 AND SRC.PAGE_INDEX = %2 AND M.COLLECTION_ID = %3");
 // %1 the scheme kind, %2 the collection id, %3 the card's PAGE_INDEX.
-const QString CountCardSchemesStatement = QStringLiteral(
-    "SELECT COUNT(*) FROM PAGE_SCHEME WHERE SCHEME_ID = %1 AND PAGE_ID = "
-    "(SELECT P.ID FROM PAGE P JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
-    "WHERE M.COLLECTION_ID = %2 AND P.PAGE_INDEX = %3)");
+const QString CountCardSchemesStatement
+    = QStringLiteral("SELECT COUNT(*) FROM PAGE_SCHEME WHERE SCHEME_ID = %1 AND PAGE_ID = "
+                     "(SELECT P.ID FROM PAGE P JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
+                     "WHERE M.COLLECTION_ID = %2 AND P.PAGE_INDEX = %3)");
 
 void reportFailedStatement(const QSqlQuery& query)
 {

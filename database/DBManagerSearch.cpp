@@ -30,21 +30,22 @@ const QString PhrasePlaceholder = QStringLiteral(":PHRASE");
 const QString CardNamesSource = QStringLiteral(
     "SELECT DISTINCT P.%1 AS ENTRY FROM PAGE P JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
     "WHERE M.COLLECTION_ID = %2");
-const QString ChipColumnsSource = QStringLiteral(
-    "SELECT DISTINCT R.%1 AS ENTRY FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
-    "JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID WHERE M.COLLECTION_ID = %2");
+const QString ChipColumnsSource
+    = QStringLiteral("SELECT DISTINCT R.%1 AS ENTRY FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
+                     "JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID WHERE M.COLLECTION_ID = %2");
 // %1 the sources joined with UNION.
-const QString SuggestionsStatement = QStringLiteral(
-    "SELECT DISTINCT ENTRY FROM (%1) WHERE ENTRY IS NOT NULL AND TRIM(ENTRY) <> ''");
+const QString SuggestionsStatement
+    = QStringLiteral("SELECT DISTINCT ENTRY FROM (%1) WHERE ENTRY IS NOT NULL AND TRIM(ENTRY) <> ''");
 
 // %1 the column list.
-const QString CapsureStatement = QStringLiteral(
-    "SELECT R.*, M.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
-    "JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
-    "JOIN CAPSURE_COLLECTION_IDS_BY_PRIORITY V ON V.COLLECTION_ID = M.COLLECTION_ID "
-    "WHERE UNICODE_UPPER(:COLOR_NAME) IN (%1) ORDER BY V.PRIORITY ASC");
+const QString CapsureStatement
+    = QStringLiteral("SELECT R.*, M.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
+                     "JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
+                     "JOIN CAPSURE_COLLECTION_IDS_BY_PRIORITY V ON V.COLLECTION_ID = M.COLLECTION_ID "
+                     "WHERE UNICODE_UPPER(:COLOR_NAME) IN (%1) ORDER BY V.PRIORITY ASC");
 const QString ColorNamePlaceholder = QStringLiteral(":COLOR_NAME");
-const QString CapsureCollectionsStatement = QStringLiteral("SELECT * FROM CAPSURE_COLLECTION_IDS_BY_PRIORITY");
+const QString CapsureCollectionsStatement
+    = QStringLiteral("SELECT * FROM CAPSURE_COLLECTION_IDS_BY_PRIORITY");
 
 const QString NameColumn = QStringLiteral("NAME%1");
 const QString CodeColumn = QStringLiteral("CODE");

@@ -178,7 +178,8 @@ void TestPhraseSearch::searchForPhrase_data()
     QTest::addColumn<Hit>("expected");
 
     const Hit ashCard { 0, 3, -1, 4, 2, true };
-    QTest::newRow("chip name, other case, apostrophe") << Alpha << "o'brien red" << Hit { 0, 3, 2, 4, 2, true };
+    QTest::newRow("chip name, other case, apostrophe")
+        << Alpha << "o'brien red" << Hit { 0, 3, 2, 4, 2, true };
     QTest::newRow("non-ASCII name typed in upper case") << Alpha << "GRÜN" << Hit { 0, 3, 1, 4, 2, true };
     QTest::newRow("non-ASCII name typed in lower case") << Alpha << "grün" << Hit { 0, 3, 1, 4, 2, true };
     QTest::newRow("name folded in full") << Alpha << "strasse" << Hit { 0, 5, 1, 6, 0, false };
@@ -226,12 +227,12 @@ void TestPhraseSearch::searchUsesTheCurrentCollectionsOrders()
     int pageIndex = 0, rowIndex = 0, segment = 0;
     Mood mood = Quarel::NoMood;
     bool exterior = false;
-    QCOMPARE(DBManager::SearchForPhrase(Alpha, QStringLiteral("coral"), pageIndex, rowIndex, segment, mood,
-                 exterior),
+    QCOMPARE(DBManager::SearchForPhrase(
+                 Alpha, QStringLiteral("coral"), pageIndex, rowIndex, segment, mood, exterior),
         0);
     QCOMPARE(rowIndex, 3); // a chip hit: Beta has no card order
-    QCOMPARE(DBManager::SearchForPhrase(Alpha, QStringLiteral("ash"), pageIndex, rowIndex, segment, mood,
-                 exterior),
+    QCOMPARE(DBManager::SearchForPhrase(
+                 Alpha, QStringLiteral("ash"), pageIndex, rowIndex, segment, mood, exterior),
         -6);
 }
 
@@ -244,8 +245,8 @@ void TestPhraseSearch::suggestions_data()
     // Empty, blank and NULL names are left out; names differing only in case both stay.
     QTest::newRow("cards, chips and codes")
         << Alpha << 0
-        << QStringList { "AB-01", "Ash", "Coral", "d-01", "d-02", "d-03", "Dune", "Grün", "GRÜN", "O'Brien Red",
-               "Straße", "x-02", "x-03" };
+        << QStringList { "AB-01", "Ash", "Coral", "d-01", "d-02", "d-03", "Dune", "Grün", "GRÜN",
+               "O'Brien Red", "Straße", "x-02", "x-03" };
     QTest::newRow("codes only") << Gamma << 0 << QStringList { "AB-01", "x-02", "x-03" };
     QTest::newRow("no cards") << Delta << 0 << QStringList { "d-01", "d-02", "d-03" };
     QTest::newRow("failing statement") << Broken << -1 << QStringList {};
@@ -281,7 +282,8 @@ void TestPhraseSearch::capsureEntries_data()
     // The ash card belongs to Alpha (priority 2) and Gamma (NULL priority, last); the
     // dune card to Alpha and Delta, which has no priority and so is not offered.
     QTest::newRow("name in two collections, any case")
-        << Alpha << "grün" << Found { { GrunChip, AlphaId }, { UpperGrunChip, AlphaId }, { GrunChip, GammaId } };
+        << Alpha << "grün"
+        << Found { { GrunChip, AlphaId }, { UpperGrunChip, AlphaId }, { GrunChip, GammaId } };
     QTest::newRow("folded in full, collection without priority left out")
         << Alpha << "STRASSE" << Found { { StrasseChip, AlphaId } };
     QTest::newRow("apostrophe") << Alpha << "O'BRIEN RED"

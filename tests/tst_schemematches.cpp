@@ -114,7 +114,8 @@ void TestSchemeMatches::buildCollections(const QString& path)
 
     // Inserted out of row order: row numbers follow ROW_INDEX, not insertion.
     const QList<std::tuple<qint64, int, int, bool, bool>> sources { { LastChip, 4, 0, false, false },
-        { RichChip, 2, 4, false, false }, { CalmChip, 1, 3, false, false }, { WhiteChip, 3, 0, false, true } };
+        { RichChip, 2, 4, false, false }, { CalmChip, 1, 3, false, false },
+        { WhiteChip, 3, 0, false, true } };
     for (const auto& [id, rowIndex, mood, neutral, white] : sources) {
         CollectionBuilder::Row row;
         row.id = id;
@@ -201,7 +202,8 @@ void TestSchemeMatches::colorToColor_data()
     QTest::newRow("card without chips") << Beta << 1 << 9 << 1 << -10 << Partners {};
     QTest::newRow("last row number") << Alpha << 1 << 1 << 4 << 0 << Partners { { T1, 3 } };
     QTest::newRow("complementary neutral, calm source") << Alpha << 8 << 1 << 1 << 0 << Partners {};
-    QTest::newRow("complementary neutral, rich source") << Alpha << 8 << 1 << 2 << 0 << Partners { { T4, 1 } };
+    QTest::newRow("complementary neutral, rich source")
+        << Alpha << 8 << 1 << 2 << 0 << Partners { { T4, 1 } };
     QTest::newRow("dramatic, plain source") << Alpha << 5 << 1 << 1 << 0 << Partners {};
     QTest::newRow("dramatic, white source") << Alpha << 5 << 1 << 3 << 0 << Partners { { T5, 2 } };
     QTest::newRow("kind without rows") << Alpha << 4 << 1 << 1 << 0 << Partners {};
@@ -287,7 +289,8 @@ void TestSchemeMatches::cardToCard()
     QFETCH(QList<int>, partnerIndexes);
 
     QList<Quarel::DB::ColorPage> cards { Quarel::DB::ColorPage() };
-    QCOMPARE(DBManager::FindSchemeMatchesForCardToCard(collection, pageIndex, SchemeKind(kind), cards), result);
+    QCOMPARE(
+        DBManager::FindSchemeMatchesForCardToCard(collection, pageIndex, SchemeKind(kind), cards), result);
     QList<int> actual;
     for (const Quarel::DB::ColorPage& card : cards) {
         actual.append(card.pageIndex);
@@ -341,8 +344,8 @@ void TestSchemeMatches::failedStatements()
     const QString noMap = QStringLiteral("1 : no such table: ROW_SCHEME_MAP Unable to execute statement");
     // The partner-card query fails silently.
     QCOMPARE(log.messages(),
-        (QStringList { noMap, noMap,
-            QStringLiteral("1 : no such table: PAGE_SCHEME Unable to execute statement") }));
+        (QStringList {
+            noMap, noMap, QStringLiteral("1 : no such table: PAGE_SCHEME Unable to execute statement") }));
 }
 
 QTEST_GUILESS_MAIN(TestSchemeMatches)

@@ -95,7 +95,8 @@ void TestTexturesTrends::buildCollections(const QString& path)
 
     m_sharedGroup = builder.addTrendGroup(0, QStringLiteral("Shared trends"), true, 2);
     builder.addTrendEntry(m_sharedGroup, 11, QStringLiteral("Third"), QString(), 3, 3, 3, 3);
-    builder.addTrendEntry(m_sharedGroup, QVariant(), QStringLiteral("First"), QStringLiteral("One"), 1, 1, 1, 1);
+    builder.addTrendEntry(
+        m_sharedGroup, QVariant(), QStringLiteral("First"), QStringLiteral("One"), 1, 1, 1, 1);
     builder.addTrendEntry(m_sharedGroup, 12, QStringLiteral("Second"), QString(), 2, 2, 2, 2);
     m_alphaGroup = builder.addTrendGroup(1, QStringLiteral("Alpha trends"), false, 1);
     const qint64 betaGroup = builder.addTrendGroup(2, QStringLiteral("Beta trends"), false, 1);
