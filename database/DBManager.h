@@ -1,10 +1,10 @@
 #pragma once
 
+#include "config/CollectionSettings.h"
 #include "database/ColorEntry.h"
 #include "database/ColorTrendoraGroup.h"
 #include "database/Texture.h"
 #include "database/TextureMap.h"
-#include "config/CollectionSettings.h"
 #include "inc/SharedTypes.h"
 
 #include <QByteArray>
