@@ -27,4 +27,13 @@ public:
 
 bool operator<(const ColorTrendoraEntry& left, const ColorTrendoraEntry& right);
 
+// Trend entries in ascending order.
+struct ColorTrendoraEntryLess
+{
+    bool operator()(const ColorTrendoraEntry& left, const ColorTrendoraEntry& right) const
+    {
+        return left.order < right.order;
+    }
+};
+
 } // namespace Quarel::DB

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "config/CollectionSettings.h"
+#include "database/ColorEntry.h"
+#include "database/ColorTrendoraGroup.h"
+#include "database/Texture.h"
+#include "database/TextureMap.h"
 #include "inc/SharedTypes.h"
 
 #include <QByteArray>
@@ -12,6 +17,8 @@
 #include <QUuid>
 #include <QVariant>
 #include <QVector>
+
+#include <vector>
 
 class QColor;
 class QSqlRecord;
@@ -90,6 +97,55 @@ public:
     // Loads the six name orders of the collection that became current; all empty on failure.
     static void selectedCollectionChanged(const QUuid& collection);
 
+    // Phrase search and exchange-file search. Names and codes are compared for
+    // equality after upper-casing every letter on both sides; the slots searched are
+    // those of the current collection's search orders. Outside text is only bound.
+    // SearchForPhrase presets -1, -1, -1, no mood, false; 0 a hit (row index -1 for a
+    // card hit), -6 no hit or an empty phrase, -1 a failed statement.
+    static int SearchForPhrase(const QUuid& collection, const QString& phrase, int& pageIndex, int& rowIndex,
+        int& segment, Mood& mood, bool& exterior);
+    // Distinct non-empty card names, chip names and codes, sorted without regard to
+    // case; 0 when there is at least one, else -1.
+    static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
+    // Chips of the device-enabled collections of the system-wide collection's file
+    // whose name or code equals the colour name, by ascending priority; 0 also when
+    // none (an empty name matches none).
+    static int SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries);
+    static int GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds);
+
+    // Scheme matches. A chip is addressed by its card's PAGE_INDEX and a 1-based row
+    // number in ROW_INDEX order (-10 outside the card). Partner chips carry the
+    // collection's id and their ROW_ORDER as row index. Kind 8 needs a rich source
+    // chip and kind 5 a neutral or white one, else 0 and no partners. The mood mode
+    // has no effect. Failed statements are logged ("number : text") and give -1.
+    static int FindSchemeMatchesForColorToColor(const QUuid& collection, MoodMode moodMode, SchemeKind kind,
+        int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries);
+    // Contrast and wide-contrast partners for the three-column page: wide contrast of
+    // group 0, contrast of group 0, wide contrast of group 1, then the others.
+    static int FindPellundSchemeMatchesForColor(
+        const QUuid& collection, int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries);
+    // Partner cards with their chips; cards that cannot be loaded are left out.
+    static int FindSchemeMatchesForCardToCard(
+        const QUuid& collection, int pageIndex, SchemeKind kind, QList<DB::ColorPage>& cards);
+    static bool HasComplementaryNeutralCardToCard(const QUuid& collection, int pageIndex);
+
+    // The tooltip of a chip: collection name, card names, code, chip names, extra
+    // texts, card index and row index, each as the collection's settings ask, name
+    // slots in the current collection's display orders. Rich text: parts joined by
+    // "<br/>" in a div; plain: one part per line. Empty when the chip is not found.
+    static QString BuildToolTipForColorEntry(const QUuid& collection, qint64 rowId, bool richText);
+
+    // Textures, trend groups and products. Each empties its out-parameter first;
+    // 0 (also when nothing is found), -1 a failed statement, or the collection's code.
+    // Textures and trend groups with COLLECTION_ID 0 are shared by the file's collections.
+    static int GetTextureMapForPageById(
+        const QUuid& collection, qint64 pageId, QVector<DB::TextureMap>& textureMaps);
+    static int GetTexturesForCollection(const QUuid& collection, QHash<qint64, DB::Texture>& textures);
+    // Entries of each group in ascending order; a group whose entries cannot be read has none.
+    static int GetColorTrendoraFor(const QUuid& collection, QHash<qint64, DB::ColorTrendoraGroup>& groups);
+    static int GetProductGroupsFor(const QUuid& collection, qint64 rowId, QVector<QString>& names);
+    static int GetProductsFor(const QUuid& collection, qint64 rowId, QVector<QString>& names);
+
     // Setting, text and theme rows, keys compared without regard to ASCII case.
     // The last two arguments of GetSettingsEntries have no effect.
     static QList<QVariant> GetSettingsEntries(const QUuid& collection, const QString& key,
@@ -155,6 +211,10 @@ public:
     static Mood toMood(int value);
 
 private:
+    // Scheme matches: chip `rowNumber` (1-based) of the card, and the partner rows of a statement.
+    static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
+    static int appendPartners(
+        const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
     // The card of `cardRow` with its chips, each carrying `collectionId`.
     static DB::ColorPage cardWithChips(
         const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);

@@ -1,0 +1,172 @@
+#include "database/DBManager.h"
+
+#include "database/ColorPage.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Quarel {
+
+namespace {
+
+constexpr int SlotCount = 10;
+
+// Partner columns shaped as a chip record; "%1" stands for the collection id.
+QString partnerColumns()
+{
+    QStringList columns { QStringLiteral("%1 AS COLLECTION_ID") };
+    for (const char* column : { "ID", "PAGE_ID", "CODE", "SEGMENT", "RED", "GREEN", "BLUE", "L", "A", "B",
+             "NEUTRAL", "WHITE", "MOOD" })
+        columns.append(QStringLiteral("R.%1 AS %1").arg(QLatin1String(column)));
+    for (const QString& pattern : { QStringLiteral("NAME%1"), QStringLiteral("EXTRA%1") }) {
+        for (int slot = 0; slot < SlotCount; ++slot)
+            columns.append(QStringLiteral("R.%1 AS %1").arg(pattern.arg(slot)));
+    }
+    columns.append(QStringLiteral("M.ROW_ORDER AS ROW_INDEX"));
+    return columns.join(QStringLiteral(", "));
+}
+
+// %1 the collection id, %2 the source chip id, %3 the scheme kind.
+const QString ColorToColorStatement = QStringLiteral("SELECT ") + partnerColumns()
+    + QStringLiteral(" FROM ROW_SCHEME_MAP M JOIN \"ROW\" R ON M.SCHEME_ROW_ID = R.ID "
+                     "WHERE M.COLLECTION_ID = %1 AND M.ROW_ID = %2 AND M.SCHEME_ID = %3 "
+                     "ORDER BY M.PAGE_ORDER ASC, M.ROW_ORDER ASC");
+// %1 the collection id, %2 the source chip id. Ranked: wide contrast of group 0,
+// contrast of group 0, wide contrast of group 1, then the rest.
+const QString PellundStatement = QStringLiteral("SELECT ") + partnerColumns()
+    + QStringLiteral(", CASE WHEN M.SCHEME_ID = 3 AND M.PAGE_ORDER = 0 THEN -1 "
+                     "WHEN M.SCHEME_ID = 2 AND M.PAGE_ORDER = 0 THEN 0 "
+                     "WHEN M.SCHEME_ID = 3 AND M.PAGE_ORDER = 1 THEN 1 ELSE 100 END AS MY_ORDER "
+                     "FROM ROW_SCHEME_MAP M JOIN \"ROW\" R ON M.SCHEME_ROW_ID = R.ID "
+                     "WHERE M.COLLECTION_ID = %1 AND M.ROW_ID = %2 AND M.SCHEME_ID IN (2, 3) "
+                     "ORDER BY MY_ORDER ASC");
+// %1 the scheme kind, %2 the source card's PAGE_INDEX, %3 the collection id.
+const QString CardToCardStatement = QStringLiteral(
+    "SELECT PARTNER.PAGE_INDEX FROM PAGE_SCHEME S JOIN PAGE SRC ON S.PAGE_ID = SRC.ID "
+    "JOIN PAGE PARTNER ON S.SCHEME_PAGE_ID = PARTNER.ID JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = SRC.ID "
+    "WHERE S.SCHEME_ID = %1 AND SRC.PAGE_INDEX = %2 AND M.COLLECTION_ID = %3");
+// %1 the scheme kind, %2 the collection id, %3 the card's PAGE_INDEX.
+const QString CountCardSchemesStatement
+    = QStringLiteral("SELECT COUNT(*) FROM PAGE_SCHEME WHERE SCHEME_ID = %1 AND PAGE_ID = "
+                     "(SELECT P.ID FROM PAGE P JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
+                     "WHERE M.COLLECTION_ID = %2 AND P.PAGE_INDEX = %3)");
+
+void reportFailedStatement(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    if (error.isValid())
+        qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
+}
+
+bool admitsSourceChip(SchemeKind kind, const DB::ColorEntry& source)
+{
+    switch (kind) {
+    case ComplementaryNeutral:
+        return source.mood == Rich;
+    case Dramatic:
+        return source.neutral || source.white;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+int DBManager::FindSchemeMatchesForColorToColor(const QUuid& collection, MoodMode, SchemeKind kind,
+    int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries)
+{
+    entries.clear();
+    DB::ColorEntry source;
+    const int result = sourceChip(collection, pageIndex, rowNumber, source);
+    if (result != Success)
+        return result;
+    if (!admitsSourceChip(kind, source))
+        return Success;
+    return appendPartners(collection,
+        ColorToColorStatement.arg(GetCollectionIdByUuid(collection)).arg(source.id).arg(int(kind)), entries);
+}
+
+int DBManager::FindPellundSchemeMatchesForColor(
+    const QUuid& collection, int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries)
+{
+    entries.clear();
+    DB::ColorEntry source;
+    const int result = sourceChip(collection, pageIndex, rowNumber, source);
+    if (result != Success)
+        return result;
+    return appendPartners(
+        collection, PellundStatement.arg(GetCollectionIdByUuid(collection)).arg(source.id), entries);
+}
+
+int DBManager::sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source)
+{
+    DB::ColorPage card;
+    const int result = GetColorPageByIndex(collection, pageIndex, card);
+    if (result != Success)
+        return result;
+    if (rowNumber < 1 || rowNumber > card.chips.size())
+        return RowOutsideCard;
+    source = card.chips.at(rowNumber - 1);
+    return Success;
+}
+
+int DBManager::appendPartners(
+    const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries)
+{
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(statement)) {
+        reportFailedStatement(query);
+        return Failure;
+    }
+    while (query.next())
+        entries.emplace_back(query.record());
+    return Success;
+}
+
+int DBManager::FindSchemeMatchesForCardToCard(
+    const QUuid& collection, int pageIndex, SchemeKind kind, QList<DB::ColorPage>& cards)
+{
+    cards.clear();
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(CardToCardStatement.arg(int(kind)).arg(pageIndex).arg(GetCollectionIdByUuid(collection))))
+        return Failure;
+    QList<int> partnerIndexes;
+    while (query.next())
+        partnerIndexes.append(query.value(0).toInt());
+    for (const int partnerIndex : partnerIndexes) {
+        DB::ColorPage partner;
+        if (GetColorPageByIndex(collection, partnerIndex, partner) == Success)
+            cards.append(partner);
+    }
+    return Success;
+}
+
+bool DBManager::HasComplementaryNeutralCardToCard(const QUuid& collection, int pageIndex)
+{
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return false;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (query.exec(CountCardSchemesStatement.arg(int(ComplementaryNeutral))
+                       .arg(GetCollectionIdByUuid(collection))
+                       .arg(pageIndex))
+        && query.next())
+        return query.value(0).toLongLong() != 0;
+    reportFailedStatement(query);
+    return false;
+}
+
+} // namespace Quarel

@@ -1,0 +1,57 @@
+#include "database/UnicodeUpper.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace Quarel {
+
+namespace {
+
+constexpr int OneArgument = 1;
+const char* const SqliteHandleType = "sqlite3*";
+
+void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(arguments[0]));
+    const int bytes = sqlite3_value_bytes16(arguments[0]);
+    const QString upper = QString::fromUtf16(text, bytes / int(sizeof(char16_t))).toUpper();
+    sqlite3_result_text16(context, upper.utf16(), int(upper.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& database)
+{
+    if (!database.isValid() || database.driver() == nullptr)
+        return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), SqliteHandleType) != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+} // namespace
+
+QSet<QString> UnicodeUpper::s_registeredConnections;
+
+bool UnicodeUpper::registerOn(const QSqlDatabase& database)
+{
+    if (s_registeredConnections.contains(database.connectionName()))
+        return true;
+    sqlite3* handle = sqliteHandle(database);
+    if (handle == nullptr)
+        return false;
+    const int result = sqlite3_create_function_v2(handle, FunctionName, OneArgument,
+        SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeUpper, nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK)
+        return false;
+    s_registeredConnections.insert(database.connectionName());
+    return true;
+}
+
+} // namespace Quarel
