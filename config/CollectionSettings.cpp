@@ -63,7 +63,7 @@ const WordTable MoodModeWords { { "MoodModeNormal", MoodModeNormal },
 const WordTable CardModeWords { { "ModeColorToColor", ModeColorToColor },
     { "ModeCardToCard", ModeCardToCard } };
 const WordTable OrientationWords { { "CW", CW }, { "CCW", CCW } };
-const WordTable CardTypeWords { { "normal", NormalCardType }, { "pellund", PellundCardType } };
+const WordTable CardTypeWords { { "normal", CardTypeNormal }, { "pellund", CardTypePellund } };
 
 QString key(const char* keyText)
 {
@@ -461,7 +461,7 @@ SegmentIncrementOrientation CollectionSettings::segmentIncrementOrientation(cons
 CardType CollectionSettings::cardType(const QUuid& collection)
 {
     const QVariant value = cachedWord(collection, Keys::KeyOfCardType);
-    return CardType(matchWord(value.toString(), CardTypeWords, UnknownCardType));
+    return CardType(matchWord(value.toString(), CardTypeWords, CardTypeUnknown));
 }
 
 // Lists and composed answers.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/CollectionSettings.h"
 #include "database/ColorEntry.h"
 #include "database/ColorTrendoraGroup.h"
 #include "database/Texture.h"
@@ -24,6 +23,9 @@ class QColor;
 class QSqlRecord;
 
 namespace Quarel {
+
+enum MoodMode : int; // the collection setting "mode.mood", defined with the collection settings
+
 
 struct ColorMatchEntry;
 

@@ -47,9 +47,9 @@ enum DragSource : int {
 };
 
 enum CardType : int {
-    UnknownCardType = 0,
-    NormalCardType = 1,
-    PellundCardType = 2,
+    CardTypeUnknown = 0,
+    CardTypeNormal = 1,
+    CardTypePellund = 2,
 };
 
 } // namespace Quarel

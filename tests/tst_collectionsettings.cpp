@@ -644,7 +644,7 @@ void TestCollectionSettings::cacheFollowsCollectionSwitch()
         { "schemes", QVariantList { "harmonic" } }, { "has.product.groups.page", "1" },
         { "color.tooltip.show.color.name", "1" }, { "texture.size", "20,30" } });
     const auto checkFirstValues = [] {
-        QCOMPARE(CS::cardType(Scratch), Quarel::NormalCardType);
+        QCOMPARE(CS::cardType(Scratch), Quarel::CardTypeNormal);
         QCOMPARE(CS::segmentAngleInDegrees(Scratch), 30.0);
         QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::Harmonic });
         QCOMPARE(CS::availableTabBarPages(Scratch).toInt(), 3);
@@ -663,14 +663,14 @@ void TestCollectionSettings::cacheFollowsCollectionSwitch()
     if (switchByAnnouncement) {
         CS::selectedCollectionChanged(Alpha);
     } else {
-        QCOMPARE(CS::cardType(Alpha), Quarel::PellundCardType);
+        QCOMPARE(CS::cardType(Alpha), Quarel::CardTypePellund);
         QCOMPARE(CS::numOfSegments(Alpha), 6);
         QCOMPARE(CS::schemesOrder(Alpha), QVector<Quarel::SchemeKind> { Quarel::Dynamic });
         QCOMPARE(CS::availableTabBarPages(Alpha).toInt(), 5);
         QCOMPARE(CS::tooltipShowsRowName(Alpha), false);
     }
 
-    QCOMPARE(CS::cardType(Scratch), Quarel::PellundCardType);
+    QCOMPARE(CS::cardType(Scratch), Quarel::CardTypePellund);
     QCOMPARE(CS::segmentAngleInDegrees(Scratch), 90.0);
     QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::Contrast });
     QCOMPARE(CS::availableTabBarPages(Scratch).toInt(), 1);
@@ -687,7 +687,7 @@ void TestCollectionSettings::missingValueIsNotCached()
     QCOMPARE(CS::mustFill(Scratch), true);
     QCOMPARE(CS::tooltipShowsPageName(Scratch), false);
     QCOMPARE(CS::collectionName(Scratch), QString());
-    QCOMPARE(CS::cardType(Scratch), Quarel::UnknownCardType);
+    QCOMPARE(CS::cardType(Scratch), Quarel::CardTypeUnknown);
     QCOMPARE(CS::colorTrendoraChipSize(Scratch), QSize(64, 48));
     QCOMPARE(CS::textureSize(Scratch, CallerDefault), CallerDefault);
     QCOMPARE(CS::cie200DeltaIntervals(Scratch), QVector<double> { 0.05 });
@@ -700,7 +700,7 @@ void TestCollectionSettings::missingValueIsNotCached()
     QCOMPARE(CS::mustFill(Scratch), false);
     QCOMPARE(CS::tooltipShowsPageName(Scratch), true);
     QCOMPARE(CS::collectionName(Scratch), QStringLiteral("Scratch"));
-    QCOMPARE(CS::cardType(Scratch), Quarel::NormalCardType);
+    QCOMPARE(CS::cardType(Scratch), Quarel::CardTypeNormal);
     QCOMPARE(CS::colorTrendoraChipSize(Scratch), QSize(10, 20));
     QCOMPARE(CS::textureSize(Scratch, CallerDefault), QSize(7, 9));
     QCOMPARE(CS::cie200DeltaIntervals(Scratch), QVector<double> { 0.3 });

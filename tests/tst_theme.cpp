@@ -250,6 +250,7 @@ void TestTheme::fontCache()
     const QFont first = Theme::getFont(QStringLiteral("Cached Family"), 12, 50, false, 100, 100);
     const QFont second = Theme::getFont(QStringLiteral("Cached Family"), 12, 50, false, 100, 100);
     QCOMPARE(first, second);
+    QVERIFY(second.isCopyOf(first)); // handed out from one cached font, not built again
     QVERIFY(Theme::getFont(QStringLiteral("Cached Family"), 12, 75, false, 100, 100) != first);
 }
 
