@@ -26,7 +26,7 @@ constexpr int LineGap = 4;
 constexpr int ButtonWidthExtra = 6;
 constexpr int TitleSizeStep = 2;
 constexpr int VersionSizeStep = -2;
-constexpr int AddressBits = 32;
+constexpr int AddressBits = QT_POINTER_SIZE * 8;
 const QString BackgroundStyle = QStringLiteral(
     "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0.5, y2:1, stop:0 rgba(238, 238, 238, 255), "
     "stop:1 rgba(218, 218, 218, 255));");

@@ -103,10 +103,17 @@ void MainWidget::createLinkLabels(const QUuid& collection)
         return label;
     };
     m_copyrightLabel = makeLabel();
-    buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
-                              QLatin1String(gCopyrightLinkKey));
     m_mottoLabel = makeLabel();
-    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto), QLatin1String(gMottoLinkKey));
+    updateLinkLabels(collection);
+}
+
+void MainWidget::updateLinkLabels(const QUuid& collection)
+{
+    buildDecoratedLinkTextFor(m_copyrightLabel,
+                              Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+                              QLatin1String(gCopyrightLinkKey));
+    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
+                              QLatin1String(gMottoLinkKey));
 }
 
 void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkText, const QString& href)

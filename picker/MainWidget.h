@@ -102,6 +102,7 @@ protected:
 private:
     void applyBackgroundBrushes();
     void createLinkLabels(const QUuid& collection);
+    void updateLinkLabels(const QUuid& collection);
     void connectPanels();
     QString paletteStartPath(const QUuid& collection) const;
     void openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,

@@ -51,12 +51,8 @@ void MainWidget::prepareForCollection(const QUuid& collection)
     m_headerLink = CollectionSettings::headerLink(collection);
     storeDefaultTabPage(collection);
     storeDefaultSchemeKind(collection);
-    if (m_copyrightLabel && m_mottoLabel) {
-        buildDecoratedLinkTextFor(m_copyrightLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
-                                  QLatin1String(gCopyrightLinkKey));
-        buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
-                                  QLatin1String(gMottoLinkKey));
-    }
+    if (m_copyrightLabel && m_mottoLabel)
+        updateLinkLabels(collection);
     m_colorMatchTable.clear();
     DBManager::GetAllColorMatchEntryFor(collection, m_colorMatchTable);
     m_capsureWatchFolder.clear();

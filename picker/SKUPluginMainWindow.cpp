@@ -13,7 +13,6 @@
 using namespace Quarel;
 
 namespace {
-constexpr QSize FixedSize(800, 600);
 constexpr int NearestColorDelayMs = 100;
 constexpr short AfterLoadButton = MainWidget::LoadPaletteButton;
 } // namespace
@@ -24,7 +23,7 @@ SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
 {
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(Global::getIcon());
-    setFixedSize(FixedSize);
+    setFixedSize(MainWidget::s_fixedSize);
     m_mainWidget = Global::createMainWidget(this, this);
     m_selectButtonId = m_mainWidget->registerTaskButton(AfterLoadButton);
     m_cancelButtonId = m_mainWidget->registerTaskButton(static_cast<short>(m_selectButtonId));
@@ -65,11 +64,9 @@ void SKUPluginMainWindow::onMyPaletteChanged()
 
 void SKUPluginMainWindow::selectColor()
 {
+    // Without the personal palette no cell holds a colour: the select button is a reject.
     m_pickerData->pickedCount = 0;
-    if (m_pickerData->pickedCount == 0)
-        reject();
-    else
-        accept();
+    reject();
 }
 
 void SKUPluginMainWindow::showEvent(QShowEvent*)

@@ -54,7 +54,7 @@ void TestAboutBox::textsOfCurrentCollection()
     QCOMPARE(label(box, 1)->text(), QStringLiteral("Alpha main"));
     QVERIFY(label(box, 1)->font().bold());
     QCOMPARE(label(box, 2)->text(), QStringLiteral("Alpha notice"));
-    QCOMPARE(label(box, 3)->text(), QStringLiteral("Release 4.0.0 (32bit)"));
+    QCOMPARE(label(box, 3)->text(), QStringLiteral("Release 4.0.0 (%1bit)").arg(QT_POINTER_SIZE * 8));
     QVERIFY(!label(box, 3)->text().contains(QLatin1String("engine")));
     QVERIFY(box.findChild<QTextEdit*>()->toPlainText().contains(QLatin1String("Alpha licence")));
     QVERIFY(box.findChild<QTextEdit*>()->isReadOnly());
@@ -72,7 +72,7 @@ void TestAboutBox::missingTextsShowKeys()
     QCOMPARE(box.windowTitle(), QStringLiteral("aboutbox.caption"));
     QCOMPARE(label(box, 1)->text(), QStringLiteral("aboutbox.main"));
     QCOMPARE(label(box, 1)->width(), QFontMetrics(label(box, 1)->font()).horizontalAdvance("aboutbox.main"));
-    QCOMPARE(label(box, 3)->text(), QStringLiteral("aboutbox.version 4.0.0 (32bit)"));
+    QCOMPARE(label(box, 3)->text(), QStringLiteral("aboutbox.version 4.0.0 (%1bit)").arg(QT_POINTER_SIZE * 8));
     QCOMPARE(box.findChildren<QPushButton*>().at(1)->text(), QStringLiteral("aboutbox.close.button"));
     // No logo: the white 128 x 64 placeholder with its red frame.
     const QImage logo = label(box, 0)->pixmap().toImage();

@@ -14,6 +14,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     "${pick[@]}"
 else
     echo "No display: running the picker on a private Xvfb server; it closes after 5 seconds."
-    SEND_DELAY=5 tests/e2e/send-when-shown.sh "Zuvosku Colour Picker" key Escape &
-    timeout -k 5 120 tests/e2e/xvfb-session.sh "${pick[@]}"
+    timeout -k 5 120 tests/e2e/xvfb-session.sh bash -c \
+        'SEND_DELAY=5 tests/e2e/send-when-shown.sh "Zuvosku Colour Picker" key Escape & exec "$@"' _ "${pick[@]}"
 fi

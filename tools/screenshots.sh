@@ -4,7 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
-command -v import >/dev/null || { sudo_cmd=""; [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo; $sudo_cmd apt-get install -y --no-install-recommends imagemagick; }
+if ! command -v import >/dev/null; then
+    # ImageMagick's import takes the screenshots; only this script needs it.
+    sudo_cmd=""
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=sudo
+    $sudo_cmd apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends imagemagick
+fi
 tools/build.sh
 mkdir -p build/screenshots
 export XDG_DATA_DIRS="$PWD/build/data"

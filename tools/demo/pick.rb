@@ -6,7 +6,7 @@ unless defined?(Zuvosku)
   exit 1
 end
 
-initial = ARGV.fetch(0, "-1").to_i
+initial = Integer(ARGV.fetch(0, "-1"))
 picked = Zuvosku.PickColor(initial)
 count = Zuvosku.GetPickedCount
 puts "PickColor answered #{picked}; #{count} colour(s) picked"

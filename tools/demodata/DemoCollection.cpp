@@ -33,10 +33,16 @@ const char* const HueNames[SegmentCount] = {
     "Cornflower", "Azure", "Indigo", "Violet", "Iris", "Orchid", "Fuchsia", "Raspberry",
 };
 
-void addTexts(CollectionBuilder& builder, qint64 collectionId)
+bool addTexts(CollectionBuilder& builder, qint64 collectionId)
 {
-    for (const auto& [key, text] : demoInterfaceTexts())
+    for (const auto& [key, text] : demoInterfaceTexts()) {
+        if (text.isEmpty()) {
+            std::fprintf(stderr, "no demo text for %s\n", qPrintable(key));
+            return false;
+        }
         builder.addText(collectionId, key, text);
+    }
+    return true;
 }
 
 bool writeSystemWide(const QString& path)
@@ -44,7 +50,8 @@ bool writeSystemWide(const QString& path)
     CollectionBuilder builder(path);
     builder.begin();
     builder.addSystemWideCollection();
-    addTexts(builder, 0);
+    if (!addTexts(builder, 0))
+        return false;
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfWidgetMainBackgroundImage), demoBackgroundImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
@@ -57,13 +64,22 @@ bool writeSystemWide(const QString& path)
     return builder.isOk();
 }
 
-// Mood of a card: the first cards of a segment cycle through fresh, warm, calm and rich;
-// pale cards are off-white and greyed cards neutral.
-int moodOf(int card, int saturation)
+constexpr int PaleCard = CardsPerSegment - 1;
+constexpr int PaleSaturation = 24;
+
+// The saturation of a card: three strong cards, then a pale one.
+int saturationOf(int card)
 {
-    if (saturation < 40)
-        return card % 2 == 0 ? 5 : 6;
-    return 1 + card % 4;
+    return card == PaleCard ? PaleSaturation : 230 - card * 60;
+}
+
+// Mood of a card: the strong cards of a segment take fresh, warm, calm and rich in turn;
+// the pale card is off-white in odd segments and neutral in even ones.
+int moodOf(int segment, int card)
+{
+    if (card == PaleCard)
+        return segment % 2 == 1 ? 5 : 6;
+    return 1 + (segment + card) % 4;
 }
 
 void writeCards(CollectionBuilder& builder)
@@ -72,12 +88,12 @@ void writeCards(CollectionBuilder& builder)
     for (int segment = 1; segment <= SegmentCount; ++segment) {
         const int hue = (segment - 1) * HueStep;
         for (int card = 0; card < CardsPerSegment; ++card) {
-            const int saturation = 230 - card * 60;
+            const int saturation = saturationOf(card);
             CollectionBuilder::Page page;
             page.pageIndex = ++pageIndex;
             page.segment = segment;
-            page.exterior = card % 2 == 1;
-            page.mood = moodOf(card, saturation);
+            page.exterior = (segment + card) % 3 == 0;
+            page.mood = moodOf(segment, card);
             page.names = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
             const qint64 pageId = builder.addPage(page);
             builder.mapPage(DemoCollectionId, pageId);
@@ -126,7 +142,8 @@ bool writeDemo(const QString& path)
     builder.addSetting(DemoCollectionId, QStringLiteral("color.name.search.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("save.palette.text.format"), 1);
     builder.addSetting(DemoCollectionId, QStringLiteral("has.exterior.filter"), 1);
-    addTexts(builder, DemoCollectionId);
+    if (!addTexts(builder, DemoCollectionId))
+        return false;
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     writeCards(builder);
