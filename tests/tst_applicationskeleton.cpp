@@ -1,5 +1,7 @@
 #include "extension/ApplicationSkeleton.h"
 
+#include "support/DebugLog.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -20,13 +22,6 @@ public:
     }
 };
 
-QStringList g_messages;
-
-void collect(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages << message;
-}
-
 } // namespace
 
 class TestApplicationSkeleton : public QObject
@@ -42,13 +37,10 @@ void TestApplicationSkeleton::exceptionFromHandlerIsCaught()
 {
     Thrower thrower;
     thrower.setObjectName(QStringLiteral("thrower"));
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    DebugLog log;
     QEvent event(QEvent::User);
-    const bool handled = QCoreApplication::sendEvent(&thrower, &event);
-    qInstallMessageHandler(previous);
-    QCOMPARE(handled, false);
-    QCOMPARE(g_messages,
+    QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), false);
+    QCOMPARE(log.messages(),
              QStringList { QStringLiteral("Application caught an exception from \"thrower\" from event type 1000") });
 }
 

@@ -4,6 +4,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/DebugLog.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -32,28 +33,6 @@ constexpr int SecondOnlyIndex = 5;
 // Mapped to `First`, without chips.
 constexpr qint64 BareCard = 102;
 constexpr int BareIndex = 6;
-
-// Debug messages written while it is alive.
-class DebugLog
-{
-public:
-    DebugLog()
-    {
-        s_messages.clear();
-        s_previous = qInstallMessageHandler(&DebugLog::handler);
-    }
-    ~DebugLog() { qInstallMessageHandler(s_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtDebugMsg)
-            s_messages << message;
-    }
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // A card whose every field differs from what the fixture holds.
 DB::ColorPage sentinelCard()

@@ -2,6 +2,7 @@
 #include "database/DBStructure.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/DebugLog.h"
 #include "support/TestFolder.h"
 
 #include <QTest>
@@ -17,28 +18,6 @@ const QUuid Broken(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"));
 const QUuid Typeless(QStringLiteral("{d4000000-0000-0000-0000-0000000000d4}"));
 const QUuid Missing(QStringLiteral("{e5000000-0000-0000-0000-0000000000e5}"));
 const QByteArray Logo("\x89PNG\r\n\x1a\n\0\x01\x02", 11);
-
-// Debug messages written while it is alive.
-class DebugLog
-{
-public:
-    DebugLog()
-    {
-        s_messages.clear();
-        s_previous = qInstallMessageHandler(&DebugLog::handler);
-    }
-    ~DebugLog() { qInstallMessageHandler(s_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtDebugMsg)
-            s_messages << message;
-    }
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 bool sameValues(const QVariantList& actual, const QVariantList& expected)
 {

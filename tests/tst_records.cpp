@@ -7,6 +7,7 @@
 #include "database/Texture.h"
 #include "database/TextureMap.h"
 
+#include "support/DebugLog.h"
 #include "support/TestFolder.h"
 #include "collectionbuilder/CollectionBuilder.h"
 
@@ -34,26 +35,6 @@ QSqlRecord makeRow(const Columns& columns)
     }
     return row;
 }
-
-// Counts "Oops." lines written while it is alive.
-class DebugCounter
-{
-public:
-    DebugCounter() { s_count = 0; s_previous = qInstallMessageHandler(&DebugCounter::handler); }
-    ~DebugCounter() { qInstallMessageHandler(s_previous); }
-    int oops() const { return s_count; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (message == QLatin1String("Oops."))
-            ++s_count;
-        else if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline int s_count = 0;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 } // namespace
 
@@ -196,20 +177,20 @@ void TestRecords::chipColumnRule()
 
 void TestRecords::chipWithoutCollectionSaysOopsOnce()
 {
-    DebugCounter counter;
+    DebugLog log;
     const ColorEntry chip(makeRow({ { "ID", 5 }, { "CODE", QStringLiteral("AB-1") }, { "RED", 9 } }));
-    QCOMPARE(counter.oops(), 1);
+    QCOMPARE(log.messages().count(QStringLiteral("Oops.")), 1);
     QCOMPARE(chip.collectionId, -1);
     QCOMPARE(chip.id, 5);
     QCOMPARE(chip.code, QStringLiteral("AB-1"));
     QCOMPARE(chip.red, 9);
 
     const Texture texture(makeRow({ { "ID", 2 }, { "NAME", QStringLiteral("linen") } }));
-    QCOMPARE(counter.oops(), 2);
+    QCOMPARE(log.messages().count(QStringLiteral("Oops.")), 2);
     QCOMPARE(texture.name, QStringLiteral("linen"));
 
     ColorEntry withCollection(makeRow({ { "COLLECTION_ID", 3 } }));
-    QCOMPARE(counter.oops(), 2);
+    QCOMPARE(log.messages().count(QStringLiteral("Oops.")), 2);
 }
 
 void TestRecords::chipRefilledKeepsNothingOfEarlier()

@@ -3,6 +3,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/DebugLog.h"
 #include "support/TestFolder.h"
 
 #include <QTest>
@@ -34,28 +35,6 @@ enum ChipId : qint64 {
     T3 = 23,
     T4 = 24,
     T5 = 25,
-};
-
-// Debug messages written while it is alive.
-class DebugLog
-{
-public:
-    DebugLog()
-    {
-        s_messages.clear();
-        s_previous = qInstallMessageHandler(&DebugLog::handler);
-    }
-    ~DebugLog() { qInstallMessageHandler(s_previous); }
-    QStringList messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type == QtDebugMsg)
-            s_messages << message;
-    }
-    static inline QStringList s_messages;
-    static inline QtMessageHandler s_previous = nullptr;
 };
 
 using Partners = QList<QPair<qint64, int>>; // partner chip id, row index
