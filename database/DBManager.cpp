@@ -171,6 +171,17 @@ int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& data
     return Success;
 }
 
+int DBManager::PrepareCollectionQuery(const QUuid& collection, QSqlQuery& query)
+{
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    query = QSqlQuery(database);
+    query.setForwardOnly(true);
+    return Success;
+}
+
 qint64 DBManager::GetCollectionIdByUuid(const QUuid& collection)
 {
     const auto entry = s_installed_collections.constFind(collection);
@@ -200,12 +211,10 @@ int DBManager::GetCollectionUuidBySystemId(const QString& systemId, QUuid& colle
 int DBManager::GetCollectionByUuid(const QUuid& collection, QSharedPointer<DB::Collection>& record)
 {
     record.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = PrepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(CollectionByUuidStatement.arg(collection.toString(QUuid::WithBraces))) || !query.next())
         return Failure;
     const auto loaded = QSharedPointer<DB::Collection>::create(query.record());

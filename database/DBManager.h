@@ -12,6 +12,7 @@
 #include <QPair>
 #include <QSharedPointer>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -91,6 +92,8 @@ public:
     // code, and on 0 the collection's open, read-only connection in `database`
     // (an invalid connection otherwise).
     static int GetCollectionDatabase(const QUuid& collection, QSqlDatabase& database);
+    // A forward-only query on the collection's connection; GetCollectionDatabase's code.
+    static int PrepareCollectionQuery(const QUuid& collection, QSqlQuery& query);
     static qint64 GetCollectionIdByUuid(const QUuid& collection);
     static QUuid GetCollectionUuidById(const qint64& id);
     static int GetCollectionUuidBySystemId(const QString& systemId, QUuid& collection);

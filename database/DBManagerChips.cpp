@@ -142,12 +142,10 @@ int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& ent
 int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries)
 {
     entries.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = PrepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(MatchEntriesStatement.arg(GetCollectionIdByUuid(collection))))
         return Success;
     // Values that are no numbers count as 0.

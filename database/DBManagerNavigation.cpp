@@ -183,12 +183,10 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
 int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = PrepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (query.exec(SegmentsStatement.arg(GetCollectionIdByUuid(collection)))) {
         // A value that is no number gives 0.
         while (query.next())

@@ -115,12 +115,10 @@ int DBManager::sourceChip(const QUuid& collection, int pageIndex, int rowNumber,
 int DBManager::appendPartners(
     const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = PrepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(statement)) {
         reportFailedStatement(query);
         return Failure;
@@ -134,12 +132,10 @@ int DBManager::FindSchemeMatchesForCardToCard(
     const QUuid& collection, int pageIndex, SchemeKind kind, QList<DB::ColorPage>& cards)
 {
     cards.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = PrepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(CardToCardStatement.arg(int(kind)).arg(pageIndex).arg(GetCollectionIdByUuid(collection))))
         return Failure;
     QList<int> partnerIndexes;
