@@ -77,7 +77,7 @@ std::vector<Chip> buildCollection(const QString& path)
         page.segment = 1 + (card - 1) * SegmentCount / CardCount;
         page.mood = randomInt(0, MoodCount - 1);
         // No rich exterior card: rolling under that filter walks every card twice.
-        page.exterior = page.mood != Rich && randomInt(1, ExteriorEvery) == 1;
+        page.exterior = page.mood != MoodRich && randomInt(1, ExteriorEvery) == 1;
         page.names = QStringList { QStringLiteral("Card %1").arg(card) };
         builder.addPage(page);
         builder.mapPage(CollectionId, card);
@@ -152,10 +152,10 @@ void printPlans()
 {
     std::printf("Query plans\n");
     const QString roll
-        = DBManager::BuildFindCardByIndexQuery(Collection, QStringLiteral("P.*"), Forward, AllMoods, false);
+        = DBManager::BuildFindCardByIndexQuery(Collection, QStringLiteral("P.*"), Forward, MoodAll, false);
     printPlan("roll forward, all moods", roll.arg(QStringLiteral(">")).arg(CardCount / 2));
     const QString segment = DBManager::BuildFindFirstCardInSegmentQuery(
-        Collection, QStringLiteral("P.PAGE_INDEX"), Fresh, true);
+        Collection, QStringLiteral("P.PAGE_INDEX"), MoodFresh, true);
     printPlan(
         "first card in segment, fresh exterior", segment.arg(QStringLiteral(">=")).arg(SegmentCount / 2));
 }
@@ -163,14 +163,14 @@ void printPlans()
 // The calls cycle through every mood filter value.
 Mood moodFor(int call)
 {
-    static const Mood moods[] = { AllMoods, Fresh, Warm, Calm, Rich, OffWhite, Neutral };
+    static const Mood moods[] = { MoodAll, MoodFresh, MoodWarm, MoodCalm, MoodRich, MoodOffWhite, MoodNeutral };
     return moods[call % 7];
 }
 
 // Every second call with the exterior flag, except under the one filter that admits no card.
 bool exteriorFor(int call)
 {
-    return call % 2 == 0 && moodFor(call) != Rich;
+    return call % 2 == 0 && moodFor(call) != MoodRich;
 }
 
 void benchNavigation()
@@ -196,7 +196,7 @@ void benchNavigation()
     });
     report("FindNextCardByIndex, none qualifies (worst)", Calls / 10, [&](int) {
         return DBManager::FindNextCardByIndex(
-            Collection, randomInt(0, CardCount), Forward, Rich, true, pageIndex);
+            Collection, randomInt(0, CardCount), Forward, MoodRich, true, pageIndex);
     });
     report("FindFirstCardInSegment, index", Calls, [&](int i) {
         return DBManager::FindFirstCardInSegment(

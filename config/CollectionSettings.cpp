@@ -39,19 +39,19 @@ const QString TestOfNonExteriorMood = QStringLiteral("hasPageWithNonExteriorMood
 const QString TestOfExteriorMood = QStringLiteral("hasPageWithExteriorMood");
 
 const WordTable SchemeWords {
-    { Keys::Value_SchemeHarmonic, Harmonic },
-    { Keys::Value_SchemeContrast, Contrast },
-    { Keys::Value_SchemeWideContrast, WideContrast },
-    { Keys::Value_SchemeDynamic, Dynamic },
-    { Keys::Value_SchemeDramatic, Dramatic },
-    { Keys::Value_SchemeNeutral, NeutralScheme },
-    { Keys::Value_SchemeTonalNeutral, TonalNeutral },
-    { Keys::Value_SchemeComplementaryNeutral, ComplementaryNeutral },
+    { Keys::Value_SchemeHarmonic, SchemeHarmonic },
+    { Keys::Value_SchemeContrast, SchemeContrast },
+    { Keys::Value_SchemeWideContrast, SchemeWideContrast },
+    { Keys::Value_SchemeDynamic, SchemeDynamic },
+    { Keys::Value_SchemeDramatic, SchemeDramatic },
+    { Keys::Value_SchemeNeutral, SchemeNeutral },
+    { Keys::Value_SchemeTonalNeutral, SchemeTonalNeutral },
+    { Keys::Value_SchemeComplementaryNeutral, SchemeComplementaryNeutral },
 };
 const WordTable TabBarPageWords {
     { Keys::Value_PageOfColorSchemes, PageOfColorSchemes },
     { Keys::Value_PageOfProducts, PageOfProducts },
-    { Keys::Value_PageOfColorTrendora, PageOfColorTrends },
+    { Keys::Value_PageOfColorTrendora, PageOfColorTrendora },
     { Keys::Value_PageOfTextures, PageOfTextures },
 };
 const WordTable ProductGroupModeWords {
@@ -479,7 +479,7 @@ TabBarPages CollectionSettings::availableTabBarPages(const QUuid& collection)
         && isSetNonZero(collection, Keys::KeyOfHasTexturesPage))
         pages |= PageOfTextures;
     if (isSetNonZero(collection, Keys::KeyOfHasColorTrendoraPage))
-        pages |= PageOfColorTrends;
+        pages |= PageOfColorTrendora;
     s_dataCache.insert(CacheKeyOfAvailableTabBarPages, pages.toInt());
     return pages;
 }
@@ -516,7 +516,7 @@ QVector<TabBarPage> CollectionSettings::tabBarPagesOrder(const QUuid& collection
         // A value that is no text gives every page in its natural order.
         list = complete
             ? converted
-            : QVariantList { PageOfColorSchemes, PageOfProducts, PageOfColorTrends, PageOfTextures };
+            : QVariantList { PageOfColorSchemes, PageOfProducts, PageOfColorTrendora, PageOfTextures };
         s_dataCache.insert(pagesKey, list);
     }
     // The colour-schemes page always comes first, and only once.

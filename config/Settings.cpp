@@ -318,8 +318,8 @@ void Settings::setRowIndex(const QUuid& collection, int row)
 
 Mood Settings::moodFilter(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfMoodFilter, AllMoods, AllMoods);
-    return stored >= Fresh && stored <= AllMoods ? static_cast<Mood>(stored) : AllMoods;
+    const int stored = readCollectionInt(collection, KeyOfMoodFilter, MoodAll, MoodAll);
+    return stored >= MoodFresh && stored <= MoodAll ? static_cast<Mood>(stored) : MoodAll;
 }
 
 void Settings::setMoodFilter(const QUuid& collection, Mood mood)
@@ -353,7 +353,7 @@ TabBarPage Settings::tabPage(const QUuid& collection)
     switch (stored) {
     case PageOfColorSchemes:
     case PageOfProducts:
-    case PageOfColorTrends:
+    case PageOfColorTrendora:
     case PageOfTextures:
         return static_cast<TabBarPage>(stored);
     default:
@@ -369,7 +369,7 @@ void Settings::setTabPage(const QUuid& collection, TabBarPage page)
 SchemeKind Settings::schemeKind(const QUuid& collection)
 {
     const int stored = readCollectionInt(collection, KeyOfSchemeKind, NoSchemeKind, NoSchemeKind);
-    return stored >= Harmonic && stored <= ComplementaryNeutral ? static_cast<SchemeKind>(stored)
+    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral ? static_cast<SchemeKind>(stored)
                                                                 : static_cast<SchemeKind>(NoSchemeKind);
 }
 
@@ -380,13 +380,13 @@ void Settings::setSchemeKind(const QUuid& collection, SchemeKind kind)
 
 SchemeKind Settings::schemeNeutralSubKind(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfSchemeNeutralSubKind, TonalNeutral, TonalNeutral);
-    return stored == ComplementaryNeutral ? ComplementaryNeutral : TonalNeutral;
+    const int stored = readCollectionInt(collection, KeyOfSchemeNeutralSubKind, SchemeTonalNeutral, SchemeTonalNeutral);
+    return stored == SchemeComplementaryNeutral ? SchemeComplementaryNeutral : SchemeTonalNeutral;
 }
 
 void Settings::setSchemeNeutralSubKind(const QUuid& collection, SchemeKind kind)
 {
-    const SchemeKind stored = kind == ComplementaryNeutral ? ComplementaryNeutral : TonalNeutral;
+    const SchemeKind stored = kind == SchemeComplementaryNeutral ? SchemeComplementaryNeutral : SchemeTonalNeutral;
     writeCollectionValue(collection, KeyOfSchemeNeutralSubKind, static_cast<int>(stored));
 }
 

@@ -28,7 +28,7 @@ void ColorEntry::reset()
     red = green = blue = -1;
     L = a = b = 0.0;
     isMto = neutral = white = false;
-    mood = NoMood;
+    mood = MoodNone;
     schemePos = -1;
     nSchemePos = -1;
     names.clear();

@@ -38,7 +38,7 @@ public:
     bool isMto = false;
     bool neutral = false;
     bool white = false;
-    Mood mood = NoMood;
+    Mood mood = MoodNone;
     int schemePos = -1;
     int nSchemePos = -1;
     QStringList names;

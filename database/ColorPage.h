@@ -26,7 +26,7 @@ public:
     int pageIndex = -1;
     int segment = -1;
     bool exterior = false;
-    Mood mood = NoMood;
+    Mood mood = MoodNone;
     QStringList names;
     QStringList extras;
     QVector<ColorEntry> chips;

@@ -70,7 +70,7 @@ bool ColumnReader::readMood(const QSqlRecord& row, const QString& column, Mood& 
     if (!read(row, column, number))
         return false;
     const Mood mood = DBManager::toMood(number);
-    if (mood == NoMood)
+    if (mood == MoodNone)
         return false;
     field = mood;
     return true;

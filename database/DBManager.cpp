@@ -226,7 +226,7 @@ int DBManager::GetCollectionByUuid(const QUuid& collection, QSharedPointer<DB::C
 
 Mood DBManager::toMood(int value)
 {
-    return value >= Fresh && value <= Neutral ? static_cast<Mood>(value) : NoMood;
+    return value >= MoodFresh && value <= MoodNeutral ? static_cast<Mood>(value) : MoodNone;
 }
 
 } // namespace Quarel

@@ -51,7 +51,7 @@ const char* const AtOrAbove = ">=";
 // Off-white and neutral cards, left out under "all moods".
 QString moodNeitherOffWhiteNorNeutral()
 {
-    return MoodNeitherOf.arg(int(OffWhite)).arg(int(Neutral));
+    return MoodNeitherOf.arg(int(MoodOffWhite)).arg(int(MoodNeutral));
 }
 
 // The first try fills the open comparison with `firstTry`, the wrap with `secondTry`;
@@ -84,7 +84,7 @@ QString DBManager::BuildFindCardByIndexQuery(
 {
     QString statement = SelectColumns.arg(columns) + CardsOfCollection.arg(GetCollectionIdByUuid(collection))
         + PageIndexComparison;
-    if (mood == AllMoods)
+    if (mood == MoodAll)
         statement += exterior ? ExteriorCards : moodNeitherOffWhiteNorNeutral();
     else
         statement += MoodEquals.arg(int(mood)) + (exterior ? ExteriorCards : QString());
@@ -96,7 +96,7 @@ QString DBManager::BuildFindFirstCardInSegmentQuery(
 {
     QString statement = SelectColumns.arg(columns) + CardsOfCollection.arg(GetCollectionIdByUuid(collection))
         + SegmentComparison;
-    statement += mood == AllMoods ? moodNeitherOffWhiteNorNeutral() : MoodEquals.arg(int(mood));
+    statement += mood == MoodAll ? moodNeitherOffWhiteNorNeutral() : MoodEquals.arg(int(mood));
     if (exterior)
         statement += ExteriorCards;
     return statement + BySegmentAndPageIndex;

@@ -63,9 +63,9 @@ void reportFailedStatement(const QSqlQuery& query)
 bool admitsSourceChip(SchemeKind kind, const DB::ColorEntry& source)
 {
     switch (kind) {
-    case ComplementaryNeutral:
-        return source.mood == Rich;
-    case Dramatic:
+    case SchemeComplementaryNeutral:
+        return source.mood == MoodRich;
+    case SchemeDramatic:
         return source.neutral || source.white;
     default:
         return true;
@@ -156,7 +156,7 @@ bool DBManager::HasComplementaryNeutralCardToCard(const QUuid& collection, int p
         return false;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (query.exec(CountCardSchemesStatement.arg(int(ComplementaryNeutral))
+    if (query.exec(CountCardSchemesStatement.arg(int(SchemeComplementaryNeutral))
                        .arg(GetCollectionIdByUuid(collection))
                        .arg(pageIndex))
         && query.next())

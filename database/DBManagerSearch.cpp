@@ -96,7 +96,7 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
     pageIndex = -1;
     rowIndex = -1;
     segment = -1;
-    mood = NoMood;
+    mood = MoodNone;
     exterior = false;
     QSqlDatabase database;
     const int result = searchDatabase(collection, database);

@@ -2,35 +2,35 @@
 
 namespace Quarel {
 
-// Moods a card or chip carries; AllMoods is the filter value and its default.
+// Moods a card or chip carries; MoodAll is the filter value and its default.
 enum Mood : int {
-    NoMood = 0,
-    Fresh = 1,
-    Warm = 2,
-    Calm = 3,
-    Rich = 4,
-    OffWhite = 5,
-    Neutral = 6,
-    AllMoods = 7,
+    MoodNone = 0,
+    MoodFresh = 1,
+    MoodWarm = 2,
+    MoodCalm = 3,
+    MoodRich = 4,
+    MoodOffWhite = 5,
+    MoodNeutral = 6,
+    MoodAll = 7,
 };
 
 // Equal to the scheme ids of the collection databases.
 enum SchemeKind : int {
-    Harmonic = 1,
-    Contrast = 2,
-    WideContrast = 3,
-    Dynamic = 4,
-    Dramatic = 5,
-    NeutralScheme = 6,
-    TonalNeutral = 7,
-    ComplementaryNeutral = 8,
+    SchemeHarmonic = 1,
+    SchemeContrast = 2,
+    SchemeWideContrast = 3,
+    SchemeDynamic = 4,
+    SchemeDramatic = 5,
+    SchemeNeutral = 6,
+    SchemeTonalNeutral = 7,
+    SchemeComplementaryNeutral = 8,
 };
 
 // Tab pages; also used as a bit mask of available pages.
 enum TabBarPage : int {
     PageOfColorSchemes = 1,
     PageOfProducts = 2,
-    PageOfColorTrends = 4,
+    PageOfColorTrendora = 4,
     PageOfTextures = 8,
 };
 

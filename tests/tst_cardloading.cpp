@@ -88,7 +88,7 @@ void TestCardLoading::initTestCase()
         shared.id = SharedCard;
         shared.pageIndex = SharedCardIndex;
         shared.segment = 4;
-        shared.mood = Calm;
+        shared.mood = MoodCalm;
         shared.exterior = true;
         shared.names = QStringList { QStringLiteral("Card name") };
         shared.extras = QStringList { QString(), QStringLiteral("Card extra") };
@@ -102,7 +102,7 @@ void TestCardLoading::initTestCase()
             row.rowIndex = rowIndex;
             row.code = QStringLiteral("S-%1").arg(rowIndex);
             row.segment = 10 + rowIndex; // the chip's own, not the card's
-            row.mood = Rich;
+            row.mood = MoodRich;
             row.names = QStringList { QStringLiteral("Chip %1").arg(rowIndex) };
             row.extras = QStringList { QStringLiteral("Extra %1").arg(rowIndex) };
             builder.addRow(row);
@@ -164,7 +164,7 @@ void TestCardLoading::byIndexLoadsCardAndChipsInRowOrder()
     QCOMPARE(card.id, SharedCard);
     QCOMPARE(card.pageIndex, SharedCardIndex);
     QCOMPARE(card.segment, 4);
-    QCOMPARE(card.mood, Calm);
+    QCOMPARE(card.mood, MoodCalm);
     QVERIFY(card.exterior);
     QCOMPARE(card.name(0), QStringLiteral("Card name"));
     QCOMPARE(card.extra(1), QStringLiteral("Card extra"));
@@ -179,7 +179,7 @@ void TestCardLoading::byIndexLoadsCardAndChipsInRowOrder()
         QCOMPARE(chip.pageId, SharedCard);
         QCOMPARE(chip.code, QStringLiteral("S-%1").arg(rowIndex));
         QCOMPARE(chip.segment, 10 + rowIndex);
-        QCOMPARE(chip.mood, Rich);
+        QCOMPARE(chip.mood, MoodRich);
         QCOMPARE(chip.name(0), QStringLiteral("Chip %1").arg(rowIndex));
         QCOMPARE(chip.extra(0), QStringLiteral("Extra %1").arg(rowIndex));
     }

@@ -38,20 +38,20 @@ struct CardSpec
 //   ext    -  -  x  -  x  -  x  -  x  -
 //   seg    4  2  6  8  3  5  7  2  1 10
 const QList<CardSpec> CardsOfCollection {
-    { 1, 4, Calm, false },
-    { 2, 2, Fresh, false },
-    { 3, 6, OffWhite, true },
-    { 4, 8, NoMood, false },
-    { 5, 3, Warm, true },
-    { 6, 5, Neutral, false },
-    { 7, 7, Fresh, true },
-    { 8, 2, Fresh, false },
-    { 9, 1, Neutral, true },
-    { 10, 10, Rich, false },
+    { 1, 4, MoodCalm, false },
+    { 2, 2, MoodFresh, false },
+    { 3, 6, MoodOffWhite, true },
+    { 4, 8, MoodNone, false },
+    { 5, 3, MoodWarm, true },
+    { 6, 5, MoodNeutral, false },
+    { 7, 7, MoodFresh, true },
+    { 8, 2, MoodFresh, false },
+    { 9, 1, MoodNeutral, true },
+    { 10, 10, MoodRich, false },
 };
 constexpr qint64 PageIdBase = 100;
 // A card of `Shared` only: never found through `Cards`.
-constexpr CardSpec ForeignCard { 11, 2, Fresh, false };
+constexpr CardSpec ForeignCard { 11, 2, MoodFresh, false };
 
 } // namespace
 
@@ -157,9 +157,9 @@ void TestCardNavigation::collectionErrorsOfValidSegments()
     QVector<int> segments { 1, 2 };
     QCOMPARE(DBManager::GetValidSegments(collection, segments), expected);
     QVERIFY(segments.isEmpty());
-    QVERIFY(!DBManager::hasPageWithMood(collection, Fresh));
-    QVERIFY(!DBManager::hasPageWithNonExteriorMood(collection, Fresh));
-    QVERIFY(!DBManager::hasPageWithExteriorMood(collection, Fresh));
+    QVERIFY(!DBManager::hasPageWithMood(collection, MoodFresh));
+    QVERIFY(!DBManager::hasPageWithNonExteriorMood(collection, MoodFresh));
+    QVERIFY(!DBManager::hasPageWithExteriorMood(collection, MoodFresh));
 }
 
 void TestCardNavigation::moodTests_data()
@@ -169,15 +169,15 @@ void TestCardNavigation::moodTests_data()
     QTest::addColumn<bool>("any");
     QTest::addColumn<bool>("interior");
     QTest::addColumn<bool>("exterior");
-    QTest::newRow("fresh: both kinds") << Cards << int(Fresh) << true << true << true;
-    QTest::newRow("off-white: exterior only") << Cards << int(OffWhite) << true << false << true;
-    QTest::newRow("warm: exterior only") << Cards << int(Warm) << true << false << true;
-    QTest::newRow("rich: interior only") << Cards << int(Rich) << true << true << false;
-    QTest::newRow("no mood: interior only") << Cards << int(NoMood) << true << true << false;
-    QTest::newRow("all moods: no card carries it") << Cards << int(AllMoods) << false << false << false;
-    QTest::newRow("calm in the other collection") << Shared << int(Calm) << false << false << false;
-    QTest::newRow("fresh in the other collection") << Shared << int(Fresh) << true << true << true;
-    QTest::newRow("collection without cards") << Empty << int(Fresh) << false << false << false;
+    QTest::newRow("fresh: both kinds") << Cards << int(MoodFresh) << true << true << true;
+    QTest::newRow("off-white: exterior only") << Cards << int(MoodOffWhite) << true << false << true;
+    QTest::newRow("warm: exterior only") << Cards << int(MoodWarm) << true << false << true;
+    QTest::newRow("rich: interior only") << Cards << int(MoodRich) << true << true << false;
+    QTest::newRow("no mood: interior only") << Cards << int(MoodNone) << true << true << false;
+    QTest::newRow("all moods: no card carries it") << Cards << int(MoodAll) << false << false << false;
+    QTest::newRow("calm in the other collection") << Shared << int(MoodCalm) << false << false << false;
+    QTest::newRow("fresh in the other collection") << Shared << int(MoodFresh) << true << true << true;
+    QTest::newRow("collection without cards") << Empty << int(MoodFresh) << false << false << false;
 }
 
 void TestCardNavigation::moodTests()
@@ -201,35 +201,35 @@ void TestCardNavigation::roll_data()
     QTest::addColumn<int>("expected"); // page index; -1: nothing qualifies
 
     // Fresh cards: 2, 7 (exterior), 8.
-    QTest::newRow("fresh forward") << int(Fresh) << false << 5 << int(Forward) << 7;
-    QTest::newRow("fresh backward") << int(Fresh) << false << 5 << int(Backward) << 2;
-    QTest::newRow("fresh forward wraps") << int(Fresh) << false << 8 << int(Forward) << 2;
-    QTest::newRow("fresh backward wraps") << int(Fresh) << false << 2 << int(Backward) << 8;
-    QTest::newRow("forward from 0") << int(Fresh) << false << 0 << int(Forward) << 2;
-    QTest::newRow("backward from 0 wraps") << int(Fresh) << false << 0 << int(Backward) << 8;
-    QTest::newRow("any non-zero direction is backward") << int(Fresh) << false << 5 << 7 << 2;
-    QTest::newRow("from a card that does not qualify") << int(Fresh) << false << 3 << int(Forward) << 7;
-    QTest::newRow("fresh exterior") << int(Fresh) << true << 1 << int(Forward) << 7;
-    QTest::newRow("only qualifying card forward") << int(Fresh) << true << 7 << int(Forward) << -1;
-    QTest::newRow("only qualifying card backward") << int(Fresh) << true << 7 << int(Backward) << -1;
-    QTest::newRow("mood 0 selects cards without mood") << int(NoMood) << false << 9 << int(Forward) << 4;
-    QTest::newRow("off-white alone") << int(OffWhite) << false << 1 << int(Forward) << 3;
-    QTest::newRow("neutral") << int(Neutral) << false << 6 << int(Forward) << 9;
-    QTest::newRow("neutral exterior") << int(Neutral) << true << 9 << int(Backward) << -1;
-    QTest::newRow("warm") << int(Warm) << false << 9 << int(Forward) << 5;
-    QTest::newRow("calm") << int(Calm) << false << 10 << int(Forward) << 1;
-    QTest::newRow("rich") << int(Rich) << false << 1 << int(Backward) << 10;
-    QTest::newRow("rich exterior: none") << int(Rich) << true << 1 << int(Forward) << -1;
+    QTest::newRow("fresh forward") << int(MoodFresh) << false << 5 << int(Forward) << 7;
+    QTest::newRow("fresh backward") << int(MoodFresh) << false << 5 << int(Backward) << 2;
+    QTest::newRow("fresh forward wraps") << int(MoodFresh) << false << 8 << int(Forward) << 2;
+    QTest::newRow("fresh backward wraps") << int(MoodFresh) << false << 2 << int(Backward) << 8;
+    QTest::newRow("forward from 0") << int(MoodFresh) << false << 0 << int(Forward) << 2;
+    QTest::newRow("backward from 0 wraps") << int(MoodFresh) << false << 0 << int(Backward) << 8;
+    QTest::newRow("any non-zero direction is backward") << int(MoodFresh) << false << 5 << 7 << 2;
+    QTest::newRow("from a card that does not qualify") << int(MoodFresh) << false << 3 << int(Forward) << 7;
+    QTest::newRow("fresh exterior") << int(MoodFresh) << true << 1 << int(Forward) << 7;
+    QTest::newRow("only qualifying card forward") << int(MoodFresh) << true << 7 << int(Forward) << -1;
+    QTest::newRow("only qualifying card backward") << int(MoodFresh) << true << 7 << int(Backward) << -1;
+    QTest::newRow("mood 0 selects cards without mood") << int(MoodNone) << false << 9 << int(Forward) << 4;
+    QTest::newRow("off-white alone") << int(MoodOffWhite) << false << 1 << int(Forward) << 3;
+    QTest::newRow("neutral") << int(MoodNeutral) << false << 6 << int(Forward) << 9;
+    QTest::newRow("neutral exterior") << int(MoodNeutral) << true << 9 << int(Backward) << -1;
+    QTest::newRow("warm") << int(MoodWarm) << false << 9 << int(Forward) << 5;
+    QTest::newRow("calm") << int(MoodCalm) << false << 10 << int(Forward) << 1;
+    QTest::newRow("rich") << int(MoodRich) << false << 1 << int(Backward) << 10;
+    QTest::newRow("rich exterior: none") << int(MoodRich) << true << 1 << int(Forward) << -1;
     // All moods: 5 and 6 left out, mood 0 admitted.
-    QTest::newRow("all moods skips off-white") << int(AllMoods) << false << 2 << int(Forward) << 4;
-    QTest::newRow("all moods skips neutral") << int(AllMoods) << false << 7 << int(Backward) << 5;
-    QTest::newRow("all moods wraps past neutral") << int(AllMoods) << false << 10 << int(Forward) << 1;
-    QTest::newRow("all moods backward wraps") << int(AllMoods) << false << 1 << int(Backward) << 10;
+    QTest::newRow("all moods skips off-white") << int(MoodAll) << false << 2 << int(Forward) << 4;
+    QTest::newRow("all moods skips neutral") << int(MoodAll) << false << 7 << int(Backward) << 5;
+    QTest::newRow("all moods wraps past neutral") << int(MoodAll) << false << 10 << int(Forward) << 1;
+    QTest::newRow("all moods backward wraps") << int(MoodAll) << false << 1 << int(Backward) << 10;
     // All moods with the exterior flag: every exterior card, off-white and neutral ones too.
-    QTest::newRow("exterior admits off-white") << int(AllMoods) << true << 2 << int(Forward) << 3;
-    QTest::newRow("exterior admits neutral") << int(AllMoods) << true << 7 << int(Forward) << 9;
-    QTest::newRow("exterior wraps") << int(AllMoods) << true << 9 << int(Forward) << 3;
-    QTest::newRow("exterior backward") << int(AllMoods) << true << 5 << int(Backward) << 3;
+    QTest::newRow("exterior admits off-white") << int(MoodAll) << true << 2 << int(Forward) << 3;
+    QTest::newRow("exterior admits neutral") << int(MoodAll) << true << 7 << int(Forward) << 9;
+    QTest::newRow("exterior wraps") << int(MoodAll) << true << 9 << int(Forward) << 3;
+    QTest::newRow("exterior backward") << int(MoodAll) << true << 5 << int(Backward) << 3;
 }
 
 void TestCardNavigation::roll()
@@ -262,11 +262,11 @@ void TestCardNavigation::rollLoadsTheCardWithItsChips()
     for (const auto& [collection, collectionId] : throughEither) {
         DB::ColorPage card;
         QCOMPARE(
-            DBManager::FindNextCardByIndex(collection, 6, Forward, Fresh, true, card), DBManager::Success);
+            DBManager::FindNextCardByIndex(collection, 6, Forward, MoodFresh, true, card), DBManager::Success);
         QCOMPARE(card.pageIndex, 7);
         QCOMPARE(card.segment, 7);
         QVERIFY(card.exterior);
-        QCOMPARE(card.mood, Fresh);
+        QCOMPARE(card.mood, MoodFresh);
         QCOMPARE(card.name(0), QStringLiteral("Card 7"));
         QCOMPARE(card.chips.size(), 3);
         for (int i = 0; i < card.chips.size(); ++i) {
@@ -277,8 +277,8 @@ void TestCardNavigation::rollLoadsTheCardWithItsChips()
     }
     // Rolling off a card with chips onto one without replaces them.
     DB::ColorPage card;
-    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 6, Forward, Fresh, true, card), DBManager::Success);
-    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 7, Forward, Fresh, false, card), DBManager::Success);
+    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 6, Forward, MoodFresh, true, card), DBManager::Success);
+    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 7, Forward, MoodFresh, false, card), DBManager::Success);
     QCOMPARE(card.pageIndex, 8);
     QVERIFY(card.chips.isEmpty());
 }
@@ -292,22 +292,22 @@ void TestCardNavigation::firstCardInSegment_data()
     QTest::addColumn<int>("corrected");
 
     // Fresh: page 2 and 8 in segment 2, page 7 in segment 7.
-    QTest::newRow("lowest page index of the segment") << int(Fresh) << false << 2 << 2 << 2;
-    QTest::newRow("next segment up") << int(Fresh) << false << 1 << 2 << 2;
-    QTest::newRow("skips empty segments") << int(Fresh) << false << 3 << 7 << 7;
-    QTest::newRow("wraps to the lowest segment") << int(Fresh) << false << 8 << 2 << 2;
-    QTest::newRow("fresh exterior") << int(Fresh) << true << 1 << 7 << 7;
+    QTest::newRow("lowest page index of the segment") << int(MoodFresh) << false << 2 << 2 << 2;
+    QTest::newRow("next segment up") << int(MoodFresh) << false << 1 << 2 << 2;
+    QTest::newRow("skips empty segments") << int(MoodFresh) << false << 3 << 7 << 7;
+    QTest::newRow("wraps to the lowest segment") << int(MoodFresh) << false << 8 << 2 << 2;
+    QTest::newRow("fresh exterior") << int(MoodFresh) << true << 1 << 7 << 7;
     // All moods: neutral page 6 (segment 5) and page 9 (segment 1) are left out.
-    QTest::newRow("all moods skips neutral") << int(AllMoods) << false << 5 << 7 << 7;
-    QTest::newRow("all moods skips neutral at 1") << int(AllMoods) << false << 1 << 2 << 2;
-    QTest::newRow("all moods admits mood 0") << int(AllMoods) << false << 8 << 4 << 8;
-    QTest::newRow("all moods wraps") << int(AllMoods) << false << 11 << 2 << 2;
+    QTest::newRow("all moods skips neutral") << int(MoodAll) << false << 5 << 7 << 7;
+    QTest::newRow("all moods skips neutral at 1") << int(MoodAll) << false << 1 << 2 << 2;
+    QTest::newRow("all moods admits mood 0") << int(MoodAll) << false << 8 << 4 << 8;
+    QTest::newRow("all moods wraps") << int(MoodAll) << false << 11 << 2 << 2;
     // All moods with the exterior flag: off-white page 3 and neutral page 9 stay out here.
-    QTest::newRow("exterior skips neutral") << int(AllMoods) << true << 1 << 5 << 3;
-    QTest::newRow("exterior skips off-white") << int(AllMoods) << true << 4 << 7 << 7;
-    QTest::newRow("exterior wraps") << int(AllMoods) << true << 8 << 5 << 3;
-    QTest::newRow("off-white by its own mood") << int(OffWhite) << true << 1 << 3 << 6;
-    QTest::newRow("nothing qualifies") << int(Rich) << true << 4 << -1 << 4;
+    QTest::newRow("exterior skips neutral") << int(MoodAll) << true << 1 << 5 << 3;
+    QTest::newRow("exterior skips off-white") << int(MoodAll) << true << 4 << 7 << 7;
+    QTest::newRow("exterior wraps") << int(MoodAll) << true << 8 << 5 << 3;
+    QTest::newRow("off-white by its own mood") << int(MoodOffWhite) << true << 1 << 3 << 6;
+    QTest::newRow("nothing qualifies") << int(MoodRich) << true << 4 << -1 << 4;
 }
 
 void TestCardNavigation::firstCardInSegment()
@@ -341,7 +341,7 @@ void TestCardNavigation::firstCardInSegment()
 void TestCardNavigation::segmentSearchLoadsTheCardWithItsChips()
 {
     DB::ColorPage card;
-    QCOMPARE(DBManager::FindFirstCardInSegment(Shared, 3, Fresh, false, card), DBManager::Success);
+    QCOMPARE(DBManager::FindFirstCardInSegment(Shared, 3, MoodFresh, false, card), DBManager::Success);
     QCOMPARE(card.pageIndex, 7);
     QCOMPARE(card.chips.size(), 3);
     for (int i = 0; i < card.chips.size(); ++i) {
@@ -362,21 +362,21 @@ void TestCardNavigation::collectionErrorsOfSearches()
     QFETCH(int, expected);
 
     int pageIndex = 42;
-    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, AllMoods, false, pageIndex), expected);
+    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, MoodAll, false, pageIndex), expected);
     QCOMPARE(pageIndex, 42);
-    QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, AllMoods, false, pageIndex), expected);
+    QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, MoodAll, false, pageIndex), expected);
     QCOMPARE(pageIndex, -1);
     int segment = 42;
     QCOMPARE(DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
-                 collection, 3, AllMoods, false, segment),
+                 collection, 3, MoodAll, false, segment),
         expected);
     QCOMPARE(segment, 3);
 
     DB::ColorPage card;
     card.pageIndex = 42;
     card.chips.resize(2);
-    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, AllMoods, false, card), expected);
-    QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, AllMoods, false, card), expected);
+    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, MoodAll, false, card), expected);
+    QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, MoodAll, false, card), expected);
     QCOMPARE(card.pageIndex, 42);
     QCOMPARE(card.chips.size(), 2);
 }

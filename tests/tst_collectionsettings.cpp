@@ -199,11 +199,11 @@ void TestCollectionSettings::initTestCase()
         // Alpha's cards: a calm interior card and a warm exterior card.
         CollectionBuilder::Page calm;
         calm.pageIndex = 1;
-        calm.mood = Quarel::Calm;
+        calm.mood = Quarel::MoodCalm;
         builder.mapPage(AlphaId, builder.addPage(calm));
         CollectionBuilder::Page warm;
         warm.pageIndex = 2;
-        warm.mood = Quarel::Warm;
+        warm.mood = Quarel::MoodWarm;
         warm.exterior = true;
         builder.mapPage(AlphaId, builder.addPage(warm));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
@@ -646,7 +646,7 @@ void TestCollectionSettings::cacheFollowsCollectionSwitch()
     const auto checkFirstValues = [] {
         QCOMPARE(CS::cardType(Scratch), Quarel::CardTypeNormal);
         QCOMPARE(CS::segmentAngleInDegrees(Scratch), 30.0);
-        QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::Harmonic });
+        QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::SchemeHarmonic });
         QCOMPARE(CS::availableTabBarPages(Scratch).toInt(), 3);
         QCOMPARE(CS::tooltipShowsRowName(Scratch), true);
         QCOMPARE(CS::textureSize(Scratch, CallerDefault), QSize(20, 30));
@@ -665,14 +665,14 @@ void TestCollectionSettings::cacheFollowsCollectionSwitch()
     } else {
         QCOMPARE(CS::cardType(Alpha), Quarel::CardTypePellund);
         QCOMPARE(CS::numOfSegments(Alpha), 6);
-        QCOMPARE(CS::schemesOrder(Alpha), QVector<Quarel::SchemeKind> { Quarel::Dynamic });
+        QCOMPARE(CS::schemesOrder(Alpha), QVector<Quarel::SchemeKind> { Quarel::SchemeDynamic });
         QCOMPARE(CS::availableTabBarPages(Alpha).toInt(), 5);
         QCOMPARE(CS::tooltipShowsRowName(Alpha), false);
     }
 
     QCOMPARE(CS::cardType(Scratch), Quarel::CardTypePellund);
     QCOMPARE(CS::segmentAngleInDegrees(Scratch), 90.0);
-    QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::Contrast });
+    QCOMPARE(CS::schemesOrder(Scratch), QVector<Quarel::SchemeKind> { Quarel::SchemeContrast });
     QCOMPARE(CS::availableTabBarPages(Scratch).toInt(), 1);
     QCOMPARE(CS::tooltipShowsRowName(Scratch), false);
     QCOMPARE(CS::textureSize(Scratch, CallerDefault), QSize(40, 50));
@@ -722,25 +722,25 @@ void TestCollectionSettings::linksAreReadAtEveryCall()
 void TestCollectionSettings::moodTestsAreCachedPerTestAndMood()
 {
     using CS = CollectionSettings;
-    QCOMPARE(CS::hasPageWithMood(Scratch, Quarel::Calm), false);
+    QCOMPARE(CS::hasPageWithMood(Scratch, Quarel::MoodCalm), false);
     CS::selectedCollectionChanged(Alpha);
-    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::Calm), true);
-    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Calm), false);
-    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Calm), true);
-    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Warm), true);
-    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::Warm), false);
-    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), false);
+    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::MoodCalm), true);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::MoodCalm), false);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::MoodCalm), true);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::MoodWarm), true);
+    QCOMPARE(CS::hasPageWithNonExteriorMood(Alpha, Quarel::MoodWarm), false);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::MoodFresh), false);
 
     constexpr qint64 freshPageId = 100;
     exec(QStringLiteral("INSERT INTO PAGE (ID, PAGE_INDEX, SEGMENT, EXTERIOR, MOOD) VALUES (?, 3, 1, 1, ?)"),
-        { freshPageId, int(Quarel::Fresh) });
+        { freshPageId, int(Quarel::MoodFresh) });
     exec(QStringLiteral("INSERT INTO COLLECTION_PAGE_MAP (COLLECTION_ID, PAGE_ID) VALUES (?, ?)"),
         { AlphaId, freshPageId });
     CS::selectedCollectionChanged(Alpha);
-    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), false);
-    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::Fresh), true);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::MoodFresh), false);
+    QCOMPARE(CS::hasPageWithExteriorMood(Alpha, Quarel::MoodFresh), true);
     CS::selectedCollectionChanged(Scratch);
-    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::Fresh), true);
+    QCOMPARE(CS::hasPageWithMood(Alpha, Quarel::MoodFresh), true);
 
     exec(QStringLiteral("DELETE FROM COLLECTION_PAGE_MAP WHERE PAGE_ID = ?"), { freshPageId });
     exec(QStringLiteral("DELETE FROM PAGE WHERE ID = ?"), { freshPageId });

@@ -212,7 +212,7 @@ void TestPhraseSearch::searchForPhrase()
     install();
     DBManager::selectedCollectionChanged(collection);
     Hit actual { 99, 99, 99, 99, 5, true };
-    Mood mood = Quarel::Calm;
+    Mood mood = Quarel::MoodCalm;
     actual.result = DBManager::SearchForPhrase(
         collection, phrase, actual.pageIndex, actual.rowIndex, actual.segment, mood, actual.exterior);
     actual.mood = int(mood);
@@ -225,7 +225,7 @@ void TestPhraseSearch::searchUsesTheCurrentCollectionsOrders()
     install();
     DBManager::selectedCollectionChanged(Beta);
     int pageIndex = 0, rowIndex = 0, segment = 0;
-    Mood mood = Quarel::NoMood;
+    Mood mood = Quarel::MoodNone;
     bool exterior = false;
     QCOMPARE(DBManager::SearchForPhrase(
                  Alpha, QStringLiteral("coral"), pageIndex, rowIndex, segment, mood, exterior),

@@ -216,7 +216,7 @@ void TestSchemeMatches::partnerRecord()
 {
     std::vector<Quarel::DB::ColorEntry> entries;
     QCOMPARE(DBManager::FindSchemeMatchesForColorToColor(
-                 Alpha, Quarel::MoodModeNormal, Quarel::Contrast, 1, 1, entries),
+                 Alpha, Quarel::MoodModeNormal, Quarel::SchemeContrast, 1, 1, entries),
         0);
     QCOMPARE(entries.size(), size_t(1));
     const Quarel::DB::ColorEntry& partner = entries.front();
@@ -226,7 +226,7 @@ void TestSchemeMatches::partnerRecord()
     QCOMPARE(partner.code, QStringLiteral("P-23"));
     QCOMPARE(partner.segment, 6);
     QCOMPARE(QColor(partner.red, partner.green, partner.blue), QColor(10, 20, 30));
-    QCOMPARE(partner.mood, Quarel::Warm);
+    QCOMPARE(partner.mood, Quarel::MoodWarm);
     QCOMPARE(partner.name(0), QStringLiteral("Partner 23"));
     QCOMPARE(partner.extra(1), QStringLiteral("Extra 23"));
     // Not selected: the defaults of a record built without those columns.
@@ -310,14 +310,14 @@ void TestSchemeMatches::failedStatements()
     DebugLog log;
     std::vector<Quarel::DB::ColorEntry> entries(1);
     QCOMPARE(DBManager::FindSchemeMatchesForColorToColor(
-                 Broken, Quarel::MoodModeNormal, Quarel::Harmonic, 1, 1, entries),
+                 Broken, Quarel::MoodModeNormal, Quarel::SchemeHarmonic, 1, 1, entries),
         -1);
     QVERIFY(entries.empty());
     entries.resize(1);
     QCOMPARE(DBManager::FindPellundSchemeMatchesForColor(Broken, 1, 1, entries), -1);
     QVERIFY(entries.empty());
     QList<Quarel::DB::ColorPage> cards { Quarel::DB::ColorPage() };
-    QCOMPARE(DBManager::FindSchemeMatchesForCardToCard(Broken, 1, Quarel::Harmonic, cards), -1);
+    QCOMPARE(DBManager::FindSchemeMatchesForCardToCard(Broken, 1, Quarel::SchemeHarmonic, cards), -1);
     QVERIFY(cards.isEmpty());
     QVERIFY(!DBManager::HasComplementaryNeutralCardToCard(Broken, 1));
 
