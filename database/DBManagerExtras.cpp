@@ -1,4 +1,5 @@
 #include "database/DBManager.h"
+#include "database/DBStructure.h"
 
 #include "database/ColumnReader.h"
 
@@ -29,7 +30,6 @@ const QString ProductsStatement = QStringLiteral(
     "SELECT PR.NAME FROM ROW_PRODUCT_MAP M JOIN PRODUCT PR ON PR.ID = M.PRODUCT_ID WHERE M.ROW_ID = :ROW_ID");
 const QString PageIdPlaceholder = QStringLiteral(":PAGE_ID");
 const QString RowIdPlaceholder = QStringLiteral(":ROW_ID");
-constexpr qint64 SharedCollectionId = 0;
 
 bool runWithId(QSqlQuery& query, const QString& statement, const QString& placeholder, qint64 id)
 {
@@ -89,7 +89,7 @@ int DBManager::GetTexturesForCollection(const QUuid& collection, QHash<qint64, D
         return result;
     QSqlQuery query(database);
     if (!runStatement(
-            query, TexturesStatement.arg(SharedCollectionId).arg(GetCollectionIdByUuid(collection))))
+            query, TexturesStatement.arg(DBStructure::SystemWideCollectionId).arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (query.next()) {
         const DB::Texture texture(query.record());
@@ -107,7 +107,7 @@ int DBManager::GetColorTrendoraFor(const QUuid& collection, QHash<qint64, DB::Co
         return result;
     QSqlQuery groupQuery(database);
     if (!runStatement(
-            groupQuery, TrendGroupsStatement.arg(SharedCollectionId).arg(GetCollectionIdByUuid(collection))))
+            groupQuery, TrendGroupsStatement.arg(DBStructure::SystemWideCollectionId).arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (groupQuery.next()) {
         DB::ColorTrendoraGroup group(groupQuery.record());

@@ -80,13 +80,6 @@ int toIntOrZero(const QVariant& value)
 }
 
 // The collection's connection with the folding function registered on it.
-int searchDatabase(const QUuid& collection, QSqlDatabase& database)
-{
-    const int result = DBManager::GetCollectionDatabase(collection, database);
-    if (result != DBManager::Success)
-        return result;
-    return UnicodeUpper::registerOn(database) ? DBManager::Success : DBManager::Failure;
-}
 
 } // namespace
 
@@ -99,12 +92,14 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
     mood = MoodNone;
     exterior = false;
     QSqlDatabase database;
-    const int result = searchDatabase(collection, database);
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     // An empty phrase would match every empty name slot.
     if (phrase.isEmpty())
         return NothingQualifies;
+    if (!UnicodeUpper::registerOn(database))
+        return Failure;
 
     const QStringList cardColumns = folded(QStringLiteral("P"), nameColumns(s_page_name_search_order));
     QStringList hitColumns = cardColumns;
@@ -168,12 +163,14 @@ int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB
 {
     entries.clear();
     QSqlDatabase database;
-    const int result = searchDatabase(DBStructure::SystemWideCollectionUuid, database);
+    const int result = GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database);
     if (result != Success)
         return result;
     // An empty name would match every empty name slot.
     if (colorName.isEmpty())
         return Success;
+    if (!UnicodeUpper::registerOn(database))
+        return Failure;
 
     QStringList columns = folded(QStringLiteral("R"), nameColumns(s_row_name_search_order));
     columns.append(FoldedColumn.arg(QStringLiteral("R.") + CodeColumn));

@@ -37,21 +37,14 @@ sqlite3* sqliteHandle(const QSqlDatabase& database)
 
 } // namespace
 
-QSet<QString> UnicodeUpper::s_registeredConnections;
-
 bool UnicodeUpper::registerOn(const QSqlDatabase& database)
 {
-    if (s_registeredConnections.contains(database.connectionName()))
-        return true;
     sqlite3* handle = sqliteHandle(database);
     if (handle == nullptr)
         return false;
     const int result = sqlite3_create_function_v2(handle, FunctionName, OneArgument,
         SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeUpper, nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK)
-        return false;
-    s_registeredConnections.insert(database.connectionName());
-    return true;
+    return result == SQLITE_OK;
 }
 
 } // namespace Quarel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 
 class QSqlDatabase;
@@ -17,12 +16,10 @@ public:
 
     static constexpr const char* FunctionName = "UNICODE_UPPER";
 
-    // Registers the function on the connection, once per connection name; false
-    // when the connection is no SQLite connection or registration failed.
+    // Registers the function on the connection's present SQLite handle (a reopened
+    // connection has a new one, so callers register before each search); false when
+    // the connection is no SQLite connection or registration failed.
     static bool registerOn(const QSqlDatabase& database);
-
-private:
-    static QSet<QString> s_registeredConnections;
 };
 
 } // namespace Quarel

@@ -3,6 +3,8 @@
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"
 
+#include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTest>
 
 #include <algorithm>
@@ -91,6 +93,7 @@ private slots:
     void searchForPhrase_data();
     void searchForPhrase();
     void searchUsesTheCurrentCollectionsOrders();
+    void unicodeFoldingOnEveryConnection();
     void suggestions_data();
     void suggestions();
     void capsureEntries_data();
@@ -234,6 +237,38 @@ void TestPhraseSearch::searchUsesTheCurrentCollectionsOrders()
     QCOMPARE(DBManager::SearchForPhrase(
                  Alpha, QStringLiteral("ash"), pageIndex, rowIndex, segment, mood, exterior),
         -6);
+}
+
+// Each database file has a connection of its own, and a reopened connection a new
+// SQLite handle: the folding function must be there for every search.
+void TestPhraseSearch::unicodeFoldingOnEveryConnection()
+{
+    install();
+    const QUuid epsilon(QStringLiteral("{e6000000-0000-0000-0000-0000000000e6}"));
+    const QString path = m_folder.databasePath(QStringLiteral("c-other.db"));
+    {
+        CollectionBuilder builder(path);
+        builder.addCollection(6, epsilon, QStringLiteral("Epsilon"), 6);
+        builder.enableCollection(6);
+        builder.addSettingValues(6, QStringLiteral("row.name.search.order"), { "1" });
+        const qint64 page = builder.addPage(card(9, 3, 1, false, { "Moss" }));
+        builder.mapPage(6, page);
+        builder.addRow(chip(page, 4, "e-04", { QString(), "Grün" }));
+        QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    }
+    const auto rowOfGrun = [](const QUuid& collection) {
+        DBManager::selectedCollectionChanged(collection);
+        int pageIndex = 0, rowIndex = 0, segment = 0;
+        Mood mood = Quarel::MoodNone;
+        bool exterior = false;
+        const int result = DBManager::SearchForPhrase(
+            collection, QStringLiteral("GRÜN"), pageIndex, rowIndex, segment, mood, exterior);
+        return result == 0 ? rowIndex : result;
+    };
+    QCOMPARE(rowOfGrun(Alpha), 1);
+    QCOMPARE(rowOfGrun(epsilon), 4);
+    QSqlDatabase::database(QFileInfo(path).absoluteFilePath(), false).close();
+    QCOMPARE(rowOfGrun(epsilon), 4);
 }
 
 void TestPhraseSearch::suggestions_data()
