@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    ruby-dev libxml2-dev libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
+    ruby ruby-dev libxml2-dev libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
     fonts-dejavu-core xvfb xauth xdotool libx11-dev
 )
 
