@@ -9,9 +9,9 @@
 
 #include "support/DebugLog.h"
 #include "support/TestFolder.h"
+#include "support/TestImages.h"
 #include "collectionbuilder/CollectionBuilder.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlField>
@@ -266,12 +266,7 @@ void TestRecords::collectionUuid()
 
 void TestRecords::texture()
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = encodedPng(QSize(4, 3));
 
     const Texture decoded(makeRow({ { "ID", 7 }, { "COLLECTION_ID", 0 }, { "NAME", QStringLiteral("wood") },
                                     { "BASE_ALPHA", 0.5 }, { "IMAGE", png } }));

@@ -2,8 +2,8 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QTest>
 
@@ -20,16 +20,6 @@ const QUuid NoEntries(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"));
 const QUuid NoTables(QStringLiteral("{d4000000-0000-0000-0000-0000000000d4}"));
 const QUuid Missing(QStringLiteral("{e5000000-0000-0000-0000-0000000000e5}"));
 
-QByteArray pngOfSize(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 template <typename Key, typename Value> QList<Key> sortedKeys(const QHash<Key, Value>& hash)
 {
@@ -86,9 +76,9 @@ void TestTexturesTrends::buildCollections(const QString& path)
     builder.mapPage(1, m_cardWithMaps);
     builder.mapPage(1, m_cardWithoutMaps);
 
-    m_sharedTexture = builder.addTexture(0, QStringLiteral("Linen"), pngOfSize(4, 3), 0.5);
-    m_alphaTexture = builder.addTexture(1, QStringLiteral("Stucco"), pngOfSize(2, 2), 1.0);
-    const qint64 betaTexture = builder.addTexture(2, QStringLiteral("Brick"), pngOfSize(1, 1), 1.0);
+    m_sharedTexture = builder.addTexture(0, QStringLiteral("Linen"), encodedPng(QSize(4, 3)), 0.5);
+    m_alphaTexture = builder.addTexture(1, QStringLiteral("Stucco"), encodedPng(QSize(2, 2)), 1.0);
+    const qint64 betaTexture = builder.addTexture(2, QStringLiteral("Brick"), encodedPng(QSize(1, 1)), 1.0);
     builder.addTextureMap(m_sharedTexture, m_cardWithMaps, 0.25, QStringLiteral("Linen light"));
     builder.addTextureMap(betaTexture, m_cardWithMaps, 0.75, QStringLiteral("Brick on this card"));
     builder.addTextureMap(9999, m_cardWithMaps, 0.5, QStringLiteral("Texture gone"));

@@ -4,8 +4,8 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -19,16 +19,6 @@ const QColor Fallback(1, 2, 3, 4);
 const QString FacesKey = QString::fromLatin1(Theme::KeyOfPreferredFontFaces);
 const QString MacosFacesKey = FacesKey + QStringLiteral(".macos");
 
-QByteArray pngOfSize(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 } // namespace
 
 class TestTheme : public QObject
@@ -65,8 +55,8 @@ void TestTheme::initTestCase()
     builder.addSystemWideCollection();
     builder.addCollection(PaintsId, Paints, QStringLiteral("Paints"), 1);
     builder.enableCollection(PaintsId);
-    builder.addTheme(0, QStringLiteral("image.banner"), pngOfSize(40, 20));
-    builder.addTheme(PaintsId, QStringLiteral("image.banner"), pngOfSize(30, 10));
+    builder.addTheme(0, QStringLiteral("image.banner"), encodedPng(QSize(40, 20)));
+    builder.addTheme(PaintsId, QStringLiteral("image.banner"), encodedPng(QSize(30, 10)));
     builder.addTheme(0, QStringLiteral("image.broken"), QByteArray("not an image"));
     builder.addTheme(PaintsId, QStringLiteral("color.widget.collectionselector.text"), QByteArray("9,8,7"));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));

@@ -1,8 +1,8 @@
 #include "support/PickerFixture.h"
+#include "support/TestImages.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSettings>
 
@@ -13,22 +13,11 @@ const QUuid PickerFixture::CollectionB(QStringLiteral("{0b0b0b0b-1111-4222-8333-
 
 namespace {
 
-QByteArray png(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 bool writeSystemWide(const QString& path)
 {
     CollectionBuilder builder(path);
     builder.addSystemWideCollection();
-    builder.addTheme(0, QStringLiteral("image.widget.main.background"), png(QSize(800, 600), QColor(10, 20, 30)));
+    builder.addTheme(0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
     builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     return builder.isOk();
 }
@@ -61,8 +50,8 @@ PickerFixture::PickerFixture()
     };
     for (const auto& [key, text] : textsOfA)
         builder.addText(1, QLatin1String(key), QString::fromUtf8(text));
-    builder.addTheme(1, QStringLiteral("image.banner"), png(QSize(600, 50), QColor(200, 0, 0)));
-    builder.addTheme(1, QStringLiteral("image.about.logo"), png(QSize(100, 40), QColor(0, 200, 0)));
+    builder.addTheme(1, QStringLiteral("image.banner"), encodedPng(QSize(600, 50), QColor(200, 0, 0)));
+    builder.addTheme(1, QStringLiteral("image.about.logo"), encodedPng(QSize(100, 40), QColor(0, 200, 0)));
     m_ok = m_ok && builder.isOk();
 }
 
