@@ -163,7 +163,8 @@ void printPlans()
 // The calls cycle through every mood filter value.
 Mood moodFor(int call)
 {
-    static const Mood moods[] = { MoodAll, MoodFresh, MoodWarm, MoodCalm, MoodRich, MoodOffWhite, MoodNeutral };
+    static const Mood moods[]
+        = { MoodAll, MoodFresh, MoodWarm, MoodCalm, MoodRich, MoodOffWhite, MoodNeutral };
     return moods[call % 7];
 }
 

@@ -4,11 +4,16 @@ namespace Quarel {
 
 const char* const LocalizerKeys::KeyOfCommonMainWindowCaption = "common.mainwindow.caption";
 const char* const LocalizerKeys::KeyOfCommonConfirmationDialogCaption = "common.confirmation.dialog.caption";
-const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName = "common.filedialog.palettefile.filtername";
-const char* const LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName = "common.filedialog.textfile.filtername";
-const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName = "common.filedialog.palettefile.defaultfilename";
-const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption = "common.filedialog.palettefile.opendialogcaption";
-const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption = "common.filedialog.palettefile.savedialogcaption";
+const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName
+    = "common.filedialog.palettefile.filtername";
+const char* const LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName
+    = "common.filedialog.textfile.filtername";
+const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName
+    = "common.filedialog.palettefile.defaultfilename";
+const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption
+    = "common.filedialog.palettefile.opendialogcaption";
+const char* const LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption
+    = "common.filedialog.palettefile.savedialogcaption";
 const char* const LocalizerKeys::KeyOfCommonCancelButton = "common.cancel.button";
 const char* const LocalizerKeys::KeyOfColorPaletteCaption = "color.palette.caption";
 const char* const LocalizerKeys::KeyOfColorPaletteMotto = "color.palette.motto";
@@ -23,21 +28,27 @@ const char* const LocalizerKeys::KeyOfTiptextMoodWarmButton = "tiptext.mood.warm
 const char* const LocalizerKeys::KeyOfTiptextMoodRichButton = "tiptext.mood.rich.button";
 const char* const LocalizerKeys::KeyOfTiptextMoodOffwhiteButton = "tiptext.mood.offwhite.button";
 const char* const LocalizerKeys::KeyOfTiptextMoodNeutralButton = "tiptext.mood.neutral.button";
-const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemerTabCaption = "harmonizer.palette.schemer.tab.caption";
-const char* const LocalizerKeys::KeyOfHarmonizerPaletteProductGroupsTabCaption = "harmonizer.palette.product.groups.tab.caption";
+const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemerTabCaption
+    = "harmonizer.palette.schemer.tab.caption";
+const char* const LocalizerKeys::KeyOfHarmonizerPaletteProductGroupsTabCaption
+    = "harmonizer.palette.product.groups.tab.caption";
 const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeHarmonic = "harmonizer.palette.scheme.harmonic";
 const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeContrast = "harmonizer.palette.scheme.contrast";
-const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeWideContrast = "harmonizer.palette.scheme.wide.contrast";
+const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeWideContrast
+    = "harmonizer.palette.scheme.wide.contrast";
 const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeTonal = "harmonizer.palette.scheme.tonal";
 const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeDynamic = "harmonizer.palette.scheme.dynamic";
 const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeDramatic = "harmonizer.palette.scheme.dramatic";
-const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeTonalNeutral = "harmonizer.palette.scheme.tonal.neutral";
-const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeComplementaryNeutral = "harmonizer.palette.scheme.complementary.neutral";
+const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeTonalNeutral
+    = "harmonizer.palette.scheme.tonal.neutral";
+const char* const LocalizerKeys::KeyOfHarmonizerPaletteSchemeComplementaryNeutral
+    = "harmonizer.palette.scheme.complementary.neutral";
 const char* const LocalizerKeys::KeyOfHarmonizerDragDropMessage = "harmonizer.drag.drop.message";
 const char* const LocalizerKeys::KeyOfMypalettePaletteCaption = "mypalette.palette.caption";
 const char* const LocalizerKeys::KeyOfMypalettePaletteLoad = "mypalette.palette.load";
 const char* const LocalizerKeys::KeyOfMypalettePaletteSave = "mypalette.palette.save";
-const char* const LocalizerKeys::KeyOfMypaletteClearPaletteButtonQuestion = "mypalette.clearpalettebutton.question";
+const char* const LocalizerKeys::KeyOfMypaletteClearPaletteButtonQuestion
+    = "mypalette.clearpalettebutton.question";
 const char* const LocalizerKeys::KeyOfMypaletteNoteInstructions = "mypalette.note.instructions";
 const char* const LocalizerKeys::KeyOfCapsureDialogCaption = "capsure.dialog.caption";
 const char* const LocalizerKeys::KeyOfCapsureDialogTodo = "capsure.dialog.todo";
@@ -46,22 +57,34 @@ const char* const LocalizerKeys::KeyOfColormatcherDialogTodo = "colormatcher.dia
 const char* const LocalizerKeys::KeyOfColormatcherDialogSelected = "colormatcher.dialog.selected";
 const char* const LocalizerKeys::KeyOfColormatcherDialogNearest = "colormatcher.dialog.nearest";
 const char* const LocalizerKeys::KeyOfColormatcherDialogCaption = "colormatcher.dialog.caption";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeHarmonic = "tiptext.harmonizer.palette.scheme.harmonic";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeContrast = "tiptext.harmonizer.palette.scheme.contrast";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeWideContrast = "tiptext.harmonizer.palette.scheme.wide.contrast";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeTonal = "tiptext.harmonizer.palette.scheme.tonal";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeDynamic = "tiptext.harmonizer.palette.scheme.dynamic";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeDramatic = "tiptext.harmonizer.palette.scheme.dramatic";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeTonalNeutral = "tiptext.harmonizer.palette.scheme.tonal.neutral";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeComplementaryNeutral = "tiptext.harmonizer.palette.scheme.complementary.neutral";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeToTonalNeutral = "tiptext.harmonizer.palette.scheme.to.tonal.neutral";
-const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeToComplementaryNeutral = "tiptext.harmonizer.palette.scheme.to.complementary.neutral";
-const char* const LocalizerKeys::KeyOfTiptextMypaletteClearpalettebutton = "tiptext.mypalette.clearpalettebutton";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeHarmonic
+    = "tiptext.harmonizer.palette.scheme.harmonic";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeContrast
+    = "tiptext.harmonizer.palette.scheme.contrast";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeWideContrast
+    = "tiptext.harmonizer.palette.scheme.wide.contrast";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeTonal
+    = "tiptext.harmonizer.palette.scheme.tonal";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeDynamic
+    = "tiptext.harmonizer.palette.scheme.dynamic";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeDramatic
+    = "tiptext.harmonizer.palette.scheme.dramatic";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeTonalNeutral
+    = "tiptext.harmonizer.palette.scheme.tonal.neutral";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeComplementaryNeutral
+    = "tiptext.harmonizer.palette.scheme.complementary.neutral";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeToTonalNeutral
+    = "tiptext.harmonizer.palette.scheme.to.tonal.neutral";
+const char* const LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeToComplementaryNeutral
+    = "tiptext.harmonizer.palette.scheme.to.complementary.neutral";
+const char* const LocalizerKeys::KeyOfTiptextMypaletteClearpalettebutton
+    = "tiptext.mypalette.clearpalettebutton";
 const char* const LocalizerKeys::KeyOfTiptextMypaletteGridon = "tiptext.mypalette.gridon";
 const char* const LocalizerKeys::KeyOfTiptextMypaletteGridoff = "tiptext.mypalette.gridoff";
 const char* const LocalizerKeys::KeyOfTiptextMypaletteDeletechip = "tiptext.mypalette.deletechip";
 const char* const LocalizerKeys::KeyOfTiptextMypalettePaletteNote = "tiptext.mypalette.palette.note";
-const char* const LocalizerKeys::KeyOfTiptextCardselectColormatchButton = "tiptext.cardselect.colormatch.button";
+const char* const LocalizerKeys::KeyOfTiptextCardselectColormatchButton
+    = "tiptext.cardselect.colormatch.button";
 const char* const LocalizerKeys::KeyOfPhotoshopCreateswatchButton = "photoshop.createswatch.button";
 const char* const LocalizerKeys::KeyOfPhotoshopSelectcolorButton = "photoshop.selectcolor.button";
 const char* const LocalizerKeys::KeyOfPhotoshopAboutCaption = "photoshop.about.caption";
@@ -71,8 +94,10 @@ const char* const LocalizerKeys::KeyOfPhotoshopSwatchdialogCaption = "photoshop.
 const char* const LocalizerKeys::KeyOfPhotoshopSwatchalertCaption = "photoshop.swatchalert.caption";
 const char* const LocalizerKeys::KeyOfPhotoshopSwatchalertText = "photoshop.swatchalert.text";
 const char* const LocalizerKeys::KeyOfAutoCADCreateColorBookButton = "autocad.createcolorbook.button";
-const char* const LocalizerKeys::KeyOfAutoCADCreateColorBookDialogCaption = "autocad.createcolorbook.dialog.caption";
-const char* const LocalizerKeys::KeyOfAutoCADCreateColorBookDialogFilter = "autocad.createcolorbook.dialog.filter";
+const char* const LocalizerKeys::KeyOfAutoCADCreateColorBookDialogCaption
+    = "autocad.createcolorbook.dialog.caption";
+const char* const LocalizerKeys::KeyOfAutoCADCreateColorBookDialogFilter
+    = "autocad.createcolorbook.dialog.filter";
 const char* const LocalizerKeys::KeyOfRevitRibbonPanelname = "revit.ribbon.panelname";
 const char* const LocalizerKeys::KeyOfRevitRibbonPickbuttonname = "revit.ribbon.pickbuttonname";
 const char* const LocalizerKeys::KeyOfRevitRibbonPickbuttontext = "revit.ribbon.pickbuttontext";

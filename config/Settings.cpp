@@ -369,8 +369,9 @@ void Settings::setTabPage(const QUuid& collection, TabBarPage page)
 SchemeKind Settings::schemeKind(const QUuid& collection)
 {
     const int stored = readCollectionInt(collection, KeyOfSchemeKind, NoSchemeKind, NoSchemeKind);
-    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral ? static_cast<SchemeKind>(stored)
-                                                                : static_cast<SchemeKind>(NoSchemeKind);
+    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral
+        ? static_cast<SchemeKind>(stored)
+        : static_cast<SchemeKind>(NoSchemeKind);
 }
 
 void Settings::setSchemeKind(const QUuid& collection, SchemeKind kind)
@@ -380,13 +381,15 @@ void Settings::setSchemeKind(const QUuid& collection, SchemeKind kind)
 
 SchemeKind Settings::schemeNeutralSubKind(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfSchemeNeutralSubKind, SchemeTonalNeutral, SchemeTonalNeutral);
+    const int stored
+        = readCollectionInt(collection, KeyOfSchemeNeutralSubKind, SchemeTonalNeutral, SchemeTonalNeutral);
     return stored == SchemeComplementaryNeutral ? SchemeComplementaryNeutral : SchemeTonalNeutral;
 }
 
 void Settings::setSchemeNeutralSubKind(const QUuid& collection, SchemeKind kind)
 {
-    const SchemeKind stored = kind == SchemeComplementaryNeutral ? SchemeComplementaryNeutral : SchemeTonalNeutral;
+    const SchemeKind stored
+        = kind == SchemeComplementaryNeutral ? SchemeComplementaryNeutral : SchemeTonalNeutral;
     writeCollectionValue(collection, KeyOfSchemeNeutralSubKind, static_cast<int>(stored));
 }
 

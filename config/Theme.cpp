@@ -60,8 +60,10 @@ const char* const Theme::KeyOfMyPaletteFullSliderThumbImage = "image.mypalettefu
 const char* const Theme::KeyOfColorTrendoraGroupOpenImage = "image.color.trendora.group.open";
 const char* const Theme::KeyOfColorTrendoraGroupClosedImage = "image.color.trendora.group.closed";
 const char* const Theme::KeyOfVerticalScrollbarThumbImage = "image.vertical.scrollbar.thumb";
-const char* const Theme::KeyOfComplementaryNeutralMarkerNormalImage = "image.complementary.neutral.marker.normal";
-const char* const Theme::KeyOfComplementaryNeutralMarkerSelectedImage = "image.complementary.neutral.marker.selected";
+const char* const Theme::KeyOfComplementaryNeutralMarkerNormalImage
+    = "image.complementary.neutral.marker.normal";
+const char* const Theme::KeyOfComplementaryNeutralMarkerSelectedImage
+    = "image.complementary.neutral.marker.selected";
 const char* const Theme::KeyOfHeaderImage = "image.banner";
 const char* const Theme::KeyOfIconImage = "image.window.icon";
 const char* const Theme::KeyOfCapsureButtonImage = "image.capsure.button.normal";
@@ -183,8 +185,8 @@ QString Theme::preferredFontFamily()
     return s_preferredFontFamily;
 }
 
-QFont Theme::getFont(const QString& family, int pointSize, int weight, bool italic, int letterSpacing,
-                     int stretch)
+QFont Theme::getFont(
+    const QString& family, int pointSize, int weight, bool italic, int letterSpacing, int stretch)
 {
     const QString key = QStringLiteral("%1,%2,%3,%4,%5,%6")
                             .arg(family)
@@ -209,7 +211,8 @@ QFont Theme::getFont(const QString& family, int pointSize, int weight, bool ital
 QFont Theme::styledFont(FontSize size, int weight, bool italic)
 {
     const QString family = preferredFontFamily();
-    return getFont(family, s_preferredFontBaseSize + sizeStep(size), weight, italic, NormalSpacing, Unstretched);
+    return getFont(
+        family, s_preferredFontBaseSize + sizeStep(size), weight, italic, NormalSpacing, Unstretched);
 }
 
 QFont Theme::normalFont(FontSize size)
@@ -253,7 +256,8 @@ QColor Theme::getColorByKey(const QUuid& collection, const QString& key, const Q
     QByteArray bytes;
     if (DBManager::GetThemeEntry(collection, key, bytes) != 0)
         return fallback;
-    const QStringList fields = QString::fromLatin1(upToNul(bytes)).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList fields
+        = QString::fromLatin1(upToNul(bytes)).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (fields.size() < MinColorFields || fields.size() > MaxColorFields)
         return fallback;
     int values[MaxColorFields] = { 0, 0, 0, OpaqueAlpha };

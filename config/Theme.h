@@ -33,8 +33,8 @@ public:
     static constexpr int WeightBold = 75;
 
     static QString preferredFontFamily();
-    static QFont getFont(const QString& family, int pointSize, int weight, bool italic, int letterSpacing,
-                         int stretch);
+    static QFont getFont(
+        const QString& family, int pointSize, int weight, bool italic, int letterSpacing, int stretch);
     static QFont normalFont(FontSize size);
     static QFont italicFont(FontSize size);
     static QFont boldFont(FontSize size);

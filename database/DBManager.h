@@ -27,7 +27,6 @@ namespace Quarel {
 
 enum MoodMode : int; // the collection setting "mode.mood", defined with the collection settings
 
-
 struct ColorMatchEntry;
 
 namespace DB {

@@ -88,8 +88,9 @@ int DBManager::GetTexturesForCollection(const QUuid& collection, QHash<qint64, D
     if (result != Success)
         return result;
     QSqlQuery query(database);
-    if (!runStatement(
-            query, TexturesStatement.arg(DBStructure::SystemWideCollectionId).arg(GetCollectionIdByUuid(collection))))
+    if (!runStatement(query,
+            TexturesStatement.arg(DBStructure::SystemWideCollectionId)
+                .arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (query.next()) {
         const DB::Texture texture(query.record());
@@ -106,8 +107,9 @@ int DBManager::GetColorTrendoraFor(const QUuid& collection, QHash<qint64, DB::Co
     if (result != Success)
         return result;
     QSqlQuery groupQuery(database);
-    if (!runStatement(
-            groupQuery, TrendGroupsStatement.arg(DBStructure::SystemWideCollectionId).arg(GetCollectionIdByUuid(collection))))
+    if (!runStatement(groupQuery,
+            TrendGroupsStatement.arg(DBStructure::SystemWideCollectionId)
+                .arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (groupQuery.next()) {
         DB::ColorTrendoraGroup group(groupQuery.record());

@@ -19,9 +19,8 @@ class DBStructure
 public:
     DBStructure() = delete;
 
-    static constexpr QUuid SystemWideCollectionUuid {
-        0xFFFFFFFFu, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF
-    };
+    static constexpr QUuid SystemWideCollectionUuid { 0xFFFFFFFFu, 0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF };
     static constexpr QUuid NullCollectionUuid {};
     static constexpr qint64 SystemWideCollectionId = 0;
 

@@ -6,8 +6,7 @@ namespace Quarel {
 
 ApplicationSkeleton::ApplicationSkeleton(int& argc, char** argv, int flags)
     : QApplication(argc, argv, flags)
-{
-}
+{ }
 
 bool ApplicationSkeleton::notify(QObject* receiver, QEvent* event)
 {

@@ -20,7 +20,8 @@ QString _getSystemAppDataPath()
     if (entries.isEmpty())
         return QString(QLatin1String(""));
     for (const QString& entry : entries) {
-        const QString dataFolder = DataFolderPattern.arg(entry).replace(QStringLiteral("%2"), QStringLiteral("/"));
+        const QString dataFolder
+            = DataFolderPattern.arg(entry).replace(QStringLiteral("%2"), QStringLiteral("/"));
         if (QFileInfo(dataFolder).isDir())
             return entry;
     }

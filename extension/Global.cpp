@@ -59,8 +59,8 @@ QIcon Global::getIcon()
 {
     QIcon icon(QStringLiteral(":/image/ui/icon_16.png"));
     for (const char* size : { "32", "48", "64" })
-        icon.addFile(QStringLiteral(":/image/ui/icon_%1.png").arg(QLatin1String(size)), QSize(), QIcon::Normal,
-                     QIcon::Off);
+        icon.addFile(QStringLiteral(":/image/ui/icon_%1.png").arg(QLatin1String(size)), QSize(),
+            QIcon::Normal, QIcon::Off);
     return icon;
 }
 
@@ -81,8 +81,6 @@ void Global::Housekeepeing()
     QFontDatabase::removeAllApplicationFonts();
 }
 
-void Global::initiateSoftwareUpdateCheck()
-{
-}
+void Global::initiateSoftwareUpdateCheck() { }
 
 } // namespace Quarel

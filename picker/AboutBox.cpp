@@ -27,9 +27,9 @@ constexpr int ButtonWidthExtra = 6;
 constexpr int TitleSizeStep = 2;
 constexpr int VersionSizeStep = -2;
 constexpr int AddressBits = QT_POINTER_SIZE * 8;
-const QString BackgroundStyle = QStringLiteral(
-    "background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0.5, y2:1, stop:0 rgba(238, 238, 238, 255), "
-    "stop:1 rgba(218, 218, 218, 255));");
+const QString BackgroundStyle = QStringLiteral("background-color: qlineargradient(spread:pad, x1:0, y1:0, "
+                                               "x2:0.5, y2:1, stop:0 rgba(238, 238, 238, 255), "
+                                               "stop:1 rgba(218, 218, 218, 255));");
 
 } // namespace
 
@@ -42,8 +42,7 @@ AboutBox::AboutBox(QWidget* parent, QString engineText)
     setWindowTitle(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCaption));
     setWindowIcon(Global::getIcon());
     setWindowFlags((windowFlags() | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint)
-                   & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                       | Qt::WindowContextHelpButtonHint));
+        & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(false);
 
@@ -53,30 +52,37 @@ AboutBox::AboutBox(QWidget* parent, QString engineText)
 
     m_logoLabel = new QLabel(this);
     m_logoLabel->setFrameShape(QFrame::NoFrame);
-    m_logoLabel->setPixmap(
-        QPixmap::fromImage(Theme::getImageByKey(c, QLatin1String(Theme::KeyOfAboutBoxLogoImage), LogoPlaceholderSize)));
+    m_logoLabel->setPixmap(QPixmap::fromImage(
+        Theme::getImageByKey(c, QLatin1String(Theme::KeyOfAboutBoxLogoImage), LogoPlaceholderSize)));
     m_logoLabel->setAlignment(Qt::AlignCenter);
     m_logoLabel->setFixedSize(LogoLabelSize);
 
     QFont titleFont(dialogFont.family(), dialogFont.pointSize() + TitleSizeStep);
     titleFont.setBold(true);
     titleFont.setItalic(false);
-    m_mainLabel = makeOneLineLabel(titleFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxMainText));
-    m_noticeLabel = makeOneLineLabel(dialogFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCopyrightText));
+    m_mainLabel
+        = makeOneLineLabel(titleFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxMainText));
+    m_noticeLabel
+        = makeOneLineLabel(dialogFont, Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCopyrightText));
 
     const QString versionLine = m_engineText.isEmpty()
-        ? QStringLiteral("%1 %2 (%3bit)").arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxVersion), QLatin1String(Version)).arg(AddressBits)
+        ? QStringLiteral("%1 %2 (%3bit)")
+              .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxVersion), QLatin1String(Version))
+              .arg(AddressBits)
         : QStringLiteral("%1 (engine %2) (%3bit)").arg(m_engineText, QLatin1String(Version)).arg(AddressBits);
-    m_versionLabel = makeOneLineLabel(QFont(dialogFont.family(), dialogFont.pointSize() + VersionSizeStep), versionLine);
+    m_versionLabel
+        = makeOneLineLabel(QFont(dialogFont.family(), dialogFont.pointSize() + VersionSizeStep), versionLine);
 
     m_licenseText = new QTextEdit(this);
     m_licenseText->setHtml(Localizer::getTextByKey(c, LocalizerKeys::KeyOfLicenseCopyright));
     m_licenseText->setReadOnly(true);
 
-    m_qtLicenseButton = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxQtLicenseButton), this);
+    m_qtLicenseButton
+        = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxQtLicenseButton), this);
     m_qtLicenseButton->setAutoDefault(false);
     m_qtLicenseButton->adjustSize();
-    m_closeButton = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCloseButton), this);
+    m_closeButton
+        = new QPushButton(Localizer::getTextByKey(c, LocalizerKeys::KeyOfAboutBoxCloseButton), this);
     m_closeButton->setAutoDefault(false);
     m_closeButton->setDefault(true);
     m_closeButton->adjustSize();
@@ -126,8 +132,8 @@ void AboutBox::resizeEvent(QResizeEvent* event)
     m_noticeLabel->move(left, Margin + m_mainLabel->height() + LineGap);
     m_versionLabel->move(left, m_noticeLabel->y() + m_noticeLabel->height() + LineGap);
     const int licenseTop = m_versionLabel->y() + m_versionLabel->height() + LineGap;
-    m_licenseText->setGeometry(
-        QRect(QPoint(left, licenseTop), QPoint(w - Margin - 1, h - 2 * Margin - 1 - m_qtLicenseButton->height())));
+    m_licenseText->setGeometry(QRect(
+        QPoint(left, licenseTop), QPoint(w - Margin - 1, h - 2 * Margin - 1 - m_qtLicenseButton->height())));
     m_qtLicenseButton->move(left, h - Margin - m_qtLicenseButton->height());
     m_closeButton->move(w - Margin - m_closeButton->width(), m_qtLicenseButton->y());
 }

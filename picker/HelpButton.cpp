@@ -4,7 +4,6 @@ namespace Quarel {
 
 HelpButton::HelpButton(QWidget* parent)
     : RoundTaskButton(parent, QStringLiteral("?"), 0)
-{
-}
+{ }
 
 } // namespace Quarel

@@ -43,16 +43,21 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     // Panels are created here, in their fixed order, as they become available.
     m_zoomAnimation = new QPropertyAnimation(this);
 
-    taskButton(SavePaletteButton)->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteSave));
-    taskButton(LoadPaletteButton)->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteLoad));
+    taskButton(SavePaletteButton)
+        ->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteSave));
+    taskButton(LoadPaletteButton)
+        ->setText(Localizer::getTextByKey(c, LocalizerKeys::KeyOfMypalettePaletteLoad));
     connect(taskButton(SavePaletteButton), &QPushButton::clicked, this, &MainWidget::saveButtonClicked);
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
-    m_paletteFileFilter = QStringLiteral("%1 (*.palette)")
-                              .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));
-    m_textFileFilter = QStringLiteral("%1 (*.txt)").arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName));
+    m_paletteFileFilter
+        = QStringLiteral("%1 (*.palette)")
+              .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));
+    m_textFileFilter
+        = QStringLiteral("%1 (*.txt)")
+              .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFiledialogTextFileFilterName));
 
     recalculateLayout();
     displayTabPageFor(Settings::tabPage(c));
@@ -110,17 +115,19 @@ void MainWidget::createLinkLabels(const QUuid& collection)
 void MainWidget::updateLinkLabels(const QUuid& collection)
 {
     buildDecoratedLinkTextFor(m_copyrightLabel,
-                              Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
-                              QLatin1String(gCopyrightLinkKey));
-    buildDecoratedLinkTextFor(m_mottoLabel, Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
-                              QLatin1String(gMottoLinkKey));
+        Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCopyright),
+        QLatin1String(gCopyrightLinkKey));
+    buildDecoratedLinkTextFor(m_mottoLabel,
+        Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteMotto),
+        QLatin1String(gMottoLinkKey));
 }
 
 void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkText, const QString& href)
 {
     label->setTextFormat(Qt::RichText);
-    label->setText(QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: none; color: #ffffff;\">%2</span></a>")
-                       .arg(href, linkText));
+    label->setText(
+        QStringLiteral("<a href=\"%1\"><span style=\"text-decoration: none; color: #ffffff;\">%2</span></a>")
+            .arg(href, linkText));
 }
 
 // The one place where panels and the main widget are wired together.

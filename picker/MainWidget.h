@@ -106,7 +106,7 @@ private:
     void connectPanels();
     QString paletteStartPath(const QUuid& collection) const;
     void openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
-                        bool saving, const QUuid& collection);
+        bool saving, const QUuid& collection);
     void storeDefaultTabPage(const QUuid& collection);
     void storeDefaultSchemeKind(const QUuid& collection);
 

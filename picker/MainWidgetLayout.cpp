@@ -46,8 +46,8 @@ constexpr int PaletteInset = 23;
 void MainWidget::prepareForCollection(const QUuid& collection)
 {
     m_backgroundImage = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), size());
-    m_headerImage = Theme::getImageByKey(collection, QLatin1String(Theme::KeyOfHeaderImage),
-                                         QSize(width(), HeaderHeight));
+    m_headerImage = Theme::getImageByKey(
+        collection, QLatin1String(Theme::KeyOfHeaderImage), QSize(width(), HeaderHeight));
     m_headerLink = CollectionSettings::headerLink(collection);
     storeDefaultTabPage(collection);
     storeDefaultSchemeKind(collection);
@@ -59,7 +59,8 @@ void MainWidget::prepareForCollection(const QUuid& collection)
     m_capsureWatchFile.clear();
     if (CollectionSettings::capsureAvailable(collection)) {
         m_capsureWatchFolder = CollectionSettings::capsureWatchFolder(collection);
-        m_capsureWatchFile = m_capsureWatchFolder + QDir::separator() + CollectionSettings::capsureWatchFileName(collection);
+        m_capsureWatchFile
+            = m_capsureWatchFolder + QDir::separator() + CollectionSettings::capsureWatchFileName(collection);
     }
 }
 
@@ -93,24 +94,26 @@ void MainWidget::recalculateLayout()
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
 
     const QFontMetrics metrics(m_copyrightLabel->font());
-    const QSize motto = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteMotto));
-    m_mottoLabel->setGeometry(QRect(QPoint(LinkLeft, h - 9 - motto.height()),
-                                    QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
-    const QSize copyright = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteCopyright));
+    const QSize motto
+        = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteMotto));
+    m_mottoLabel->setGeometry(QRect(
+        QPoint(LinkLeft, h - 9 - motto.height()), QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
+    const QSize copyright = metrics.size(
+        Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteCopyright));
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
-                                        QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
+        QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
 
     m_chooserRect = QRect(QPoint(0, ChooserTop), CollectionChooserSize);
     const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - ColorWheelSize.width()) / 2,
-                             m_chooserRect.bottom() + PanelGap),
-                      ColorWheelSize);
+                          m_chooserRect.bottom() + PanelGap),
+        ColorWheelSize);
     const int searchBottom = h - SearchBottomMargin - metrics.height();
     m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - SearchLineSize.height() + 1), SearchLineSize);
     const QRect roller(QPoint(m_searchLineRect.left(), wheel.bottom() + RollerGap),
-                       QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
+        QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
-                       QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
+        QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     recalculateTaskButtonsLayout();
@@ -121,14 +124,14 @@ void MainWidget::recalculateTaskButtonsLayout()
     if (m_taskButtons.isEmpty())
         return;
     QRect band(QPoint(m_paletteRect.left(), m_searchLineRect.top()),
-               QPoint(m_paletteRect.right(), m_searchLineRect.bottom()));
+        QPoint(m_paletteRect.right(), m_searchLineRect.bottom()));
     while (band.height() > TaskRowMaxHeight) {
         band.setTop(band.top() + 1);
         band.setBottom(band.bottom() - 1);
     }
     int count = int(m_taskButtons.size());
-    double available = double(m_paletteRect.right() - m_paletteRect.left() - PaletteInset)
-        - TaskButtonGap * (count - 1);
+    double available
+        = double(m_paletteRect.right() - m_paletteRect.left() - PaletteInset) - TaskButtonGap * (count - 1);
     const int square = band.bottom() - band.top() - 1;
     for (const unsigned short id : { HelpTaskButton, AboutTaskButton }) {
         if (m_taskButtons.contains(id)) {
@@ -164,7 +167,7 @@ void MainWidget::paintEvent(QPaintEvent*)
     painter.drawImage(0, 0, m_backgroundImage);
     if (!m_headerImage.isNull())
         painter.drawImage((width() - m_headerImage.width()) / 2, (HeaderHeight - m_headerImage.height()) / 2,
-                          m_headerImage);
+            m_headerImage);
     const int dividerX = m_chooserRect.right() + 1;
     painter.setPen(DividerColor);
     painter.drawLine(dividerX, m_chooserRect.top(), dividerX, height());

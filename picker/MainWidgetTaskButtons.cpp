@@ -72,8 +72,8 @@ QString MainWidget::paletteStartPath(const QUuid& collection) const
         + Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName);
 }
 
-void MainWidget::openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
-                                bool saving, const QUuid& collection)
+void MainWidget::openFileDialog(const QString& title, const QStringList& filters,
+    const QString& selectedFilter, bool saving, const QUuid& collection)
 {
     const QString start = paletteStartPath(collection);
     m_fileDialog->setWindowTitle(title);
@@ -96,15 +96,17 @@ void MainWidget::saveButtonClicked()
     if (textAvailable)
         filters << m_textFileFilter;
     const bool preferText = Settings::myPaletteSaveFormat() == TextExportFormat && textAvailable;
-    openFileDialog(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
-                   preferText ? m_textFileFilter : m_paletteFileFilter, true, c);
+    openFileDialog(
+        Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
+        preferText ? m_textFileFilter : m_paletteFileFilter, true, c);
 }
 
 void MainWidget::loadButtonClicked()
 {
     const QUuid c = Settings::uuidOfLastUsedCollection();
-    openFileDialog(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption), { m_paletteFileFilter },
-                   m_paletteFileFilter, false, c);
+    openFileDialog(
+        Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileOpenDialogCaption),
+        { m_paletteFileFilter }, m_paletteFileFilter, false, c);
 }
 
 void MainWidget::fileDialogFinished(int button)

@@ -31,12 +31,14 @@ SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
     prepareForCollection(Settings::uuidOfLastUsedCollection());
     onMyPaletteChanged();
 
-    connect(m_mainWidget, &MainWidget::selectedCollectionChanged, this, &SKUPluginMainWindow::collectionChanged);
+    connect(
+        m_mainWidget, &MainWidget::selectedCollectionChanged, this, &SKUPluginMainWindow::collectionChanged);
     connect(m_mainWidget->taskButton(m_selectButtonId), &QPushButton::clicked, this,
-            &SKUPluginMainWindow::selectColor);
+        &SKUPluginMainWindow::selectColor);
     connect(m_mainWidget->taskButton(m_cancelButtonId), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_mainWidget, &MainWidget::myPaletteChanged, this, &SKUPluginMainWindow::onMyPaletteChanged);
-    connect(m_mainWidget, &MainWidget::myPaletteSelectionChanged, this, &SKUPluginMainWindow::onMyPaletteChanged);
+    connect(
+        m_mainWidget, &MainWidget::myPaletteSelectionChanged, this, &SKUPluginMainWindow::onMyPaletteChanged);
 
     if (m_pickerData && m_pickerData->hasInitialColor != 0) {
         const uint32_t word = m_pickerData->initialColor;
@@ -46,8 +48,10 @@ SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
 
 void SKUPluginMainWindow::prepareForCollection(const QUuid& collection)
 {
-    m_mainWidget->taskButton(m_selectButtonId)->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfSketchupSelectcolorButton));
-    m_mainWidget->taskButton(m_cancelButtonId)->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonCancelButton));
+    m_mainWidget->taskButton(m_selectButtonId)
+        ->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfSketchupSelectcolorButton));
+    m_mainWidget->taskButton(m_cancelButtonId)
+        ->setText(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonCancelButton));
     setWindowTitle(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteCaption));
 }
 

@@ -72,7 +72,8 @@ void TestAboutBox::missingTextsShowKeys()
     QCOMPARE(box.windowTitle(), QStringLiteral("aboutbox.caption"));
     QCOMPARE(label(box, 1)->text(), QStringLiteral("aboutbox.main"));
     QCOMPARE(label(box, 1)->width(), QFontMetrics(label(box, 1)->font()).horizontalAdvance("aboutbox.main"));
-    QCOMPARE(label(box, 3)->text(), QStringLiteral("aboutbox.version 4.0.0 (%1bit)").arg(QT_POINTER_SIZE * 8));
+    QCOMPARE(
+        label(box, 3)->text(), QStringLiteral("aboutbox.version 4.0.0 (%1bit)").arg(QT_POINTER_SIZE * 8));
     QCOMPARE(box.findChildren<QPushButton*>().at(1)->text(), QStringLiteral("aboutbox.close.button"));
     // No logo: the white 128 x 64 placeholder with its red frame.
     const QImage logo = label(box, 0)->pixmap().toImage();

@@ -41,7 +41,8 @@ void TestApplicationSkeleton::exceptionFromHandlerIsCaught()
     QEvent event(QEvent::User);
     QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), false);
     QCOMPARE(log.messages(),
-             QStringList { QStringLiteral("Application caught an exception from \"thrower\" from event type 1000") });
+        QStringList {
+            QStringLiteral("Application caught an exception from \"thrower\" from event type 1000") });
 }
 
 void TestApplicationSkeleton::ordinaryEventsAreDelivered()

@@ -261,8 +261,8 @@ void TestCardNavigation::rollLoadsTheCardWithItsChips()
     const QList<QPair<QUuid, qint64>> throughEither { { Cards, CardsId }, { Shared, SharedId } };
     for (const auto& [collection, collectionId] : throughEither) {
         DB::ColorPage card;
-        QCOMPARE(
-            DBManager::FindNextCardByIndex(collection, 6, Forward, MoodFresh, true, card), DBManager::Success);
+        QCOMPARE(DBManager::FindNextCardByIndex(collection, 6, Forward, MoodFresh, true, card),
+            DBManager::Success);
         QCOMPARE(card.pageIndex, 7);
         QCOMPARE(card.segment, 7);
         QVERIFY(card.exterior);
@@ -367,8 +367,8 @@ void TestCardNavigation::collectionErrorsOfSearches()
     QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, MoodAll, false, pageIndex), expected);
     QCOMPARE(pageIndex, -1);
     int segment = 42;
-    QCOMPARE(DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
-                 collection, 3, MoodAll, false, segment),
+    QCOMPARE(
+        DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(collection, 3, MoodAll, false, segment),
         expected);
     QCOMPARE(segment, 3);
 

@@ -1,7 +1,7 @@
 #include "database/DBStructure.h"
 
-#include "support/TestFolder.h"
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/TestFolder.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,7 +62,8 @@ QSqlQuery TestCollectionBuilder::run(const QString& sql)
 void TestCollectionBuilder::systemWideCollectionRow()
 {
     QCOMPARE(m_builder->addSystemWideCollection(), 0);
-    QSqlQuery query = run(QStringLiteral("SELECT ID, UUID, SYSTEMID, VERSION, NAME, \"ORDER\" FROM COLLECTION"));
+    QSqlQuery query
+        = run(QStringLiteral("SELECT ID, UUID, SYSTEMID, VERSION, NAME, \"ORDER\" FROM COLLECTION"));
     QVERIFY(query.next());
     QCOMPARE(query.value(0).toLongLong(), Quarel::DBStructure::SystemWideCollectionId);
     QCOMPARE(QUuid(query.value(1).toString()), Quarel::DBStructure::SystemWideCollectionUuid);
@@ -110,8 +111,8 @@ void TestCollectionBuilder::priorityView_data()
     QTest::newRow("sorted by priority") << QStringLiteral("1") << QVariant(1) << QStringLiteral("3:1 1:2");
     QTest::newRow("null priority is 999") << QStringLiteral("1") << QVariant() << QStringLiteral("1:2 3:999");
     QTest::newRow("not enabled") << QStringLiteral("0") << QVariant(1) << QStringLiteral("1:2");
-    QTest::newRow("enabled without priority row") << QStringLiteral("1") << QVariant(QStringLiteral("none"))
-                                                  << QStringLiteral("1:2");
+    QTest::newRow("enabled without priority row")
+        << QStringLiteral("1") << QVariant(QStringLiteral("none")) << QStringLiteral("1:2");
 }
 
 void TestCollectionBuilder::priorityView()
@@ -136,7 +137,8 @@ void TestCollectionBuilder::priorityView()
 
 void TestCollectionBuilder::reservedNamesAndNulls()
 {
-    QVERIFY(m_builder->exec(QStringLiteral("INSERT INTO \"ROW\" (ID, PAGE_ID, CODE) VALUES (?, NULL, NULL)"), { 9 }));
+    QVERIFY(m_builder->exec(
+        QStringLiteral("INSERT INTO \"ROW\" (ID, PAGE_ID, CODE) VALUES (?, NULL, NULL)"), { 9 }));
     QVERIFY(m_builder->exec(QStringLiteral("INSERT INTO TRENDORA_GROUP (ID, \"ORDER\") VALUES (1, NULL)")));
     QSqlQuery query = run(QStringLiteral("SELECT ID FROM \"ROW\" WHERE CODE IS NULL"));
     QVERIFY(query.next());

@@ -57,21 +57,22 @@ void TestItemIndex::parse_data()
     QTest::newRow("well formed") << QStringLiteral("ItemIndex(%1,12,345)").arg(uuid) << SomeUuid << qint64(12)
                                  << qint64(345);
     QTest::newRow("empty text") << QString() << QUuid() << qint64(-1) << qint64(-1);
-    QTest::newRow("prefix and close only") << QStringLiteral("ItemIndex()") << QUuid() << qint64(-1) << qint64(-1);
+    QTest::newRow("prefix and close only")
+        << QStringLiteral("ItemIndex()") << QUuid() << qint64(-1) << qint64(-1);
     QTest::newRow("no closing parenthesis")
         << QStringLiteral("ItemIndex(%1,12,345").arg(uuid) << QUuid() << qint64(-1) << qint64(-1);
-    QTest::newRow("lower-case prefix") << QStringLiteral("itemindex(%1,12,345)").arg(uuid) << QUuid() << qint64(-1)
-                                       << qint64(-1);
-    QTest::newRow("four pieces") << QStringLiteral("ItemIndex(%1,12,345,6)").arg(uuid) << QUuid() << qint64(-1)
-                                 << qint64(-1);
+    QTest::newRow("lower-case prefix")
+        << QStringLiteral("itemindex(%1,12,345)").arg(uuid) << QUuid() << qint64(-1) << qint64(-1);
+    QTest::newRow("four pieces") << QStringLiteral("ItemIndex(%1,12,345,6)").arg(uuid) << QUuid()
+                                 << qint64(-1) << qint64(-1);
     QTest::newRow("two pieces") << QStringLiteral("ItemIndex(%1,12)").arg(uuid) << QUuid() << qint64(-1)
                                 << qint64(-1);
     QTest::newRow("double comma is one separator")
         << QStringLiteral("ItemIndex(%1,,12,345)").arg(uuid) << SomeUuid << qint64(12) << qint64(345);
-    QTest::newRow("bad uuid keeps numbers") << QStringLiteral("ItemIndex(nonsense,7,9)") << QUuid() << qint64(7)
-                                            << qint64(9);
-    QTest::newRow("bad page id gives 0") << QStringLiteral("ItemIndex(%1,x,9)").arg(uuid) << SomeUuid << qint64(0)
-                                         << qint64(9);
+    QTest::newRow("bad uuid keeps numbers")
+        << QStringLiteral("ItemIndex(nonsense,7,9)") << QUuid() << qint64(7) << qint64(9);
+    QTest::newRow("bad page id gives 0")
+        << QStringLiteral("ItemIndex(%1,x,9)").arg(uuid) << SomeUuid << qint64(0) << qint64(9);
 }
 
 void TestItemIndex::parse()
@@ -104,7 +105,8 @@ void TestItemIndex::filled()
 
 void TestItemIndex::emptyText()
 {
-    QCOMPARE(ItemIndex().toString(), QStringLiteral("ItemIndex({00000000-0000-0000-0000-000000000000},-1,-1)"));
+    QCOMPARE(
+        ItemIndex().toString(), QStringLiteral("ItemIndex({00000000-0000-0000-0000-000000000000},-1,-1)"));
 }
 
 QTEST_GUILESS_MAIN(TestItemIndex)

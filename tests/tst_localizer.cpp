@@ -41,8 +41,10 @@ void TestLocalizer::initTestCase()
     builder.enableCollection(PaintsId);
     builder.addText(0, QStringLiteral("system.only"), QStringLiteral("System text"));
     builder.addText(PaintsId, QStringLiteral("Color.Palette.Caption"), QStringLiteral("Colour palette"));
-    builder.exec(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'blob.text', X'3432')"));
-    builder.exec(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'null.text', NULL)"));
+    builder.exec(
+        QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'blob.text', X'3432')"));
+    builder.exec(
+        QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'null.text', NULL)"));
     builder.addText(PaintsId, QStringLiteral("changing"), QStringLiteral("before"));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     DBManager::s_preferredLookupFolder = m_folder.root();
@@ -53,14 +55,15 @@ void TestLocalizer::lookup_data()
     QTest::addColumn<QUuid>("collection");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::newRow("found") << Paints << QStringLiteral("color.palette.caption") << QStringLiteral("Colour palette");
+    QTest::newRow("found") << Paints << QStringLiteral("color.palette.caption")
+                           << QStringLiteral("Colour palette");
     QTest::newRow("other case") << Paints << QStringLiteral("COLOR.PALETTE.CAPTION")
                                 << QStringLiteral("Colour palette");
     QTest::newRow("missing gives key") << Paints << QStringLiteral("motto") << QStringLiteral("motto");
-    QTest::newRow("no fallback to system-wide") << Paints << QStringLiteral("system.only")
-                                                << QStringLiteral("system.only");
-    QTest::newRow("system-wide asked") << DBStructure::SystemWideCollectionUuid << QStringLiteral("system.only")
-                                       << QStringLiteral("System text");
+    QTest::newRow("no fallback to system-wide")
+        << Paints << QStringLiteral("system.only") << QStringLiteral("system.only");
+    QTest::newRow("system-wide asked") << DBStructure::SystemWideCollectionUuid
+                                       << QStringLiteral("system.only") << QStringLiteral("System text");
     QTest::newRow("not installed") << NotInstalled << QStringLiteral("motto") << QStringLiteral("motto");
     QTest::newRow("null uuid") << QUuid() << QStringLiteral("motto") << QStringLiteral("motto");
     QTest::newRow("NULL string is empty") << Paints << QStringLiteral("null.text") << QString();
@@ -92,12 +95,12 @@ void TestLocalizer::allKeys()
     QCOMPARE(keys.first(), QStringLiteral("common.mainwindow.caption"));
     QCOMPARE(keys.last(), QStringLiteral("license.copyright"));
     for (const char* left : { LocalizerKeys::KeyOfAboutBoxCaption, LocalizerKeys::KeyOfAboutBoxMainText,
-                              LocalizerKeys::KeyOfAboutBoxCopyrightText, LocalizerKeys::KeyOfAboutBoxVersion,
-                              LocalizerKeys::KeyOfAboutBoxQtLicenseButton, LocalizerKeys::KeyOfAboutBoxCloseButton,
-                              LocalizerKeys::KeyOf3DSMaxSelectColorButton, LocalizerKeys::KeyOfDontShowMto })
+             LocalizerKeys::KeyOfAboutBoxCopyrightText, LocalizerKeys::KeyOfAboutBoxVersion,
+             LocalizerKeys::KeyOfAboutBoxQtLicenseButton, LocalizerKeys::KeyOfAboutBoxCloseButton,
+             LocalizerKeys::KeyOf3DSMaxSelectColorButton, LocalizerKeys::KeyOfDontShowMto })
         QVERIFY2(!keys.contains(QLatin1String(left)), left);
     QCOMPARE(QString::fromLatin1(LocalizerKeys::KeyOfSketchupSelectcolorButton),
-             QStringLiteral("sketchup.selectcolor.button"));
+        QStringLiteral("sketchup.selectcolor.button"));
 }
 
 QTEST_GUILESS_MAIN(TestLocalizer)

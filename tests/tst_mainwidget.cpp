@@ -156,8 +156,9 @@ void TestMainWidget::linkLabels()
     QCOMPARE(labels.size(), 2);
     QLabel* copyright = labels.at(0);
     QLabel* motto = labels.at(1);
-    QCOMPARE(copyright->text(), QStringLiteral("<a href=\"links/copyright\"><span style=\"text-decoration: none; "
-                                               "color: #ffffff;\">color.palette.copyright</span></a>"));
+    QCOMPARE(copyright->text(),
+        QStringLiteral("<a href=\"links/copyright\"><span style=\"text-decoration: none; "
+                       "color: #ffffff;\">color.palette.copyright</span></a>"));
     QCOMPARE(motto->geometry().left(), 12);
     QCOMPARE(motto->geometry().bottom(), 592);
     QCOMPARE(copyright->geometry().right(), 786);
@@ -183,7 +184,7 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog->nameFilters(),
-             QStringList { QStringLiteral("common.filedialog.palettefile.filtername (*.palette)") });
+        QStringList { QStringLiteral("common.filedialog.palettefile.filtername (*.palette)") });
     const QString path = m_fixture.settingsFolder() + QStringLiteral("/mine.palette");
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();

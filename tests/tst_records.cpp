@@ -1,16 +1,16 @@
+#include "database/Collection.h"
 #include "database/ColorEntry.h"
 #include "database/ColorPage.h"
 #include "database/ColorTrendoraGroup.h"
-#include "database/Collection.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "database/Texture.h"
 #include "database/TextureMap.h"
 
+#include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
-#include "collectionbuilder/CollectionBuilder.h"
 
 #include <QImage>
 #include <QSqlDatabase>
@@ -196,7 +196,7 @@ void TestRecords::chipWithoutCollectionSaysOopsOnce()
 void TestRecords::chipRefilledKeepsNothingOfEarlier()
 {
     ColorEntry chip(makeRow({ { "ID", 1 }, { "COLLECTION_ID", 2 }, { "CODE", QStringLiteral("X") },
-                              { "IS_MTO", 1 }, { "SCHEME_POS", 4 }, { "NAME1", QStringLiteral("n") } }));
+        { "IS_MTO", 1 }, { "SCHEME_POS", 4 }, { "NAME1", QStringLiteral("n") } }));
     QCOMPARE(chip.isMto, true);
     chip.fromSqlRecord(makeRow({ { "ID", 8 }, { "COLLECTION_ID", 2 } }));
     QCOMPARE(chip.id, 8);
@@ -255,7 +255,7 @@ void TestRecords::collectionUuid()
     QFETCH(QString, text);
     QFETCH(QUuid, uuid);
     const Collection collection(makeRow({ { "ID", 2 }, { "UUID", text }, { "SYSTEMID", QStringLiteral("S") },
-                                          { "VERSION", 3 }, { "NAME", QStringLiteral("N") }, { "ORDER", 5 } }));
+        { "VERSION", 3 }, { "NAME", QStringLiteral("N") }, { "ORDER", 5 } }));
     QCOMPARE(collection.uuid, uuid);
     QCOMPARE(collection.id, 2);
     QCOMPARE(collection.systemId, QStringLiteral("S"));
@@ -269,7 +269,7 @@ void TestRecords::texture()
     const QByteArray png = encodedPng(QSize(4, 3));
 
     const Texture decoded(makeRow({ { "ID", 7 }, { "COLLECTION_ID", 0 }, { "NAME", QStringLiteral("wood") },
-                                    { "BASE_ALPHA", 0.5 }, { "IMAGE", png } }));
+        { "BASE_ALPHA", 0.5 }, { "IMAGE", png } }));
     QCOMPARE(decoded.id, 7);
     QCOMPARE(decoded.collectionId, 0);
     QCOMPARE(decoded.baseAlpha, 0.5);
@@ -283,8 +283,8 @@ void TestRecords::texture()
 
 void TestRecords::textureMap()
 {
-    const TextureMap map(makeRow({ { "TEXTURE_ID", 4 }, { "PAGE_ID", 9 }, { "ALPHA", 0.25 },
-                                   { "NAME", QStringLiteral("stucco") } }));
+    const TextureMap map(makeRow(
+        { { "TEXTURE_ID", 4 }, { "PAGE_ID", 9 }, { "ALPHA", 0.25 }, { "NAME", QStringLiteral("stucco") } }));
     QCOMPARE(map.textureId, 4);
     QCOMPARE(map.pageId, 9);
     QCOMPARE(map.alpha, 0.25);
@@ -298,7 +298,8 @@ void TestRecords::trendEntryChannels()
     QCOMPARE(redOnly.color, QColor(200, 0, 0));
     QCOMPARE(redOnly.color.alpha(), 255);
 
-    const ColorTrendoraEntry none(makeRow({ { "ID", 2 }, { "ROW_ID", 33 }, { "NAME_1", QStringLiteral("a") } }));
+    const ColorTrendoraEntry none(
+        makeRow({ { "ID", 2 }, { "ROW_ID", 33 }, { "NAME_1", QStringLiteral("a") } }));
     QVERIFY(!none.color.isValid());
     QCOMPARE(none.rowId, 33);
     QCOMPARE(none.firstName, QStringLiteral("a"));
@@ -310,8 +311,8 @@ void TestRecords::trendEntryChannels()
 
 void TestRecords::trendGroupEntryById()
 {
-    ColorTrendoraGroup group(makeRow({ { "ID", 1 }, { "NAME", QStringLiteral("Spring") },
-                                       { "DEFAULT_OPEN", 1 }, { "ORDER", 2 } }));
+    ColorTrendoraGroup group(makeRow(
+        { { "ID", 1 }, { "NAME", QStringLiteral("Spring") }, { "DEFAULT_OPEN", 1 }, { "ORDER", 2 } }));
     QCOMPARE(group.defaultOpen, true);
     const ColorTrendoraEntry& miss = group.entryById(5);
     QCOMPARE(miss.rowId, -1);

@@ -1,5 +1,5 @@
-#include "database/ColorPage.h"
 #include "config/CollectionSettings.h"
+#include "database/ColorPage.h"
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"

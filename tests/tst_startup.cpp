@@ -96,12 +96,18 @@ void TestStartup::bundleFolder_data()
 {
     QTest::addColumn<QString>("image"); // relative to a temporary root
     QTest::addColumn<QString>("expected");
-    QTest::newRow("inside a bundle") << "Zuvosku.bundle/Contents/Linux/Zuvosku.so" << "Zuvosku.bundle";
-    QTest::newRow("through a link") << "links/Zuvosku.so" << "Zuvosku.bundle";
-    QTest::newRow("through a chain of links") << "links/second.so" << "Zuvosku.bundle";
-    QTest::newRow("nearest bundle wins") << "Outer.bundle/Inner.bundle/lib/Zuvosku.so" << "Outer.bundle/Inner.bundle";
-    QTest::newRow("no bundle: own folder") << "plain/lib/Zuvosku.so" << "plain/lib";
-    QTest::newRow("dangling link: its target") << "links/dangling.so" << "missing/Zuvosku.so";
+    QTest::newRow("inside a bundle") << "Zuvosku.bundle/Contents/Linux/Zuvosku.so"
+                                     << "Zuvosku.bundle";
+    QTest::newRow("through a link") << "links/Zuvosku.so"
+                                    << "Zuvosku.bundle";
+    QTest::newRow("through a chain of links") << "links/second.so"
+                                              << "Zuvosku.bundle";
+    QTest::newRow("nearest bundle wins") << "Outer.bundle/Inner.bundle/lib/Zuvosku.so"
+                                         << "Outer.bundle/Inner.bundle";
+    QTest::newRow("no bundle: own folder") << "plain/lib/Zuvosku.so"
+                                           << "plain/lib";
+    QTest::newRow("dangling link: its target") << "links/dangling.so"
+                                               << "missing/Zuvosku.so";
 }
 
 void TestStartup::bundleFolder()
@@ -110,14 +116,16 @@ void TestStartup::bundleFolder()
     QFETCH(QString, expected);
     QTemporaryDir root;
     const QDir dir(root.path());
-    for (const char* path : { "Zuvosku.bundle/Contents/Linux", "Outer.bundle/Inner.bundle/lib", "plain/lib", "links" })
+    for (const char* path :
+        { "Zuvosku.bundle/Contents/Linux", "Outer.bundle/Inner.bundle/lib", "plain/lib", "links" })
         QVERIFY(dir.mkpath(QLatin1String(path)));
-    for (const char* file :
-         { "Zuvosku.bundle/Contents/Linux/Zuvosku.so", "Outer.bundle/Inner.bundle/lib/Zuvosku.so", "plain/lib/Zuvosku.so" }) {
+    for (const char* file : { "Zuvosku.bundle/Contents/Linux/Zuvosku.so",
+             "Outer.bundle/Inner.bundle/lib/Zuvosku.so", "plain/lib/Zuvosku.so" }) {
         QFile library(dir.filePath(QLatin1String(file)));
         QVERIFY(library.open(QIODevice::WriteOnly));
     }
-    QVERIFY(QFile::link(dir.filePath("Zuvosku.bundle/Contents/Linux/Zuvosku.so"), dir.filePath("links/Zuvosku.so")));
+    QVERIFY(QFile::link(
+        dir.filePath("Zuvosku.bundle/Contents/Linux/Zuvosku.so"), dir.filePath("links/Zuvosku.so")));
     QVERIFY(QFile::link(dir.filePath("links/Zuvosku.so"), dir.filePath("links/second.so")));
     QVERIFY(QFile::link(dir.filePath("missing/Zuvosku.so"), dir.filePath("links/dangling.so")));
     QCOMPARE(FileManager::bundleFolderOf(dir.filePath(image)), dir.filePath(expected));
@@ -138,8 +146,10 @@ void TestStartup::appDataFolderFromXdgDataDirs()
     QVERIFY(QDir(second.path()).mkpath(QStringLiteral("Velk Ostin/Zarnet/SQLite")));
     qputenv("XDG_DATA_DIRS", QFile::encodeName(first.path() + QLatin1Char(':') + second.path()));
     QCOMPARE(FileManager::getSystemAppDataPath(), second.path());
-    QCOMPARE(FileManager::getPluginAppDataPath(), second.path() + QStringLiteral("/Velk Ostin/Zarnet/SQLite"));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(first.path() + QStringLiteral("/new:") + second.path() + QStringLiteral("/none")));
+    QCOMPARE(
+        FileManager::getPluginAppDataPath(), second.path() + QStringLiteral("/Velk Ostin/Zarnet/SQLite"));
+    qputenv("XDG_DATA_DIRS",
+        QFile::encodeName(first.path() + QStringLiteral("/new:") + second.path() + QStringLiteral("/none")));
     QCOMPARE(FileManager::getSystemAppDataPath(), first.path() + QStringLiteral("/new"));
     QVERIFY(QFileInfo(first.path() + QStringLiteral("/new")).isDir());
 }

@@ -1,6 +1,6 @@
 #include "config/Theme.h"
-#include "picker/HelpButton.h"
 #include "picker/AboutButton.h"
+#include "picker/HelpButton.h"
 #include "picker/TaskButton.h"
 
 #include <QTest>
@@ -14,7 +14,8 @@ constexpr QSize RoundSize(24, 24);
 
 bool near(const QColor& actual, const QColor& expected, int tolerance = 3)
 {
-    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+    return qAbs(actual.red() - expected.red()) <= tolerance
+        && qAbs(actual.green() - expected.green()) <= tolerance
         && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 

@@ -20,7 +20,6 @@ const QUuid NoEntries(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"));
 const QUuid NoTables(QStringLiteral("{d4000000-0000-0000-0000-0000000000d4}"));
 const QUuid Missing(QStringLiteral("{e5000000-0000-0000-0000-0000000000e5}"));
 
-
 template <typename Key, typename Value> QList<Key> sortedKeys(const QHash<Key, Value>& hash)
 {
     QList<Key> keys = hash.keys();

@@ -76,7 +76,7 @@ void TestTheme::setThemeItem(qint64 collectionId, const QString& key, const QVar
     CollectionBuilder writer(m_path, CollectionBuilder::OpenExisting);
     writer.exec(QStringLiteral("DELETE FROM THEME WHERE ITEM_KEY = ?"), { key });
     writer.exec(QStringLiteral("INSERT INTO THEME (COLLECTION_ID, ITEM_KEY, ITEM_DATA) VALUES (?, ?, ?)"),
-                { collectionId, key, data });
+        { collectionId, key, data });
     QVERIFY2(writer.isOk(), qPrintable(writer.lastError()));
 }
 
@@ -127,7 +127,8 @@ void TestTheme::imageDecodedAtOwnSize()
 {
     const QString key = QString::fromLatin1(Theme::KeyOfHeaderImage);
     QCOMPARE(Theme::getImageByKey(key, QSize(16, 16)).size(), QSize(40, 20));
-    QCOMPARE(Theme::getImageByKey(Paints, QStringLiteral("IMAGE.BANNER"), QSize(16, 16)).size(), QSize(30, 10));
+    QCOMPARE(
+        Theme::getImageByKey(Paints, QStringLiteral("IMAGE.BANNER"), QSize(16, 16)).size(), QSize(30, 10));
 }
 
 void TestTheme::placeholder_data()
@@ -163,30 +164,33 @@ void TestTheme::fontFamily_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("normalSize");
     const QVariant none;
-    const QStringList both { QStringLiteral("Myriad Pro"), QStringLiteral("Arial"), QStringLiteral("Helvetica") };
+    const QStringList both { QStringLiteral("Myriad Pro"), QStringLiteral("Arial"),
+        QStringLiteral("Helvetica") };
     const QStringList arialOnly { QStringLiteral("Arial"), QStringLiteral("Helvetica") };
     QTest::newRow("built-in, Myriad installed") << none << none << both << "Myriad Pro" << 12;
     QTest::newRow("built-in, Arial only") << none << none << arialOnly << "Arial" << 10;
-    QTest::newRow("plain over macos") << QVariant(QByteArray("Helvetica,15")) << QVariant(QByteArray("Arial,9"))
-                                      << both << "Helvetica" << 15;
-    QTest::newRow("macos when plain missing") << none << QVariant(QByteArray("Arial,9")) << both << "Arial" << 9;
+    QTest::newRow("plain over macos") << QVariant(QByteArray("Helvetica,15"))
+                                      << QVariant(QByteArray("Arial,9")) << both << "Helvetica" << 15;
+    QTest::newRow("macos when plain missing")
+        << none << QVariant(QByteArray("Arial,9")) << both << "Arial" << 9;
     QTest::newRow("empty plain: built-in, not macos")
         << QVariant(QByteArray("")) << QVariant(QByteArray("Helvetica,9")) << both << "Myriad Pro" << 12;
-    QTest::newRow("invalid entries: built-in") << QVariant(QByteArray("Arial,0;Arial,ten;Arial,10,1"))
-                                               << QVariant(QByteArray("Helvetica,9")) << both << "Myriad Pro" << 12;
-    QTest::newRow("valid and invalid") << QVariant(QByteArray("Arial,10;Helvetica")) << none << both << "Arial"
-                                       << 10;
-    QTest::newRow("repeated name: built-in") << QVariant(QByteArray("Helvetica,10;Helvetica,14")) << none << both
-                                             << "Myriad Pro" << 12;
-    QTest::newRow("case differs: two entries") << QVariant(QByteArray("Helvetica,10;helvetica,11")) << none
-                                               << both << "Helvetica" << 10;
+    QTest::newRow("invalid entries: built-in")
+        << QVariant(QByteArray("Arial,0;Arial,ten;Arial,10,1")) << QVariant(QByteArray("Helvetica,9")) << both
+        << "Myriad Pro" << 12;
+    QTest::newRow("valid and invalid")
+        << QVariant(QByteArray("Arial,10;Helvetica")) << none << both << "Arial" << 10;
+    QTest::newRow("repeated name: built-in")
+        << QVariant(QByteArray("Helvetica,10;Helvetica,14")) << none << both << "Myriad Pro" << 12;
+    QTest::newRow("case differs: two entries")
+        << QVariant(QByteArray("Helvetica,10;helvetica,11")) << none << both << "Helvetica" << 10;
     QTest::newRow("list spelling kept") << QVariant(QByteArray("arial,11")) << none << both << "arial" << 11;
-    QTest::newRow("leading space kept") << QVariant(QByteArray("Courier,12; Arial,10")) << none << both << ""
-                                        << 12;
-    QTest::newRow("empty pieces dropped") << QVariant(QByteArray(";;Courier,,8;Helvetica,13;")) << none << both
-                                          << "Helvetica" << 13;
-    QTest::newRow("first not installed") << QVariant(QByteArray("Courier,8;Helvetica,13")) << none << both
-                                         << "Helvetica" << 13;
+    QTest::newRow("leading space kept")
+        << QVariant(QByteArray("Courier,12; Arial,10")) << none << both << "" << 12;
+    QTest::newRow("empty pieces dropped")
+        << QVariant(QByteArray(";;Courier,,8;Helvetica,13;")) << none << both << "Helvetica" << 13;
+    QTest::newRow("first not installed")
+        << QVariant(QByteArray("Courier,8;Helvetica,13")) << none << both << "Helvetica" << 13;
     QTest::newRow("cut at NUL") << QVariant(QByteArray("Helvetica,13\0;Arial,4", 21)) << none << both
                                 << "Helvetica" << 13;
 }

@@ -17,7 +17,8 @@ bool writeSystemWide(const QString& path)
 {
     CollectionBuilder builder(path);
     builder.addSystemWideCollection();
-    builder.addTheme(0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
+    builder.addTheme(
+        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
     builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     return builder.isOk();
 }

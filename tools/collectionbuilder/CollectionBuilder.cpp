@@ -82,8 +82,7 @@ CollectionBuilder::CollectionBuilder(const QString& filePath, OpenMode mode)
     if (mode == CreateNew)
         QFile::remove(filePath);
     const int flags = mode == CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READWRITE;
-    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &m_db, flags, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(filePath).constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         fail(QStringLiteral("open"));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -102,7 +101,8 @@ CollectionBuilder::~CollectionBuilder()
 void CollectionBuilder::fail(const QString& what)
 {
     if (m_error.isEmpty())
-        m_error = what + QStringLiteral(": ") + QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "no database");
+        m_error
+            = what + QStringLiteral(": ") + QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "no database");
 }
 
 void CollectionBuilder::createStructure()
@@ -110,28 +110,34 @@ void CollectionBuilder::createStructure()
     const QStringList statements {
         QStringLiteral("CREATE TABLE COLLECTION (ID INTEGER PRIMARY KEY, UUID TEXT, SYSTEMID TEXT, "
                        "VERSION INTEGER, NAME TEXT, \"ORDER\" INTEGER)"),
-        QStringLiteral("CREATE TABLE SETTING (COLLECTION_ID INTEGER, NAME TEXT, VALUE TEXT, VALUE_INDEX INTEGER)"),
+        QStringLiteral(
+            "CREATE TABLE SETTING (COLLECTION_ID INTEGER, NAME TEXT, VALUE TEXT, VALUE_INDEX INTEGER)"),
         QStringLiteral("CREATE TABLE LOCALE (COLLECTION_ID INTEGER, KEY TEXT, STRING TEXT)"),
         QStringLiteral("CREATE TABLE THEME (COLLECTION_ID INTEGER, ITEM_KEY TEXT, ITEM_DATA BLOB)"),
         QStringLiteral("CREATE TABLE COLLECTION_PAGE_MAP (COLLECTION_ID INTEGER, PAGE_ID INTEGER)"),
         QStringLiteral("CREATE TABLE PAGE (ID INTEGER PRIMARY KEY, PAGE_INDEX INTEGER, SEGMENT INTEGER, "
                        "EXTERIOR INTEGER, MOOD INTEGER, %1, %2)")
             .arg(slotColumns(QStringLiteral("NAME"), QStringLiteral("TEXT")),
-                 slotColumns(QStringLiteral("EXTRA"), QStringLiteral("TEXT"))),
-        QStringLiteral("CREATE TABLE \"ROW\" (ID INTEGER PRIMARY KEY, PAGE_ID INTEGER, ROW_INDEX INTEGER, "
-                       "CODE TEXT, SEGMENT INTEGER, RED INTEGER, GREEN INTEGER, BLUE INTEGER, L REAL, A REAL, "
-                       "B REAL, IS_MTO INTEGER, NEUTRAL INTEGER, WHITE INTEGER, MOOD INTEGER, "
-                       "SCHEME_POS INTEGER, NSCHEME_POS INTEGER, %1, %2)")
+                slotColumns(QStringLiteral("EXTRA"), QStringLiteral("TEXT"))),
+        QStringLiteral(
+            "CREATE TABLE \"ROW\" (ID INTEGER PRIMARY KEY, PAGE_ID INTEGER, ROW_INDEX INTEGER, "
+            "CODE TEXT, SEGMENT INTEGER, RED INTEGER, GREEN INTEGER, BLUE INTEGER, L REAL, A REAL, "
+            "B REAL, IS_MTO INTEGER, NEUTRAL INTEGER, WHITE INTEGER, MOOD INTEGER, "
+            "SCHEME_POS INTEGER, NSCHEME_POS INTEGER, %1, %2)")
             .arg(slotColumns(QStringLiteral("NAME"), QStringLiteral("TEXT")),
-                 slotColumns(QStringLiteral("EXTRA"), QStringLiteral("TEXT"))),
-        QStringLiteral("CREATE TABLE ROW_SCHEME_MAP (COLLECTION_ID INTEGER, ROW_ID INTEGER, SCHEME_ID INTEGER, "
-                       "SCHEME_ROW_ID INTEGER, PAGE_ORDER INTEGER, ROW_ORDER INTEGER)"),
-        QStringLiteral("CREATE TABLE PAGE_SCHEME (PAGE_ID INTEGER, SCHEME_PAGE_ID INTEGER, SCHEME_ID INTEGER)"),
+                slotColumns(QStringLiteral("EXTRA"), QStringLiteral("TEXT"))),
+        QStringLiteral(
+            "CREATE TABLE ROW_SCHEME_MAP (COLLECTION_ID INTEGER, ROW_ID INTEGER, SCHEME_ID INTEGER, "
+            "SCHEME_ROW_ID INTEGER, PAGE_ORDER INTEGER, ROW_ORDER INTEGER)"),
+        QStringLiteral(
+            "CREATE TABLE PAGE_SCHEME (PAGE_ID INTEGER, SCHEME_PAGE_ID INTEGER, SCHEME_ID INTEGER)"),
         QStringLiteral("CREATE TABLE TEXTURE (ID INTEGER PRIMARY KEY, COLLECTION_ID INTEGER, NAME TEXT, "
                        "IMAGE BLOB, BASE_ALPHA REAL)"),
-        QStringLiteral("CREATE TABLE TEXTURE_MAP (TEXTURE_ID INTEGER, PAGE_ID INTEGER, ALPHA REAL, NAME TEXT)"),
-        QStringLiteral("CREATE TABLE TRENDORA_GROUP (ID INTEGER PRIMARY KEY, COLLECTION_ID INTEGER, NAME TEXT, "
-                       "DEFAULT_OPEN INTEGER, \"ORDER\" INTEGER)"),
+        QStringLiteral(
+            "CREATE TABLE TEXTURE_MAP (TEXTURE_ID INTEGER, PAGE_ID INTEGER, ALPHA REAL, NAME TEXT)"),
+        QStringLiteral(
+            "CREATE TABLE TRENDORA_GROUP (ID INTEGER PRIMARY KEY, COLLECTION_ID INTEGER, NAME TEXT, "
+            "DEFAULT_OPEN INTEGER, \"ORDER\" INTEGER)"),
         QStringLiteral("CREATE TABLE TRENDORA_ENTRY (ID INTEGER PRIMARY KEY, TRENDORA_GROUP_ID INTEGER, "
                        "ROW_ID INTEGER, NAME_1 TEXT, NAME_2 TEXT, RED INTEGER, GREEN INTEGER, BLUE INTEGER, "
                        "\"ORDER\" INTEGER)"),
@@ -212,23 +218,24 @@ bool CollectionBuilder::commit()
 qint64 CollectionBuilder::addSystemWideCollection()
 {
     return addCollectionWithUuidText(0, QStringLiteral("{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}"),
-                         QStringLiteral("SystemWide Collection"), 0);
+        QStringLiteral("SystemWide Collection"), 0);
 }
 
-qint64 CollectionBuilder::addCollection(qint64 id, const QUuid& uuid, const QString& name, int order,
-                                        const QString& systemId, qint64 version)
+qint64 CollectionBuilder::addCollection(
+    qint64 id, const QUuid& uuid, const QString& name, int order, const QString& systemId, qint64 version)
 {
     return insert(QStringLiteral("INSERT INTO COLLECTION (ID, UUID, SYSTEMID, VERSION, NAME, \"ORDER\") "
                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                  { id, uuid.toString(), systemId.isNull() ? name.toUpper() : systemId, version, name, order });
+        { id, uuid.toString(), systemId.isNull() ? name.toUpper() : systemId, version, name, order });
 }
 
-qint64 CollectionBuilder::addCollectionWithUuidText(qint64 id, const QString& uuidText, const QString& name, int order)
+qint64 CollectionBuilder::addCollectionWithUuidText(
+    qint64 id, const QString& uuidText, const QString& name, int order)
 {
     const bool systemWide = id == 0;
     return insert(QStringLiteral("INSERT INTO COLLECTION (ID, UUID, SYSTEMID, VERSION, NAME, \"ORDER\") "
                                  "VALUES (?, ?, ?, 1, ?, ?)"),
-                  { id, uuidText, systemWide ? QStringLiteral("VIRTUAL") : name.toUpper(), name, order });
+        { id, uuidText, systemWide ? QStringLiteral("VIRTUAL") : name.toUpper(), name, order });
 }
 
 void CollectionBuilder::enableCollection(qint64 collectionId, const QString& value)
@@ -236,12 +243,12 @@ void CollectionBuilder::enableCollection(qint64 collectionId, const QString& val
     addSetting(collectionId, QStringLiteral("collection.enabled"), value);
 }
 
-qint64 CollectionBuilder::addSetting(qint64 collectionId, const QString& name, const QVariant& value,
-                                     int valueIndex)
+qint64 CollectionBuilder::addSetting(
+    qint64 collectionId, const QString& name, const QVariant& value, int valueIndex)
 {
     return insert(QStringLiteral("INSERT INTO SETTING (COLLECTION_ID, NAME, VALUE, VALUE_INDEX) "
                                  "VALUES (?, ?, ?, ?)"),
-                  { collectionId, name, value, valueIndex });
+        { collectionId, name, value, valueIndex });
 }
 
 void CollectionBuilder::addSettingValues(qint64 collectionId, const QString& name, const QStringList& values)
@@ -253,13 +260,13 @@ void CollectionBuilder::addSettingValues(qint64 collectionId, const QString& nam
 qint64 CollectionBuilder::addText(qint64 collectionId, const QString& key, const QString& text)
 {
     return insert(QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (?, ?, ?)"),
-                  { collectionId, key, text });
+        { collectionId, key, text });
 }
 
 qint64 CollectionBuilder::addTheme(qint64 collectionId, const QString& key, const QByteArray& data)
 {
     return insert(QStringLiteral("INSERT INTO THEME (COLLECTION_ID, ITEM_KEY, ITEM_DATA) VALUES (?, ?, ?)"),
-                  { collectionId, key, data });
+        { collectionId, key, data });
 }
 
 qint64 CollectionBuilder::addPage(const Page& page)
@@ -269,70 +276,72 @@ qint64 CollectionBuilder::addPage(const Page& page)
     appendSlots(bindings, page.extras);
     return insert(QStringLiteral("INSERT INTO PAGE (ID, PAGE_INDEX, SEGMENT, EXTERIOR, MOOD, %1) VALUES (%2)")
                       .arg(slotNames(), placeholders(int(bindings.size()))),
-                  bindings);
+        bindings);
 }
 
 void CollectionBuilder::mapPage(qint64 collectionId, qint64 pageId)
 {
     insert(QStringLiteral("INSERT INTO COLLECTION_PAGE_MAP (COLLECTION_ID, PAGE_ID) VALUES (?, ?)"),
-           { collectionId, pageId });
+        { collectionId, pageId });
 }
 
 qint64 CollectionBuilder::addRow(const Row& row)
 {
-    QVariantList bindings { idOrNull(row.id), row.pageId, row.rowIndex, row.code, row.segment,
-                            row.red, row.green, row.blue, row.L, row.A, row.B, int(row.isMto),
-                            int(row.neutral), int(row.white), row.mood, row.schemePos, row.nSchemePos };
+    QVariantList bindings { idOrNull(row.id), row.pageId, row.rowIndex, row.code, row.segment, row.red,
+        row.green, row.blue, row.L, row.A, row.B, int(row.isMto), int(row.neutral), int(row.white), row.mood,
+        row.schemePos, row.nSchemePos };
     appendSlots(bindings, row.names);
     appendSlots(bindings, row.extras);
-    return insert(QStringLiteral("INSERT INTO \"ROW\" (ID, PAGE_ID, ROW_INDEX, CODE, SEGMENT, RED, GREEN, BLUE, "
-                                 "L, A, B, IS_MTO, NEUTRAL, WHITE, MOOD, SCHEME_POS, NSCHEME_POS, %1) "
-                                 "VALUES (%2)")
-                      .arg(slotNames(), placeholders(int(bindings.size()))),
-                  bindings);
+    return insert(
+        QStringLiteral("INSERT INTO \"ROW\" (ID, PAGE_ID, ROW_INDEX, CODE, SEGMENT, RED, GREEN, BLUE, "
+                       "L, A, B, IS_MTO, NEUTRAL, WHITE, MOOD, SCHEME_POS, NSCHEME_POS, %1) "
+                       "VALUES (%2)")
+            .arg(slotNames(), placeholders(int(bindings.size()))),
+        bindings);
 }
 
-void CollectionBuilder::addRowScheme(qint64 collectionId, qint64 rowId, int schemeId, qint64 schemeRowId,
-                                     int pageOrder, int rowOrder)
+void CollectionBuilder::addRowScheme(
+    qint64 collectionId, qint64 rowId, int schemeId, qint64 schemeRowId, int pageOrder, int rowOrder)
 {
     insert(QStringLiteral("INSERT INTO ROW_SCHEME_MAP (COLLECTION_ID, ROW_ID, SCHEME_ID, SCHEME_ROW_ID, "
                           "PAGE_ORDER, ROW_ORDER) VALUES (?, ?, ?, ?, ?, ?)"),
-           { collectionId, rowId, schemeId, schemeRowId, pageOrder, rowOrder });
+        { collectionId, rowId, schemeId, schemeRowId, pageOrder, rowOrder });
 }
 
 void CollectionBuilder::addPageScheme(qint64 pageId, int schemeId, qint64 schemePageId)
 {
     insert(QStringLiteral("INSERT INTO PAGE_SCHEME (PAGE_ID, SCHEME_PAGE_ID, SCHEME_ID) VALUES (?, ?, ?)"),
-           { pageId, schemePageId, schemeId });
+        { pageId, schemePageId, schemeId });
 }
 
-qint64 CollectionBuilder::addTexture(qint64 collectionId, const QString& name, const QByteArray& image,
-                                     double baseAlpha)
+qint64 CollectionBuilder::addTexture(
+    qint64 collectionId, const QString& name, const QByteArray& image, double baseAlpha)
 {
     return insert(QStringLiteral("INSERT INTO TEXTURE (COLLECTION_ID, NAME, IMAGE, BASE_ALPHA) "
                                  "VALUES (?, ?, ?, ?)"),
-                  { collectionId, name, image, baseAlpha });
+        { collectionId, name, image, baseAlpha });
 }
 
 void CollectionBuilder::addTextureMap(qint64 textureId, qint64 pageId, double alpha, const QString& name)
 {
     insert(QStringLiteral("INSERT INTO TEXTURE_MAP (TEXTURE_ID, PAGE_ID, ALPHA, NAME) VALUES (?, ?, ?, ?)"),
-           { textureId, pageId, alpha, name });
+        { textureId, pageId, alpha, name });
 }
 
 qint64 CollectionBuilder::addTrendGroup(qint64 collectionId, const QString& name, bool defaultOpen, int order)
 {
     return insert(QStringLiteral("INSERT INTO TRENDORA_GROUP (COLLECTION_ID, NAME, DEFAULT_OPEN, \"ORDER\") "
                                  "VALUES (?, ?, ?, ?)"),
-                  { collectionId, name, int(defaultOpen), order });
+        { collectionId, name, int(defaultOpen), order });
 }
 
 qint64 CollectionBuilder::addTrendEntry(qint64 groupId, const QVariant& rowId, const QString& name1,
-                                        const QString& name2, int red, int green, int blue, int order)
+    const QString& name2, int red, int green, int blue, int order)
 {
-    return insert(QStringLiteral("INSERT INTO TRENDORA_ENTRY (TRENDORA_GROUP_ID, ROW_ID, NAME_1, NAME_2, RED, "
-                                 "GREEN, BLUE, \"ORDER\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  { groupId, rowId, name1, name2, red, green, blue, order });
+    return insert(
+        QStringLiteral("INSERT INTO TRENDORA_ENTRY (TRENDORA_GROUP_ID, ROW_ID, NAME_1, NAME_2, RED, "
+                       "GREEN, BLUE, \"ORDER\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        { groupId, rowId, name1, name2, red, green, blue, order });
 }
 
 qint64 CollectionBuilder::addProductGroup(const QString& name)
@@ -343,7 +352,7 @@ qint64 CollectionBuilder::addProductGroup(const QString& name)
 void CollectionBuilder::mapRowProductGroup(qint64 rowId, qint64 productGroupId)
 {
     insert(QStringLiteral("INSERT INTO ROW_PRODUCT_GROUP_MAP (ROW_ID, PRODUCT_GROUP_ID) VALUES (?, ?)"),
-           { rowId, productGroupId });
+        { rowId, productGroupId });
 }
 
 qint64 CollectionBuilder::addProduct(const QString& name)
@@ -353,7 +362,8 @@ qint64 CollectionBuilder::addProduct(const QString& name)
 
 void CollectionBuilder::mapRowProduct(qint64 rowId, qint64 productId)
 {
-    insert(QStringLiteral("INSERT INTO ROW_PRODUCT_MAP (ROW_ID, PRODUCT_ID) VALUES (?, ?)"), { rowId, productId });
+    insert(QStringLiteral("INSERT INTO ROW_PRODUCT_MAP (ROW_ID, PRODUCT_ID) VALUES (?, ?)"),
+        { rowId, productId });
 }
 
 } // namespace Quarel::Tools

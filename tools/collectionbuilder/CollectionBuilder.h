@@ -70,7 +70,7 @@ public:
     // NAME "SystemWide Collection", ORDER 0.
     qint64 addSystemWideCollection();
     qint64 addCollection(qint64 id, const QUuid& uuid, const QString& name, int order,
-                         const QString& systemId = QString(), qint64 version = 1);
+        const QString& systemId = QString(), qint64 version = 1);
     // Text form of the uuid as stored (e.g. upper case); written unchanged.
     qint64 addCollectionWithUuidText(qint64 id, const QString& uuidText, const QString& name, int order);
     // Adds "collection.enabled" = "1" for the collection.
@@ -85,8 +85,8 @@ public:
     void mapPage(qint64 collectionId, qint64 pageId);
     qint64 addRow(const Row& row);
 
-    void addRowScheme(qint64 collectionId, qint64 rowId, int schemeId, qint64 schemeRowId, int pageOrder,
-                      int rowOrder);
+    void addRowScheme(
+        qint64 collectionId, qint64 rowId, int schemeId, qint64 schemeRowId, int pageOrder, int rowOrder);
     void addPageScheme(qint64 pageId, int schemeId, qint64 schemePageId);
 
     qint64 addTexture(qint64 collectionId, const QString& name, const QByteArray& image, double baseAlpha);
@@ -94,7 +94,7 @@ public:
 
     qint64 addTrendGroup(qint64 collectionId, const QString& name, bool defaultOpen, int order);
     qint64 addTrendEntry(qint64 groupId, const QVariant& rowId, const QString& name1, const QString& name2,
-                         int red, int green, int blue, int order);
+        int red, int green, int blue, int order);
 
     qint64 addProductGroup(const QString& name);
     void mapRowProductGroup(qint64 rowId, qint64 productGroupId);

@@ -28,9 +28,30 @@ constexpr int ChipsPerCard = 6;
 constexpr int HueStep = 360 / SegmentCount;
 
 const char* const HueNames[SegmentCount] = {
-    "Poppy", "Coral", "Tangerine", "Apricot", "Marigold", "Saffron", "Lemon", "Chartreuse",
-    "Lime", "Fern", "Meadow", "Jade", "Mint", "Lagoon", "Teal", "Sky",
-    "Cornflower", "Azure", "Indigo", "Violet", "Iris", "Orchid", "Fuchsia", "Raspberry",
+    "Poppy",
+    "Coral",
+    "Tangerine",
+    "Apricot",
+    "Marigold",
+    "Saffron",
+    "Lemon",
+    "Chartreuse",
+    "Lime",
+    "Fern",
+    "Meadow",
+    "Jade",
+    "Mint",
+    "Lagoon",
+    "Teal",
+    "Sky",
+    "Cornflower",
+    "Azure",
+    "Indigo",
+    "Violet",
+    "Iris",
+    "Orchid",
+    "Fuchsia",
+    "Raspberry",
 };
 
 bool addTexts(CollectionBuilder& builder, qint64 collectionId)
@@ -54,7 +75,8 @@ bool writeSystemWide(const QString& path)
         return false;
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfWidgetMainBackgroundImage), demoBackgroundImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
-    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
+    builder.addTheme(
+        0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
@@ -94,7 +116,8 @@ void writeCards(CollectionBuilder& builder)
             page.segment = segment;
             page.exterior = (segment + card) % 3 == 0;
             page.mood = moodOf(segment, card);
-            page.names = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
+            page.names
+                = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
             const qint64 pageId = builder.addPage(page);
             builder.mapPage(DemoCollectionId, pageId);
             for (int chip = 1; chip <= ChipsPerCard; ++chip) {
@@ -128,8 +151,8 @@ bool writeDemo(const QString& path)
 {
     CollectionBuilder builder(path);
     builder.begin();
-    builder.addCollection(DemoCollectionId, DemoCollectionUuid, QStringLiteral("Demo Colours"), 1,
-                          QStringLiteral("DEMO"));
+    builder.addCollection(
+        DemoCollectionId, DemoCollectionUuid, QStringLiteral("Demo Colours"), 1, QStringLiteral("DEMO"));
     builder.enableCollection(DemoCollectionId);
     builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
     builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));

@@ -61,8 +61,8 @@ QByteArray demoBannerImage()
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(80, 0, BannerSize.width() - 96, BannerSize.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("Zuvosku Demo Colours"));
+    painter.drawText(QRect(80, 0, BannerSize.width() - 96, BannerSize.height()),
+        Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Zuvosku Demo Colours"));
     return encode(image);
 }
 
@@ -79,6 +79,6 @@ QByteArray demoLogoImage()
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 40));
     painter.drawText(QRect(50, 0, LogoSize.width() - 50, LogoSize.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     QStringLiteral("Zuvosku"));
+        QStringLiteral("Zuvosku"));
     return encode(image);
 }

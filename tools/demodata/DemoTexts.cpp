@@ -63,9 +63,11 @@ const QHash<QString, QString>& writtenTexts()
         { "tiptext.harmonizer.palette.scheme.dynamic", "Lively combinations" },
         { "tiptext.harmonizer.palette.scheme.dramatic", "Bold combinations" },
         { "tiptext.harmonizer.palette.scheme.tonal.neutral", "Neutral shades of one tone" },
-        { "tiptext.harmonizer.palette.scheme.complementary.neutral", "Neutral colours that complement each other" },
+        { "tiptext.harmonizer.palette.scheme.complementary.neutral",
+            "Neutral colours that complement each other" },
         { "tiptext.harmonizer.palette.scheme.to.tonal.neutral", "Show the tonal neutral scheme" },
-        { "tiptext.harmonizer.palette.scheme.to.complementary.neutral", "Show the complementary neutral scheme" },
+        { "tiptext.harmonizer.palette.scheme.to.complementary.neutral",
+            "Show the complementary neutral scheme" },
         { "tiptext.mypalette.clearpalettebutton", "Clear the palette" },
         { "tiptext.mypalette.gridon", "Show the grid" },
         { "tiptext.mypalette.gridoff", "Hide the grid" },
@@ -108,7 +110,8 @@ const QHash<QString, QString>& writtenTexts()
         { "tab.bar.color.schemes.caption", "Colour schemes" },
         { "textures.select.message", "Select a texture" },
         { "motto", "<html><body><h1>Colour for every room</h1></body></html>" },
-        { "license.copyright", "<p>The demo colours are made up for this picker and may be used freely.</p>" },
+        { "license.copyright",
+            "<p>The demo colours are made up for this picker and may be used freely.</p>" },
         { "aboutbox.caption", "About Zuvosku" },
         { "aboutbox.main", "Zuvosku Colour Picker" },
         { "aboutbox.copyright", "Demo collection" },
@@ -127,9 +130,9 @@ QList<QPair<QString, QString>> demoInterfaceTexts()
 {
     QStringList keys = LocalizerKeys::AllKeys();
     for (const char* key : { LocalizerKeys::KeyOfAboutBoxCaption, LocalizerKeys::KeyOfAboutBoxMainText,
-                             LocalizerKeys::KeyOfAboutBoxCopyrightText, LocalizerKeys::KeyOfAboutBoxVersion,
-                             LocalizerKeys::KeyOfAboutBoxQtLicenseButton, LocalizerKeys::KeyOfAboutBoxCloseButton,
-                             LocalizerKeys::KeyOf3DSMaxSelectColorButton, LocalizerKeys::KeyOfDontShowMto })
+             LocalizerKeys::KeyOfAboutBoxCopyrightText, LocalizerKeys::KeyOfAboutBoxVersion,
+             LocalizerKeys::KeyOfAboutBoxQtLicenseButton, LocalizerKeys::KeyOfAboutBoxCloseButton,
+             LocalizerKeys::KeyOf3DSMaxSelectColorButton, LocalizerKeys::KeyOfDontShowMto })
         keys << QLatin1String(key);
     QList<QPair<QString, QString>> texts;
     for (const QString& key : keys)
