@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -27,6 +28,7 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void dialogFolderAndModes();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -197,6 +199,48 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+// Without a last path the dialogs open on the documents folder, or on the home folder
+// when there is none; opening takes only existing files, saving any name.
+void TestMainWidget::dialogFolderAndModes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    // No user-dirs.dirs: the documents folder is HOME/Documents.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    Settings::setMyPaletteLastPath(QString());
+
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    auto* dialog = widget.findChild<QFileDialog*>();
+
+    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.path());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    widget.taskButton(MainWidget::LoadPaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.filePath(QStringLiteral("Documents")));
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->reject();
+
+    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 QTEST_MAIN(TestMainWidget)

@@ -3,14 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
-unformatted=()
-for file in "${files[@]}"; do
-    if ! clang-format --style=file --dry-run -Werror "$file" >/dev/null 2>&1; then
-        unformatted+=("$file")
-    fi
-done
-if ((${#unformatted[@]})); then
-    printf 'Not formatted (clang-format -i --style=file):\n' >&2
-    printf '  %s\n' "${unformatted[@]}" >&2
+unformatted="$(clang-format --style=file --dry-run "${files[@]}" 2>&1 | { grep -o '^[^:]*:[0-9]*:[0-9]*: warning:' || true; } | cut -d: -f1 | sort -u)"
+if [ -n "$unformatted" ]; then
+    printf 'Not formatted (clang-format -i --style=file):\n%s\n' "$unformatted" >&2
     exit 1
 fi
