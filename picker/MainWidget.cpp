@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     applyBackgroundBrushes();
 
     // Panels are created here, in their fixed order, as they become available.
+    m_tabBar = new TabBarWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -133,6 +135,8 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Rows 22-33: the panels follow the collection switch.
+    connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 
