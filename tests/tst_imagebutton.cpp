@@ -38,7 +38,7 @@ bool onlyBackgroundOutside(const QImage& image, const QRect& box, const QColor& 
 {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (!box.contains(x, y) && !nearColor(image.pixelColor(x, y), background, 0))
+            if (!box.contains(x, y) && !colourNear(image.pixelColor(x, y), background, 0))
                 return false;
     return true;
 }
@@ -82,13 +82,13 @@ void TestImageButton::showsOnlyItsImage()
     button.resize(ButtonSize);
     button.setEnabled(enabled);
     button.setDown(down);
-    const QImage image = grabbedImage(button);
+    const QImage image = grabbed(button);
     const QColor background = backgroundOf(button);
 
     const QColor expected = shown == "normal" ? Normal
         : shown == "pressed"                  ? Pressed
                                               : halfway(background, Normal);
-    QCOMPARE(boxOfColor(image, expected, 2), imageBox);
+    QCOMPARE(boundingBoxOf(image, expected, 2), imageBox);
     QVERIFY(onlyBackgroundOutside(image, imageBox, background));
 }
 
@@ -98,21 +98,21 @@ void TestImageButton::checkedBackdrop()
     button.resize(ButtonSize);
     button.setCheckable(true);
     const QColor background = backgroundOf(button);
-    QVERIFY(onlyBackgroundOutside(grabbedImage(button), QRect(15, 10, 10, 10), background));
+    QVERIFY(onlyBackgroundOutside(grabbed(button), QRect(15, 10, 10, 10), background));
 
     button.setChecked(true);
-    const QImage image = grabbedImage(button);
+    const QImage image = grabbed(button);
     // White at alpha 224 (top left) to 192 (bottom right) over the background, image on top.
     const QColor topLeft = image.pixelColor(3, 3);
     const QColor bottomRight = image.pixelColor(36, 26);
     QVERIFY2(topLeft.red() > background.red() && topLeft.red() >= 250, describePixel(image, { 3, 3 }));
     QVERIFY2(bottomRight.red() > background.red() && bottomRight.red() < topLeft.red(),
         describePixel(image, { 36, 26 }));
-    QVERIFY(nearColor(image.pixelColor(20, 15), Normal, 0));
+    QVERIFY(colourNear(image.pixelColor(20, 15), Normal, 0));
     // Rounded corner and the last row and column stay background.
-    QVERIFY(nearColor(image.pixelColor(0, 0), background, 2));
-    QVERIFY(nearColor(image.pixelColor(20, 29), background, 2));
-    QVERIFY(nearColor(image.pixelColor(39, 15), background, 2));
+    QVERIFY(colourNear(image.pixelColor(0, 0), background, 2));
+    QVERIFY(colourNear(image.pixelColor(20, 29), background, 2));
+    QVERIFY(colourNear(image.pixelColor(39, 15), background, 2));
 }
 
 void TestImageButton::nullFirstImage()
@@ -120,12 +120,12 @@ void TestImageButton::nullFirstImage()
     ImageButton button(QImage(), filled(ImageSize, Pressed), nullptr);
     button.resize(ButtonSize);
     const QColor background = backgroundOf(button);
-    QVERIFY(onlyBackgroundOutside(grabbedImage(button), QRect(), background));
+    QVERIFY(onlyBackgroundOutside(grabbed(button), QRect(), background));
     button.setEnabled(false);
-    QVERIFY(onlyBackgroundOutside(grabbedImage(button), QRect(), background));
+    QVERIFY(onlyBackgroundOutside(grabbed(button), QRect(), background));
     button.setEnabled(true);
     button.setDown(true);
-    QCOMPARE(boxOfColor(grabbedImage(button), Pressed, 0), QRect(16, 11, 10, 10));
+    QCOMPARE(boundingBoxOf(grabbed(button), Pressed, 0), QRect(16, 11, 10, 10));
 }
 
 // A 6 x 6 button with a 10 x 10 image: offset -2, the image centred and cut at the edges.
@@ -137,21 +137,21 @@ void TestImageButton::smallerThanItsImage()
     image.setPixelColor(2, 2, Pressed); // the button's top-left pixel
     ImageButton button(image, image, nullptr);
     button.resize(6, 6);
-    const QImage shown = grabbedImage(button);
-    QCOMPARE(boxOfColor(shown, Pressed, 0), QRect(0, 0, 1, 1));
-    QCOMPARE(boxOfColor(shown, Normal, 0), QRect(0, 0, 6, 6));
+    const QImage shown = grabbed(button);
+    QCOMPARE(boundingBoxOf(shown, Pressed, 0), QRect(0, 0, 1, 1));
+    QCOMPARE(boundingBoxOf(shown, Normal, 0), QRect(0, 0, 6, 6));
 }
 
 void TestImageButton::pulsatingChangesNothing()
 {
     ImageButton button(filled(ImageSize, Normal), filled(ImageSize, Pressed), nullptr);
     button.resize(ButtonSize);
-    const QImage before = grabbedImage(button);
+    const QImage before = grabbed(button);
     button.startPulsating();
     QTest::qWait(50);
-    QCOMPARE(grabbedImage(button), before);
+    QCOMPARE(grabbed(button), before);
     button.stopPulsating();
-    QCOMPARE(grabbedImage(button), before);
+    QCOMPARE(grabbed(button), before);
     QVERIFY(button.graphicsEffect() == nullptr);
 }
 

@@ -232,7 +232,7 @@ void TestVelkCustomStyle::orientationOnlyFromASlider()
         style.drawControl(QStyle::CE_ScrollBarSlider, &option, &painter, widget);
         style.drawControl(QStyle::CE_ScrollBarAddPage, &option, &painter, widget);
         painter.end();
-        QCOMPARE(boxOfColor(canvas, Qt::white, 0), QRect(QPoint(0, 0), VerticalBar));
+        QCOMPARE(boundingBoxOf(canvas, Qt::white, 0), QRect(QPoint(0, 0), VerticalBar));
     }
 }
 
@@ -242,14 +242,15 @@ void TestVelkCustomStyle::scrollBarPainting()
     Bar vertical(Qt::Vertical);
     vertical.setStyle(&style);
     setUpBar(vertical, 0, 100, 100, 0);
-    QImage image = grabbedImage(vertical);
+    QImage image = grabbed(vertical);
     // Track: (152, 152, 152) at the left edge darkening to (144, 144, 144) at the right.
-    QVERIFY2(nearColor(image.pixelColor(0, 150), QColor(152, 152, 152), 1), describePixel(image, { 0, 150 }));
     QVERIFY2(
-        nearColor(image.pixelColor(11, 150), QColor(144, 144, 144), 1), describePixel(image, { 11, 150 }));
+        colourNear(image.pixelColor(0, 150), QColor(152, 152, 152), 1), describePixel(image, { 0, 150 }));
+    QVERIFY2(
+        colourNear(image.pixelColor(11, 150), QColor(144, 144, 144), 1), describePixel(image, { 11, 150 }));
     // Thumb body (x 3..8, y 3..96): between (192, 192, 192) and (208, 208, 208).
     for (const QPoint& p : { QPoint(3, 50), QPoint(8, 50), QPoint(5, 3), QPoint(5, 96) })
-        QVERIFY2(nearColor(image.pixelColor(p), QColor(200, 200, 200), 8), describePixel(image, p));
+        QVERIFY2(colourNear(image.pixelColor(p), QColor(200, 200, 200), 8), describePixel(image, p));
     // Beside the capsule the track shows; no thumb on the add page.
     for (const QPoint& p : { QPoint(1, 50), QPoint(10, 50), QPoint(5, 150) })
         QVERIFY2(image.pixelColor(p).red() < 153, describePixel(image, p));
@@ -259,11 +260,13 @@ void TestVelkCustomStyle::scrollBarPainting()
     Bar horizontal(Qt::Horizontal);
     horizontal.setStyle(&style);
     setUpBar(horizontal, 0, 100, 100, 100);
-    image = grabbedImage(horizontal);
+    image = grabbed(horizontal);
     // Thumb at the right half, track darker to the bottom.
-    QVERIFY2(nearColor(image.pixelColor(150, 5), QColor(200, 200, 200), 8), describePixel(image, { 150, 5 }));
-    QVERIFY2(nearColor(image.pixelColor(50, 0), QColor(152, 152, 152), 1), describePixel(image, { 50, 0 }));
-    QVERIFY2(nearColor(image.pixelColor(50, 11), QColor(144, 144, 144), 1), describePixel(image, { 50, 11 }));
+    QVERIFY2(
+        colourNear(image.pixelColor(150, 5), QColor(200, 200, 200), 8), describePixel(image, { 150, 5 }));
+    QVERIFY2(colourNear(image.pixelColor(50, 0), QColor(152, 152, 152), 1), describePixel(image, { 50, 0 }));
+    QVERIFY2(
+        colourNear(image.pixelColor(50, 11), QColor(144, 144, 144), 1), describePixel(image, { 50, 11 }));
 }
 
 void TestVelkCustomStyle::scrollBarMetrics()
@@ -340,15 +343,15 @@ void TestVelkCustomStyle::imageSliderPainting()
     Slider slider;
     slider.setStyle(&style);
     setUpSlider(slider, 0, 255, value, inverted);
-    const QImage image = grabbedImage(slider);
+    const QImage image = grabbed(slider);
 
-    QCOMPARE(boxOfColor(image, Handle, 0), QRect(handleLeft, 0, 10, 20));
-    QVERIFY2(nearColor(image.pixelColor(12, 10), GrooveLeft, 0), describePixel(image, { 12, 10 }));
-    QVERIFY2(nearColor(image.pixelColor(50, 10), GrooveMiddle, 0), describePixel(image, { 50, 10 }));
-    QVERIFY2(nearColor(image.pixelColor(97, 10), GrooveRight, 0), describePixel(image, { 97, 10 }));
+    QCOMPARE(boundingBoxOf(image, Handle, 0), QRect(handleLeft, 0, 10, 20));
+    QVERIFY2(colourNear(image.pixelColor(12, 10), GrooveLeft, 0), describePixel(image, { 12, 10 }));
+    QVERIFY2(colourNear(image.pixelColor(50, 10), GrooveMiddle, 0), describePixel(image, { 50, 10 }));
+    QVERIFY2(colourNear(image.pixelColor(97, 10), GrooveRight, 0), describePixel(image, { 97, 10 }));
     // Above and below the groove: the background.
-    QVERIFY2(!nearColor(image.pixelColor(50, 2), GrooveMiddle, 60), describePixel(image, { 50, 2 }));
-    QVERIFY2(!nearColor(image.pixelColor(50, 17), GrooveMiddle, 60), describePixel(image, { 50, 17 }));
+    QVERIFY2(!colourNear(image.pixelColor(50, 2), GrooveMiddle, 60), describePixel(image, { 50, 2 }));
+    QVERIFY2(!colourNear(image.pixelColor(50, 17), GrooveMiddle, 60), describePixel(image, { 50, 17 }));
 }
 
 void TestVelkCustomStyle::imageSliderHitTest()
@@ -386,7 +389,7 @@ void TestVelkCustomStyle::oneSliderImageLeavesTheApplicationStyle()
     QCOMPARE(style.pixelMetric(QStyle::PM_SliderLength), 10);
     QCOMPARE(style.pixelMetric(QStyle::PM_SliderControlThickness), 20);
     // Nothing of the images is drawn.
-    QVERIFY(boxOfColor(grabbedImage(slider), Handle, 0).isEmpty());
+    QVERIFY(boundingBoxOf(grabbed(slider), Handle, 0).isEmpty());
 }
 
 void TestVelkCustomStyle::plainPushButtonFromApplicationStyle()
@@ -397,7 +400,7 @@ void TestVelkCustomStyle::plainPushButtonFromApplicationStyle()
     QPushButton plain(QStringLiteral("OK"));
     for (QPushButton* button : { &styled, &plain })
         button->resize(80, 30);
-    QCOMPARE(grabbedImage(styled), grabbedImage(plain));
+    QCOMPARE(grabbed(styled), grabbed(plain));
     QCOMPARE(styled.sizeHint(), plain.sizeHint());
 }
 
