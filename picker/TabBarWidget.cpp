@@ -5,7 +5,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "picker/PanelPainting.h"
+#include "picker/SharedPainting.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -173,7 +173,7 @@ void TabBarWidget::paintEvent(QPaintEvent*)
         } else {
             painter.setPen(OtherTabText);
         }
-        drawTextTwice(
+        drawDarkenedText(
             painter, QRect(tab.topLeft(), QPoint(tab.right() - 1, tab.bottom())), CaptionFlags, caption);
         painter.setPen(DividerGrey);
         painter.drawLine(tab.right(), 0, tab.right(), h - 1);

@@ -1,5 +1,7 @@
 #pragma once
 
+// Painting shared by the picker's widgets.
+
 #include <QColor>
 #include <QPainter>
 #include <QRect>
@@ -10,10 +12,9 @@ namespace Quarel {
 // The grey of dividers, separators and quiet texts of the panels and pages.
 inline const QColor DividerGrey(188, 188, 188, 255);
 
-// Captions are drawn twice at the same place with the same pen: the second pass
-// darkens the antialiased edges a little, which the panels' look relies on.
-template <typename Rect>
-void drawTextTwice(QPainter& painter, const Rect& rect, int flags, const QString& text)
+// Draws the text twice over itself: the edge pixels of antialiased text then carry
+// twice the coverage, so small text reads darker and crisper on the grey gradients.
+inline void drawDarkenedText(QPainter& painter, const QRect& rect, int flags, const QString& text)
 {
     painter.drawText(rect, flags, text);
     painter.drawText(rect, flags, text);
