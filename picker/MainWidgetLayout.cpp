@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
@@ -114,6 +115,7 @@ void MainWidget::recalculateLayout()
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
+    m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     recalculateTaskButtonsLayout();

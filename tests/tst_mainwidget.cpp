@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "picker/MainWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include "support/PickerFixture.h"
@@ -27,6 +28,7 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void tabBarPlacement();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -197,6 +199,16 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+void TestMainWidget::tabBarPlacement()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* tabBar = widget.findChild<TabBarWidget*>();
+    QVERIFY(tabBar);
+    // Right of the chooser column, as high as the chooser.
+    QCOMPARE(tabBar->geometry(), QRect(234, 71, 566, 30));
+    QVERIFY(!tabBar->isHidden());
 }
 
 QTEST_MAIN(TestMainWidget)
