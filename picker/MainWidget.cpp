@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ProductsWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
@@ -42,6 +43,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     applyBackgroundBrushes();
 
     m_tabBar = new TabBarWidget(this);
+    m_products = new ProductsWidget(this);
+    m_products->hide();
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -136,6 +139,8 @@ void MainWidget::connectPanels()
 {
     // Rows 22-33: the panels follow the collection switch.
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 
