@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
+    m_myPalette = new MyPaletteWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -132,6 +134,12 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
+    connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::myPaletteChanged);
+    connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
+        &MainWidget::myPaletteSelectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
+        &MyPaletteWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

@@ -7,11 +7,13 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -116,6 +118,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    if (m_myPalette)
+        m_myPalette->setGeometry(m_paletteRect);
     recalculateTaskButtonsLayout();
 }
 
@@ -189,10 +193,12 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
     Q_UNUSED(event) // the header link opens with the link services
 }
 
-void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    // No edit field exists yet: every focus change is a loss of edit focus.
-    emit anEditBoxLostFocus();
+    if (now && m_myPalette && now == m_myPalette->descriptionField())
+        emit anEditBoxGotFocus();
+    else
+        emit anEditBoxLostFocus();
 }
 
 } // namespace Quarel
