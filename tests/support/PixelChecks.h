@@ -36,3 +36,16 @@ inline QImage grabbed(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+// Message for QVERIFY2: the colour found at a pixel.
+inline QByteArray describePixel(const QImage& image, const QPoint& p)
+{
+    const QColor c = image.pixelColor(p);
+    return QStringLiteral("(%1, %2) is (%3, %4, %5)")
+        .arg(p.x())
+        .arg(p.y())
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .toUtf8();
+}
