@@ -4,6 +4,9 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "picker/ColorWheelWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -41,6 +44,9 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     applyBackgroundBrushes();
 
     // Panels are created here, in their fixed order, as they become available.
+    m_colorWheel = new ColorWheelWidget(this);
+    m_moodSelect = new MoodSelectWidget(this);
+    m_search = new SearchWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -133,6 +139,12 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Rows 22-33: the panels follow the collection switch.
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorWheel,
+        &ColorWheelWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_moodSelect,
+        &MoodSelectWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

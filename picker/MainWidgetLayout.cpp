@@ -7,11 +7,15 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "picker/ColorWheelWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,8 +28,6 @@ const QColor DividerColor(188, 188, 188, 255);
 
 // Sizes the navigation panels take in the layout.
 constexpr QSize CollectionChooserSize(234, 30);
-constexpr QSize ColorWheelSize(122, 122);
-constexpr QSize SearchLineSize(210, 26);
 constexpr int ChooserTop = 71;
 constexpr int PanelGap = 10;
 constexpr int RollerGap = 6;
@@ -91,6 +93,7 @@ void MainWidget::recalculateLayout()
     const int w = width();
     const int h = height();
 
+    m_moodSelect->setVisible(CollectionSettings::moodVisible(c));
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
 
     const QFontMetrics metrics(m_copyrightLabel->font());
@@ -104,12 +107,23 @@ void MainWidget::recalculateLayout()
         QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
 
     m_chooserRect = QRect(QPoint(0, ChooserTop), CollectionChooserSize);
-    const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - ColorWheelSize.width()) / 2,
+    const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - m_colorWheel->width()) / 2,
                           m_chooserRect.bottom() + PanelGap),
-        ColorWheelSize);
+        m_colorWheel->size());
+    m_colorWheel->setGeometry(wheel);
+    m_moodSelect->recalculateUiLayout();
+    const QSize mood = m_moodSelect->sizeHint();
+    m_moodSelect->setGeometry(
+        QRect(QPoint(m_chooserRect.left() + (m_chooserRect.width() - m_moodSelect->width()) / 2,
+                  wheel.bottom() + PanelGap),
+            mood));
     const int searchBottom = h - SearchBottomMargin - metrics.height();
-    m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - SearchLineSize.height() + 1), SearchLineSize);
-    const QRect roller(QPoint(m_searchLineRect.left(), wheel.bottom() + RollerGap),
+    m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - m_search->height() + 1), m_search->size());
+    m_search->setGeometry(m_searchLineRect);
+    m_search->setBackgroundImage(m_backgroundImage.copy(m_searchLineRect));
+    const int rollerTop
+        = (m_moodSelect->isVisibleTo(this) ? m_moodSelect->geometry().bottom() : wheel.bottom()) + RollerGap;
+    const QRect roller(QPoint(m_searchLineRect.left(), rollerTop),
         QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
@@ -189,10 +203,12 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
     Q_UNUSED(event) // the header link opens with the link services
 }
 
-void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    // No edit field exists yet: every focus change is a loss of edit focus.
-    emit anEditBoxLostFocus();
+    if (now && now == m_search->phraseEdit())
+        emit anEditBoxGotFocus();
+    else
+        emit anEditBoxLostFocus();
 }
 
 } // namespace Quarel

@@ -1,12 +1,16 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TaskButton.h"
 
 #include "support/PickerFixture.h"
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +31,8 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void leftColumnPlacement();
+    void searchLineFocusIsReported();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -197,6 +203,37 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+// Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
+// no room), the search line at x 12 ending above the link labels.
+void TestMainWidget::leftColumnPlacement()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* wheel = widget.findChild<ColorWheelWidget*>();
+    auto* mood = widget.findChild<MoodSelectWidget*>();
+    auto* search = widget.findChild<SearchWidget*>();
+    QVERIFY(wheel && mood && search);
+    QCOMPARE(wheel->geometry(), QRect(56, 110, 122, 122));
+    QCOMPARE(mood->geometry(), QRect(117, 241, 0, 0));
+    const int linkHeight = QFontMetrics(widget.findChild<QLabel*>()->font()).height();
+    QCOMPARE(search->geometry(), QRect(12, 600 - 14 - linkHeight - 25, 210, 26));
+}
+
+void TestMainWidget::searchLineFocusIsReported()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QSignalSpy got(&widget, &MainWidget::anEditBoxGotFocus);
+    QSignalSpy lost(&widget, &MainWidget::anEditBoxLostFocus);
+    widget.findChild<SearchWidget*>()->phraseEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(got.count(), 1);
+    const int lostBefore = int(lost.count());
+    widget.setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(lost.count(), lostBefore + 1);
+    QCOMPARE(got.count(), 1);
 }
 
 QTEST_MAIN(TestMainWidget)
