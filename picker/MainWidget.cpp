@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
@@ -44,6 +45,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     applyBackgroundBrushes();
 
     // Panels are created here, in their fixed order, as they become available.
+    m_collectionSelect = new CollectionSelectWidget(this);
     m_colorWheel = new ColorWheelWidget(this);
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
@@ -139,7 +141,12 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Row 2: the chooser learns whether an exchange file is waiting.
+    connect(this, &MainWidget::onCapsureFileChanged, m_collectionSelect,
+        &CollectionSelectWidget::capsureFileChanged);
     // Rows 22-33: the panels follow the collection switch.
+    connect(this, &MainWidget::selectedCollectionChanged, m_collectionSelect,
+        &CollectionSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorWheel,
         &ColorWheelWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_moodSelect,

@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr int HeaderHeight = 70;
 const QColor DividerColor(188, 188, 188, 255);
 
-// Sizes the navigation panels take in the layout.
-constexpr QSize CollectionChooserSize(234, 30);
 constexpr int ChooserTop = 71;
 constexpr int PanelGap = 10;
 constexpr int RollerGap = 6;
@@ -106,7 +105,8 @@ void MainWidget::recalculateLayout()
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
         QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
 
-    m_chooserRect = QRect(QPoint(0, ChooserTop), CollectionChooserSize);
+    m_chooserRect = QRect(QPoint(0, ChooserTop), m_collectionSelect->size());
+    m_collectionSelect->setGeometry(m_chooserRect);
     const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - m_colorWheel->width()) / 2,
                           m_chooserRect.bottom() + PanelGap),
         m_colorWheel->size());

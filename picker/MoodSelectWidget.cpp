@@ -5,6 +5,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "picker/SharedPainting.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -217,13 +218,11 @@ void MoodSelectWidget::showEvent(QShowEvent*)
     recalculateUiLayout();
 }
 
-// Antialiased text is drawn twice at the same place, which darkens it a little.
+// The text of a line stands right of its tick.
 void MoodSelectWidget::drawLineText(QPainter& painter, const QRect& line, const QString& text)
 {
-    const QRect textRect = line.adjusted(tickImage.width() + TickToTextGap, 0, 0, 0);
-    const int flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.drawText(textRect, flags, text);
-    painter.drawText(textRect, flags, text);
+    drawDarkenedText(painter, line.adjusted(tickImage.width() + TickToTextGap, 0, 0, 0),
+        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 void MoodSelectWidget::paintEvent(QPaintEvent*)

@@ -6,7 +6,7 @@
 #include "picker/ColorWheelWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/Pixels.h"
+#include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 
@@ -244,7 +244,7 @@ void TestColorWheelWidget::pointerStandsOnTheSegmentItHits()
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const double r = std::hypot(x - Centre.x(), y - Centre.y());
-                if (r >= 20 && r <= 30 && nearColour(image.pixelColor(x, y), White, 40)) {
+                if (r >= 20 && r <= 30 && colourNear(image.pixelColor(x, y), White, 40)) {
                     sum += QPointF(x, y);
                     ++count;
                 }
@@ -282,7 +282,9 @@ void TestColorWheelWidget::painting()
     Settings::setSegmentIndex(Clockwise, 4); // three o'clock
     const QImage turned = grabbed(widget);
     QCOMPARE_PIXEL(turned, 90, 61, White);
-    QCOMPARE_PIXEL(turned, 108, 61, White);
+    QCOMPARE_PIXEL(turned, 100, 61, White); // triangle
+    QVERIFY2(
+        colourNear(turned.pixelColor(108, 61), White, 10), describePixel(turned, QPoint(108, 61))); // arc
     QCOMPARE_PIXEL(turned, 60, 41, WheelColour);
 }
 

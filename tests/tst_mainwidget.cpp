@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -213,11 +215,16 @@ void TestMainWidget::leftColumnPlacement()
     auto* wheel = widget.findChild<ColorWheelWidget*>();
     auto* mood = widget.findChild<MoodSelectWidget*>();
     auto* search = widget.findChild<SearchWidget*>();
-    QVERIFY(wheel && mood && search);
+    auto* chooser = widget.findChild<CollectionSelectWidget*>();
+    QVERIFY(chooser && wheel && mood && search);
+    QCOMPARE(chooser->geometry(), QRect(0, 71, 234, 30));
     QCOMPARE(wheel->geometry(), QRect(56, 110, 122, 122));
     QCOMPARE(mood->geometry(), QRect(117, 241, 0, 0));
     const int linkHeight = QFontMetrics(widget.findChild<QLabel*>()->font()).height();
     QCOMPARE(search->geometry(), QRect(12, 600 - 14 - linkHeight - 25, 210, 26));
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCOMPARE(chooser->collectionList()->geometry(), QRect(0, 101, 234, 128)); // under the chooser
 }
 
 void TestMainWidget::searchLineFocusIsReported()

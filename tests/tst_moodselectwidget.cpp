@@ -6,7 +6,7 @@
 #include "picker/MoodSelectWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/Pixels.h"
+#include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 
@@ -388,7 +388,7 @@ void TestMoodSelectWidget::paintingMoods()
         QCOMPARE_PIXEL(image, centre.x(), centre.y(), expected);
     }
     const QRect all = widget.allMoodsLineRect();
-    QVERIFY(!nearColour(image.pixelColor(all.left() + 5, all.center().y()), TickColour)); // no tick
+    QVERIFY(!colourNear(image.pixelColor(all.left() + 5, all.center().y()), TickColour)); // no tick
     const QPoint rowLine(widget.moodRect(MoodCalm).center().x(), widget.moodRect(MoodFresh).bottom() + 4);
     QCOMPARE_PIXEL(image, rowLine.x(), rowLine.y(), SeparatorColour); // line under the row
     const QPoint column(widget.moodRect(MoodOffWhite).left() - 1, 20);
@@ -438,7 +438,7 @@ void TestMoodSelectWidget::paintingMadeToOrder()
     QCOMPARE_PIXEL(image, line.left() + 5, line.center().y(), TickColour); // made-to-order hidden
     Settings::setShowMto(Pellund, true);
     image = grabbed(widget);
-    QVERIFY(!nearColour(image.pixelColor(line.left() + 5, line.center().y()), TickColour));
+    QVERIFY(!colourNear(image.pixelColor(line.left() + 5, line.center().y()), TickColour));
     QCOMPARE(boundingBoxOf(image, QColor(64, 64, 64), 2), QRect()); // no frame
 }
 

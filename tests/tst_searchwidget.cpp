@@ -8,7 +8,7 @@
 #include "picker/ToUpperCaseValidator.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/Pixels.h"
+#include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 
