@@ -4,10 +4,12 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ProductsWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -49,6 +51,9 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_colorWheel = new ColorWheelWidget(this);
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
+    m_tabBar = new TabBarWidget(this);
+    m_products = new ProductsWidget(this);
+    m_products->hide();
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -152,6 +157,9 @@ void MainWidget::connectPanels()
     connect(this, &MainWidget::selectedCollectionChanged, m_moodSelect,
         &MoodSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

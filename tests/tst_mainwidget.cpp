@@ -1,10 +1,12 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "pages/ProductsWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include "support/PickerFixture.h"
@@ -35,6 +37,7 @@ private slots:
     void saveDialogEmitsAndRemembers();
     void leftColumnPlacement();
     void searchLineFocusIsReported();
+    void tabBarAndPages();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -241,6 +244,25 @@ void TestMainWidget::searchLineFocusIsReported()
     widget.setFocus(Qt::OtherFocusReason);
     QTRY_COMPARE(lost.count(), lostBefore + 1);
     QCOMPARE(got.count(), 1);
+}
+
+void TestMainWidget::tabBarAndPages()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* tabBar = widget.findChild<TabBarWidget*>();
+    QVERIFY(tabBar);
+    // Right of the chooser column, as high as the chooser.
+    QCOMPARE(tabBar->geometry(), QRect(234, 71, 566, 30));
+    QVERIFY(!tabBar->isHidden());
+
+    // Pages sit under the tab bar; only the stored page is shown.
+    auto* products = widget.findChild<ProductsWidget*>();
+    QCOMPARE(products->geometry(), QRect(235, 101, 565, 226));
+    QVERIFY(products->isHidden());
+    widget.displayTabPageFor(PageOfProducts);
+    QVERIFY(!products->isHidden());
+    widget.displayTabPageFor(TabBarPage(0));
+    QVERIFY(products->isHidden());
 }
 
 QTEST_MAIN(TestMainWidget)
