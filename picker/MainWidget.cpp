@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -54,6 +55,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_tabBar = new TabBarWidget(this);
     m_products = new ProductsWidget(this);
     m_products->hide();
+    m_myPalette = new MyPaletteWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -149,6 +151,10 @@ void MainWidget::connectPanels()
     // Row 2: the chooser learns whether an exchange file is waiting.
     connect(this, &MainWidget::onCapsureFileChanged, m_collectionSelect,
         &CollectionSelectWidget::capsureFileChanged);
+    // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
+    connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::myPaletteChanged);
+    connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
+        &MainWidget::myPaletteSelectionChanged);
     // Rows 22-33: the panels follow the collection switch.
     connect(this, &MainWidget::selectedCollectionChanged, m_collectionSelect,
         &CollectionSelectWidget::selectedCollectionChanged);
@@ -160,6 +166,8 @@ void MainWidget::connectPanels()
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
+        &MyPaletteWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

@@ -8,6 +8,7 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -134,6 +135,8 @@ void MainWidget::recalculateLayout()
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    if (m_myPalette)
+        m_myPalette->setGeometry(m_paletteRect);
     recalculateTaskButtonsLayout();
 }
 
@@ -216,7 +219,7 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
 
 void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    if (now && now == m_search->phraseEdit())
+    if (now && (now == m_search->phraseEdit() || (m_myPalette && now == m_myPalette->descriptionField())))
         emit anEditBoxGotFocus();
     else
         emit anEditBoxLostFocus();
