@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
+    m_myPaletteFull = new MyPaletteFullWidget(this);
+    m_myPaletteFull->hide();
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter
         = QStringLiteral("%1 (*.palette)")
@@ -63,6 +66,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
 
     m_capsureWatcher = new QFileSystemWatcher(this);
     m_capsureWatcher->blockSignals(true);
+    prepareCapsureWatcher();
 
     connectPanels();
     emit onCapsureFileChanged(m_capsureWatchFile);
@@ -133,6 +137,13 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 void MainWidget::connectPanels()
 {
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+    // The link labels open their pages; task button 3 opens the help page.
+    connect(m_copyrightLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(m_mottoLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(taskButton(HelpTaskButton), &QPushButton::clicked, this, &MainWidget::helpButtonClicked);
+    // The enlarged palette view slides out on its back button.
+    connect(
+        m_myPaletteFull, &MyPaletteFullWidget::backButtonClicked, this, &MainWidget::unzoomMyPaletteClicked);
 }
 
 } // namespace Quarel

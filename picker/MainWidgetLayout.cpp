@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
@@ -92,6 +93,8 @@ void MainWidget::recalculateLayout()
     const int h = height();
 
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
+    if (m_myPaletteFull)
+        m_myPaletteFull->setGeometry(rect());
 
     const QFontMetrics metrics(m_copyrightLabel->font());
     const QSize motto
@@ -186,7 +189,8 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::mousePressEvent(QMouseEvent* event)
 {
-    Q_UNUSED(event) // the header link opens with the link services
+    if (m_headerRect.contains(event->position().toPoint()) && !m_headerLink.isEmpty())
+        linkActivated(QLatin1String(gHeaderLinkKey));
 }
 
 void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
