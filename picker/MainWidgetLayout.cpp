@@ -7,12 +7,16 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ProductsWidget.h"
 #include "palette/MyPaletteFullWidget.h"
+#include "palette/MyPaletteWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -117,8 +121,12 @@ void MainWidget::recalculateLayout()
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
+    m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    if (m_myPalette)
+        m_myPalette->setGeometry(m_paletteRect);
     recalculateTaskButtonsLayout();
 }
 
@@ -158,9 +166,16 @@ void MainWidget::recalculateTaskButtonsLayout()
     }
 }
 
-void MainWidget::displayTabPageFor(TabBarPage)
+void MainWidget::displayTabPageFor(TabBarPage page)
 {
-    // The five pages are hidden until they exist; none is shown.
+    m_products->hide();
+    switch (page) {
+    case PageOfProducts:
+        m_products->show();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWidget::paintEvent(QPaintEvent*)
@@ -193,10 +208,12 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
         linkActivated(QLatin1String(gHeaderLinkKey));
 }
 
-void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    // No edit field exists yet: every focus change is a loss of edit focus.
-    emit anEditBoxLostFocus();
+    if (now && m_myPalette && now == m_myPalette->descriptionField())
+        emit anEditBoxGotFocus();
+    else
+        emit anEditBoxLostFocus();
 }
 
 } // namespace Quarel

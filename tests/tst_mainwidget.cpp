@@ -1,6 +1,8 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "pages/ProductsWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include "support/PickerFixture.h"
@@ -27,6 +29,7 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void tabBarAndPages();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -179,7 +182,9 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy saved(&widget, &MainWidget::savePaletteTo);
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    // The palette is empty, so the save button is disabled; the dialog opens from its slot.
+    QVERIFY(!widget.taskButton(MainWidget::SavePaletteButton)->isEnabled());
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     auto* dialog = widget.findChild<QFileDialog*>();
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -193,10 +198,29 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QCOMPARE(saved.at(0).at(1).toString(), path);
     QCOMPARE(Settings::myPaletteLastPath(), path);
 
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+void TestMainWidget::tabBarAndPages()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* tabBar = widget.findChild<TabBarWidget*>();
+    QVERIFY(tabBar);
+    // Right of the chooser column, as high as the chooser.
+    QCOMPARE(tabBar->geometry(), QRect(234, 71, 566, 30));
+    QVERIFY(!tabBar->isHidden());
+
+    // Pages sit under the tab bar; only the stored page is shown.
+    auto* products = widget.findChild<ProductsWidget*>();
+    QCOMPARE(products->geometry(), QRect(235, 101, 565, 226));
+    QVERIFY(products->isHidden());
+    widget.displayTabPageFor(PageOfProducts);
+    QVERIFY(!products->isHidden());
+    widget.displayTabPageFor(TabBarPage(0));
+    QVERIFY(products->isHidden());
 }
 
 QTEST_MAIN(TestMainWidget)
