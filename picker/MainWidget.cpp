@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
@@ -43,6 +44,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     applyBackgroundBrushes();
 
     m_tabBar = new TabBarWidget(this);
+    m_colorSchemer = new ColorSchemerWidget(this);
+    m_colorSchemer->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_zoomAnimation = new QPropertyAnimation(this);
@@ -139,6 +142,8 @@ void MainWidget::connectPanels()
 {
     // Rows 22-33: the panels follow the collection switch.
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
+        &ColorSchemerWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);

@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
@@ -118,6 +119,7 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_colorSchemer->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     recalculateTaskButtonsLayout();
@@ -161,8 +163,13 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
+    m_colorSchemer->hide();
     m_products->hide();
     switch (page) {
+    case PageOfColorSchemes:
+        if (CollectionSettings::cardType(Settings::uuidOfLastUsedCollection()) == CardTypeNormal)
+            m_colorSchemer->show();
+        break;
     case PageOfProducts:
         m_products->show();
         break;
