@@ -9,12 +9,14 @@
 #include "database/DBManager.h"
 #include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -122,6 +124,8 @@ void MainWidget::recalculateLayout()
     m_colorSchemer->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    if (m_myPalette)
+        m_myPalette->setGeometry(m_paletteRect);
     recalculateTaskButtonsLayout();
 }
 
@@ -207,10 +211,12 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
     Q_UNUSED(event) // the header link opens with the link services
 }
 
-void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    // No edit field exists yet: every focus change is a loss of edit focus.
-    emit anEditBoxLostFocus();
+    if (now && m_myPalette && now == m_myPalette->descriptionField())
+        emit anEditBoxGotFocus();
+    else
+        emit anEditBoxLostFocus();
 }
 
 } // namespace Quarel

@@ -183,7 +183,9 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy saved(&widget, &MainWidget::savePaletteTo);
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    // The palette is empty, so the save button is disabled; the dialog opens from its slot.
+    QVERIFY(!widget.taskButton(MainWidget::SavePaletteButton)->isEnabled());
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     auto* dialog = widget.findChild<QFileDialog*>();
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -197,7 +199,7 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QCOMPARE(saved.at(0).at(1).toString(), path);
     QCOMPARE(Settings::myPaletteLastPath(), path);
 
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
