@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
@@ -56,6 +57,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_tabBar = new TabBarWidget(this);
     m_colorSchemer = new ColorSchemerWidget(this);
     m_colorSchemer->hide();
+    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
+    m_colorSchemerPellunde->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -169,6 +172,8 @@ void MainWidget::connectPanels()
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
         &ColorSchemerWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
+        &ColorSchemerPellundeWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
