@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Waits for a window whose title matches, then sends it an action:
-#   send-when-shown.sh TITLE key KEYNAME | close | click X Y | steps STEP...
+#   send-when-shown.sh TITLE key KEYNAME | close | click X Y | class FILE KEYNAME | steps STEP...
+# "class" writes the window's WM_CLASS property to FILE, then sends the key.
 # STEP: click X Y | type TEXT | key KEYNAME | pause SECONDS | close, run in order.
 set -u
 title="$1"
@@ -29,4 +30,7 @@ case "$action" in
                 *) echo "unknown step $1" >&2; exit 2 ;;
             esac
         done ;;
+    class)
+        xprop -id "$window" WM_CLASS > "$3"
+        xdotool windowfocus --sync "$window" key --clearmodifiers "$4" ;;
 esac
