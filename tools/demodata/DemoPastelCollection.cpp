@@ -2,6 +2,7 @@
 
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
+#include "DemoSchemes.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -120,6 +121,7 @@ bool writePastelDemo(const QString& path)
     builder.addTheme(PastelCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(PastelCollectionId, QLatin1String(Quarel::Theme::KeyOfMtoImage), demoMadeToOrderImage());
     writeCards(builder);
+    addDemoPellundSchemes(builder, PastelCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
