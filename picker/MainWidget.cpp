@@ -4,7 +4,9 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -53,6 +55,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
     m_tabBar = new TabBarWidget(this);
+    m_colorTrendora = new ColorTrendoraWidget(this);
+    m_colorTrendora->hide();
+    m_textures = new TexturesWidget(this);
+    m_textures->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -164,6 +170,10 @@ void MainWidget::connectPanels()
         &MoodSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorTrendora,
+        &ColorTrendoraWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_textures, &TexturesWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,

@@ -7,7 +7,9 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -133,6 +135,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_colorTrendora->setGeometry(page);
+    m_textures->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
@@ -178,10 +182,20 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
+    m_colorTrendora->hide();
+    m_textures->hide();
     m_products->hide();
     switch (page) {
     case PageOfProducts:
         m_products->show();
+        break;
+    case PageOfColorTrendora:
+        m_colorTrendora->show();
+        m_colorTrendora->doResize(QRect(0, 0, m_colorTrendora->width(), m_colorTrendora->height()));
+        break;
+    case PageOfTextures:
+        m_textures->show();
+        m_textures->doResize(QRect(0, 0, m_textures->width(), m_textures->height()));
         break;
     default:
         break;
