@@ -6,6 +6,7 @@
 #include "DemoPanelImages.h"
 #include "DemoPastelCollection.h"
 #include "DemoTexts.h"
+#include "DemoTrendsTextures.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "config/Theme.h"
@@ -84,6 +85,9 @@ bool writeSystemWide(const QString& path)
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     for (const auto& [key, image] : demoPanelThemeImages())
         builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoTrendGroupImages())
+        builder.addTheme(0, key, image);
+    builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
     builder.commit();
     if (!builder.isOk())
@@ -109,8 +113,10 @@ int moodOf(int segment, int card)
     return 1 + (segment + card) % 4;
 }
 
-void writeCards(CollectionBuilder& builder)
+// Answers the card ids in card order.
+QList<qint64> writeCards(CollectionBuilder& builder)
 {
+    QList<qint64> cardIds;
     int pageIndex = 0;
     for (int segment = 1; segment <= SegmentCount; ++segment) {
         const int hue = (segment - 1) * HueStep;
@@ -124,6 +130,7 @@ void writeCards(CollectionBuilder& builder)
             page.names
                 = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
             const qint64 pageId = builder.addPage(page);
+            cardIds << pageId;
             builder.mapPage(DemoCollectionId, pageId);
             for (int chip = 1; chip <= ChipsPerCard; ++chip) {
                 const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * 32);
@@ -150,6 +157,7 @@ void writeCards(CollectionBuilder& builder)
             }
         }
     }
+    return cardIds;
 }
 
 bool writeDemo(const QString& path)
@@ -174,7 +182,7 @@ bool writeDemo(const QString& path)
         return false;
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
-    writeCards(builder);
+    addDemoTrendsAndTextures(builder, DemoCollectionId, writeCards(builder));
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
