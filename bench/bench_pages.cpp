@@ -1,7 +1,7 @@
 // Painting times of the trends page with 200 entries and of the textures page with 60
-// textures, each painted whole (all of its content, not only the visible part), built
-// in a temporary folder. Prints the median of the runs against the 16 ms of one frame;
-// it checks nothing.
+// textures, built in a temporary folder: a repaint of the visible page at the top, middle
+// and bottom of the content, and, for comparison, all of the content at once. Prints the
+// medians against the 16 ms of one frame; it checks nothing.
 
 #include "config/Settings.h"
 #include "database/DBManager.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -94,25 +95,51 @@ bool buildCollection(const QString& path)
     return builder.isOk();
 }
 
-// Median time of painting the whole widget into an image.
-double medianPaint(QWidget* content)
+double median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times.at(times.size() / 2);
+}
+
+// Milliseconds of painting `area` of the content into an image.
+double paintTime(QWidget* content, const QRect& area, QImage& target)
+{
+    target.fill(Qt::black);
+    const auto start = Clock::now();
+    content->render(&target, QPoint(), QRegion(area));
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What a repaint of the page paints: the visible part of the content, scrolled to the top,
+// the middle and the bottom in turn.
+double medianPagePaint(QScrollArea* page, QWidget* content)
+{
+    const QSize visible = page->viewport()->size();
+    QImage target(visible, QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> times;
+    const int lastTop = qMax(0, content->height() - visible.height());
+    for (int run = 0; run < Runs; ++run) {
+        const int top = lastTop * (run % 3) / 2;
+        times.push_back(paintTime(content, QRect(QPoint(0, top), visible), target));
+    }
+    return median(times);
+}
+
+// Painting all of the content at once, for comparison.
+double medianWholePaint(QWidget* content)
 {
     QImage target(content->size(), QImage::Format_ARGB32_Premultiplied);
     std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        target.fill(Qt::black);
-        const auto start = Clock::now();
-        content->render(&target);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return times.at(Runs / 2);
+    for (int run = 0; run < Runs; ++run)
+        times.push_back(paintTime(content, content->rect(), target));
+    return median(times);
 }
 
-void report(const char* what, const QWidget* content, double median)
+void report(const char* what, const QWidget* content, double page, double whole)
 {
-    std::printf("%-32s %4d x %5d  median %7.2f ms  %s\n", what, content->width(), content->height(), median,
-        median < FrameMilliseconds ? "within one frame" : "OVER one frame");
+    std::printf("%-28s content %3d x %4d  page paint median %6.2f ms (%s)  whole content %7.2f ms\n", what,
+        content->width(), content->height(), page,
+        page < FrameMilliseconds ? "within one frame" : "OVER one frame", whole);
 }
 
 } // namespace
@@ -138,11 +165,13 @@ int main(int argc, char** argv)
     ColorTrendoraWidget trends(nullptr);
     trends.resize(PageSize);
     trends.doResize(QRect(QPoint(0, 0), PageSize));
-    report("trends page, 200 entries", trends.viewportContent(), medianPaint(trends.viewportContent()));
+    report("trends page, 200 entries", trends.viewportContent(),
+        medianPagePaint(&trends, trends.viewportContent()), medianWholePaint(trends.viewportContent()));
 
     TexturesWidget textures(nullptr);
     textures.resize(PageSize);
     textures.doResize(QRect(QPoint(0, 0), PageSize));
-    report("textures page, 60 textures", textures.viewportContent(), medianPaint(textures.viewportContent()));
+    report("textures page, 60 textures", textures.viewportContent(),
+        medianPagePaint(&textures, textures.viewportContent()), medianWholePaint(textures.viewportContent()));
     return 0;
 }

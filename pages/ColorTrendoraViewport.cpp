@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextOption>
 
@@ -131,8 +132,10 @@ void ColorTrendoraViewport::resizeEvent(QResizeEvent*)
         recalculateLayout();
 }
 
-void ColorTrendoraViewport::paintEvent(QPaintEvent*)
+void ColorTrendoraViewport::paintEvent(QPaintEvent* event)
 {
+    // Groups and chips wholly above or below the exposed rows are skipped.
+    const QRect exposed = event->rect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -141,6 +144,8 @@ void ColorTrendoraViewport::paintEvent(QPaintEvent*)
     const QFontMetrics nameMetrics(nameFont);
     for (auto it = groupRects.constBegin(); it != groupRects.constEnd(); ++it) {
         const QRect& area = it.key();
+        if (area.bottom() < exposed.top() || area.top() > exposed.bottom())
+            continue;
         const qint64 groupId = it.value();
         const DB::ColorTrendoraGroup& group = groups[groupId];
         const bool open = groupOpenStates.value(groupId);
@@ -159,6 +164,9 @@ void ColorTrendoraViewport::paintEvent(QPaintEvent*)
         const QHash<QRect, qint64> chips = chipRects.value(groupId);
         for (auto chip = chips.constBegin(); chip != chips.constEnd(); ++chip) {
             const QRect& square = chip.key();
+            const int namesBottom = square.bottom() + NameGap + 2 * (nameMetrics.height() + 1);
+            if (namesBottom < exposed.top() || square.top() > exposed.bottom())
+                continue;
             const DB::ColorTrendoraEntry& entry = group.entryById(chip.value());
             painter.fillRect(square, entry.color);
             painter.setPen(ChipOutlineColour);

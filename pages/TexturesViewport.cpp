@@ -75,7 +75,8 @@ QImage TexturesViewport::tintedTile(
         ? source
         : source.convertToFormat(QImage::Format_ARGB32);
     const QSize size = src.size().boundedTo(tileSize);
-    QImage out(size, QImage::Format_ARGB32);
+    // Opaque pixels: drawn without a conversion to premultiplied alpha.
+    QImage out(size, QImage::Format_RGB32);
     if (size.isEmpty())
         return out;
     const ChannelTable red = channelTable(tint.red(), alpha);
