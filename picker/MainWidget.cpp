@@ -4,9 +4,12 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
 #include "pages/TexturesWidget.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -55,6 +58,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
     m_tabBar = new TabBarWidget(this);
+    m_colorSchemer = new ColorSchemerWidget(this);
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
+    m_colorSchemerPellunde->hide();
     m_colorTrendora = new ColorTrendoraWidget(this);
     m_colorTrendora->hide();
     m_textures = new TexturesWidget(this);
@@ -72,6 +79,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
+    m_myPaletteFull = new MyPaletteFullWidget(this);
+    m_myPaletteFull->hide();
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter
         = QStringLiteral("%1 (*.palette)")
@@ -85,6 +94,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
 
     m_capsureWatcher = new QFileSystemWatcher(this);
     m_capsureWatcher->blockSignals(true);
+    prepareCapsureWatcher();
 
     connectPanels();
     emit onCapsureFileChanged(m_capsureWatchFile);
@@ -170,6 +180,10 @@ void MainWidget::connectPanels()
         &MoodSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
+        &ColorSchemerWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
+        &ColorSchemerPellundeWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorTrendora,
         &ColorTrendoraWidget::selectedCollectionChanged);
     connect(
@@ -179,6 +193,13 @@ void MainWidget::connectPanels()
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
         &MyPaletteWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+    // The link labels open their pages; task button 3 opens the help page.
+    connect(m_copyrightLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(m_mottoLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(taskButton(HelpTaskButton), &QPushButton::clicked, this, &MainWidget::helpButtonClicked);
+    // The enlarged palette view slides out on its back button.
+    connect(
+        m_myPaletteFull, &MyPaletteFullWidget::backButtonClicked, this, &MainWidget::unzoomMyPaletteClicked);
 }
 
 } // namespace Quarel

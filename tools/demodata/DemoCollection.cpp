@@ -5,6 +5,7 @@
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
 #include "DemoPastelCollection.h"
+#include "DemoSchemes.h"
 #include "DemoTexts.h"
 #include "DemoTrendsTextures.h"
 
@@ -84,6 +85,8 @@ bool writeSystemWide(const QString& path)
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     for (const auto& [key, image] : demoPanelThemeImages())
+        builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoSchemeThemeImages())
         builder.addTheme(0, key, image);
     for (const auto& [key, image] : demoTrendGroupImages())
         builder.addTheme(0, key, image);
@@ -183,6 +186,7 @@ bool writeDemo(const QString& path)
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     addDemoTrendsAndTextures(builder, DemoCollectionId, writeCards(builder));
+    addDemoColorToColorSchemes(builder, DemoCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
