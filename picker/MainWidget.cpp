@@ -4,6 +4,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "picker/CardRollerWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -40,7 +41,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
-    // Panels are created here, in their fixed order, as they become available.
+    // Panels, in their fixed order.
+    m_cardRoller = new CardRollerWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -133,6 +135,19 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Card roller: rolls, card and chip choices, drops from another collection.
+    connect(m_cardRoller, &CardRollerWidget::roll, this, &MainWidget::rollCards);
+    connect(m_cardRoller, &CardRollerWidget::pageChangedInteractively, this,
+        &MainWidget::pageChangedInteractively);
+    connect(
+        m_cardRoller, &CardRollerWidget::rowChangedInteractively, this, &MainWidget::rowChangedInteractively);
+    connect(m_cardRoller, &CardRollerWidget::collectionSelectedInteractively, this,
+        &MainWidget::collectionChangedInteractively);
+
+    // The collection fan-out, in the panels' order.
+    connect(this, &MainWidget::selectedCollectionChanged, m_cardRoller,
+        &CardRollerWidget::selectedCollectionChanged);
+
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

@@ -7,6 +7,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "picker/CardRollerWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
@@ -111,6 +112,7 @@ void MainWidget::recalculateLayout()
     m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - SearchLineSize.height() + 1), SearchLineSize);
     const QRect roller(QPoint(m_searchLineRect.left(), wheel.bottom() + RollerGap),
         QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
+    m_cardRoller->setGeometry(roller);
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
