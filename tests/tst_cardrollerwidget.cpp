@@ -6,6 +6,7 @@
 #include "picker/CardRollerWidget.h"
 
 #include "support/CardsFixture.h"
+#include "support/PixelChecks.h"
 
 #include <QPainter>
 #include <QTest>
@@ -31,11 +32,6 @@ QRect whiteBox(const QImage& image, const QRect& area)
             if (nearWhite(image.pixelColor(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-QImage grabbed(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int captionHeight(const QWidget& widget)
