@@ -4,7 +4,9 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -43,6 +45,9 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
 
     // Panels, in their fixed order.
     m_cardRoller = new CardRollerWidget(this);
+    m_tabBar = new TabBarWidget(this);
+    m_products = new ProductsWidget(this);
+    m_products->hide();
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -135,7 +140,7 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
-    // Card roller: rolls, card and chip choices, drops from another collection.
+    // Rows 7-10, card roller: rolls, card and chip choices, drops from another collection.
     connect(m_cardRoller, &CardRollerWidget::roll, this, &MainWidget::rollCards);
     connect(m_cardRoller, &CardRollerWidget::pageChangedInteractively, this,
         &MainWidget::pageChangedInteractively);
@@ -144,10 +149,15 @@ void MainWidget::connectPanels()
     connect(m_cardRoller, &CardRollerWidget::collectionSelectedInteractively, this,
         &MainWidget::collectionChangedInteractively);
 
-    // The collection fan-out, in the panels' order.
+    // Row 13: tab choices.
+    connect(m_tabBar, &TabBarWidget::tabPageSelected, this, &MainWidget::tabPageSelected);
+
+    // Rows 22-33: the panels follow the collection switch, in the panels' order.
     connect(this, &MainWidget::selectedCollectionChanged, m_cardRoller,
         &CardRollerWidget::selectedCollectionChanged);
-
+    connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

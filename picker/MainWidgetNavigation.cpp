@@ -6,7 +6,9 @@
 #include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
+#include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
+#include "picker/TabBarWidget.h"
 
 namespace Quarel {
 
@@ -30,7 +32,8 @@ void MainWidget::repaintMoodSelect()
 
 void MainWidget::repaintTabBar()
 {
-    // Repaints the tab bar once it is part of the main widget.
+    if (m_tabBar)
+        m_tabBar->update();
 }
 
 void MainWidget::repaintSchemesPage(const QUuid& collection)
@@ -41,7 +44,8 @@ void MainWidget::repaintSchemesPage(const QUuid& collection)
 
 void MainWidget::refreshProductsPage()
 {
-    // Tells the visible products page about the new colour once it exists.
+    if (m_products && m_products->isVisible())
+        m_products->selectedColorChanged();
 }
 
 void MainWidget::refreshTexturesPage(TexturesRefresh refresh)

@@ -6,8 +6,10 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
+#include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/TabBarWidget.h"
 
 #include "support/CardsFixture.h"
 
@@ -438,8 +440,12 @@ void TestMainWidgetNavigation::schemesAndTabs()
     QCOMPARE(Settings::schemeKind(c), SchemeDynamic);
     picker.schemeNeutralSubKindChangedInteractively(SchemeComplementaryNeutral);
     QCOMPARE(Settings::schemeNeutralSubKind(c), SchemeComplementaryNeutral);
-    picker.tabPageSelected(PageOfTextures);
-    QCOMPARE(Settings::tabPage(c), PageOfTextures);
+    auto* tabBar = picker.findChild<TabBarWidget*>();
+    auto* products = picker.findChild<ProductsWidget*>();
+    QVERIFY(!products->isVisible());
+    emit tabBar->tabPageSelected(PageOfProducts);
+    QCOMPARE(Settings::tabPage(c), PageOfProducts);
+    QVERIFY(products->isVisible());
     QTest::qWait(50);
     QCOMPARE(counter.paints, 0); // none of them shows on the roller
     QCOMPARE(State::of(c), (State { 1, 1, 1, MoodAll, false }));
