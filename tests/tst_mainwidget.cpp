@@ -1,7 +1,7 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
-#include "picker/MainWidget.h"
 #include "pages/ProductsWidget.h"
+#include "picker/MainWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
