@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
@@ -48,6 +49,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_tabBar = new TabBarWidget(this);
     m_products = new ProductsWidget(this);
     m_products->hide();
+    m_myPalette = new MyPaletteWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -152,12 +154,19 @@ void MainWidget::connectPanels()
     // Row 13: tab choices.
     connect(m_tabBar, &TabBarWidget::tabPageSelected, this, &MainWidget::tabPageSelected);
 
+    // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
+    connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::onMyPaletteChanged);
+    connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
+        &MainWidget::onMyPaletteSelectionChanged);
+
     // Rows 22-33: the panels follow the collection switch, in the panels' order.
     connect(this, &MainWidget::selectedCollectionChanged, m_cardRoller,
         &CardRollerWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
+        &MyPaletteWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

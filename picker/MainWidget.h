@@ -68,6 +68,7 @@ public:
     void updateCardSelectionIfNecessaryAfterFilterChanges();
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
+    MyPaletteWidget* myPalette() const { return m_myPalette; }
 
     static const QSize s_fixedSize;
 
