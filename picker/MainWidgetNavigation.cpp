@@ -8,6 +8,8 @@
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
+#include "picker/ColorWheelWidget.h"
+#include "picker/MoodSelectWidget.h"
 #include "picker/TabBarWidget.h"
 
 namespace Quarel {
@@ -22,12 +24,14 @@ void MainWidget::repaintCardRoller()
 
 void MainWidget::repaintColorWheel()
 {
-    // Repaints the segment wheel once it is part of the main widget.
+    if (m_colorWheel)
+        m_colorWheel->update();
 }
 
 void MainWidget::repaintMoodSelect()
 {
-    // Repaints the mood filter once it is part of the main widget.
+    if (m_moodSelect)
+        m_moodSelect->update();
 }
 
 void MainWidget::repaintTabBar()

@@ -8,7 +8,10 @@
 #include "extension/Global.h"
 #include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
+#include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
 
 #include "support/CardsFixture.h"
@@ -126,6 +129,7 @@ private slots:
     void sameValueWritesNothing_data();
     void sameValueWritesNothing();
     void choicesFromTheRoller();
+    void choicesFromTheLeftColumn();
     void roll_data();
     void roll();
     void wheel_data();
@@ -243,6 +247,26 @@ void TestMainWidgetNavigation::choicesFromTheRoller()
     emit roller->roll(Forward);
     QCOMPARE(State::of(c), (State { 6, 6, 3, MoodAll, false }));
     QTRY_COMPARE(counter.paints, 3);
+}
+
+void TestMainWidgetNavigation::choicesFromTheLeftColumn()
+{
+    const QUuid c = CardsFixture::Cards;
+    Picker picker;
+    emit picker.findChild<ColorWheelWidget*>()->segmentChangedInteractively(3);
+    QCOMPARE(State::of(c), (State { 3, 3, 1, MoodAll, false }));
+    auto* mood = picker.findChild<MoodSelectWidget*>();
+    emit mood->moodFilterChangedInteractively(MoodRich);
+    QCOMPARE(State::of(c), (State { 6, 6, 1, MoodRich, false }));
+    auto* search = picker.findChild<SearchWidget*>();
+    emit search->searchForPhrase(QStringLiteral("P1-2"));
+    QCOMPARE(State::of(c), (State { 1, 1, 2, MoodAll, false }));
+    emit search->roll(Forward);
+    QCOMPARE(State::of(c), (State { 1, 2, 2, MoodAll, false }));
+    emit mood->exteriorFilterChangedInteractively(true);
+    QCOMPARE(Settings::exteriorFilter(c), true);
+    emit mood->showMtoChangedInteractively(true);
+    QCOMPARE(Settings::showMto(c), true);
 }
 
 void TestMainWidgetNavigation::roll_data()
