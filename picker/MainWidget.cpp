@@ -4,6 +4,8 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
@@ -55,6 +57,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_search = new SearchWidget(this);
     m_cardRoller = new CardRollerWidget(this);
     m_tabBar = new TabBarWidget(this);
+    m_colorSchemer = new ColorSchemerWidget(this);
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
+    m_colorSchemerPellunde->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -193,6 +199,10 @@ void MainWidget::connectPanels()
         &CardRollerWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
+        &ColorSchemerWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
+        &ColorSchemerPellundeWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
