@@ -184,6 +184,11 @@ void MainWidget::connectPanels()
     connect(m_search, &SearchWidget::searchForPhrase, this, &MainWidget::searchForPhrase);
     // Row 13: tab choices.
     connect(m_tabBar, &TabBarWidget::tabPageSelected, this, &MainWidget::tabPageSelected);
+    // Rows 14 and 15: scheme choices.
+    connect(m_colorSchemer, &ColorSchemerWidget::schemeKindChangedInteractively, this,
+        &MainWidget::schemeKindChangedInteractively);
+    connect(m_colorSchemer, &ColorSchemerWidget::schemeNeutralSubKindChangedInteractively, this,
+        &MainWidget::schemeNeutralSubKindChangedInteractively);
     // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
     connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::onMyPaletteChanged);
     connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,

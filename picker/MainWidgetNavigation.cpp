@@ -6,6 +6,8 @@
 #include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -42,8 +44,19 @@ void MainWidget::repaintTabBar()
 
 void MainWidget::repaintSchemesPage(const QUuid& collection)
 {
-    // Repaints the visible schemes page of the collection's card type once the pages exist.
-    Q_UNUSED(collection)
+    QWidget* page = nullptr;
+    switch (CollectionSettings::cardType(collection)) {
+    case CardTypeNormal:
+        page = m_colorSchemer;
+        break;
+    case CardTypePellund:
+        page = m_colorSchemerPellunde;
+        break;
+    default:
+        break;
+    }
+    if (page && page->isVisible())
+        page->update();
 }
 
 void MainWidget::refreshProductsPage()

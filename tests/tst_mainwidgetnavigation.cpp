@@ -6,6 +6,7 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -460,9 +461,10 @@ void TestMainWidgetNavigation::schemesAndTabs()
     Picker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
-    picker.schemeKindChangedInteractively(SchemeDynamic);
+    auto* schemes = picker.findChild<ColorSchemerWidget*>();
+    emit schemes->schemeKindChangedInteractively(SchemeDynamic);
     QCOMPARE(Settings::schemeKind(c), SchemeDynamic);
-    picker.schemeNeutralSubKindChangedInteractively(SchemeComplementaryNeutral);
+    emit schemes->schemeNeutralSubKindChangedInteractively(SchemeComplementaryNeutral);
     QCOMPARE(Settings::schemeNeutralSubKind(c), SchemeComplementaryNeutral);
     auto* tabBar = picker.findChild<TabBarWidget*>();
     auto* products = picker.findChild<ProductsWidget*>();
