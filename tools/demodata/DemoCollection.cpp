@@ -29,6 +29,9 @@ constexpr qint64 DemoCollectionId = 1;
 constexpr int SegmentCount = 24;
 constexpr int CardsPerSegment = 4;
 constexpr int MaxChipsPerCard = 8;
+// "max.chips.on.a.page": the schemes page shows its partners in whole pages of this many,
+// and the demo gives each chip six partners per segment.
+constexpr int ChipsOnASchemesPage = 6;
 constexpr int ChipBrightnessStep = 28;
 constexpr int HueStep = 360 / SegmentCount;
 
@@ -182,7 +185,7 @@ bool writeDemo(const QString& path)
     builder.enableCollection(DemoCollectionId);
     builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
     builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));
-    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), MaxChipsPerCard);
+    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsOnASchemesPage);
     builder.addSetting(DemoCollectionId, QStringLiteral("page.name.display.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("row.name.display.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("page.name.search.order"), 0);
