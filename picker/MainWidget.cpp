@@ -7,6 +7,7 @@
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/CollectionSelectWidget.h"
@@ -74,6 +75,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
+    m_myPaletteFull = new MyPaletteFullWidget(this);
+    m_myPaletteFull->hide();
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter
         = QStringLiteral("%1 (*.palette)")
@@ -87,6 +90,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
 
     m_capsureWatcher = new QFileSystemWatcher(this);
     m_capsureWatcher->blockSignals(true);
+    prepareCapsureWatcher();
 
     connectPanels();
     emit onCapsureFileChanged(m_capsureWatchFile);
@@ -216,6 +220,13 @@ void MainWidget::connectPanels()
     connect(m_collectionSelect, &CollectionSelectWidget::capsureItemSelectedInteractively, this,
         &MainWidget::capsureItemSelectedInteractively);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+    // The link labels open their pages; task button 3 opens the help page.
+    connect(m_copyrightLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(m_mottoLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(taskButton(HelpTaskButton), &QPushButton::clicked, this, &MainWidget::helpButtonClicked);
+    // The enlarged palette view slides out on its back button.
+    connect(
+        m_myPaletteFull, &MyPaletteFullWidget::backButtonClicked, this, &MainWidget::unzoomMyPaletteClicked);
 }
 
 } // namespace Quarel

@@ -66,6 +66,7 @@ public:
     void displayTabPageFor(TabBarPage page);
     void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
     void updateCardSelectionIfNecessaryAfterFilterChanges();
+    void prepareCapsureWatcher();
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
     MyPaletteWidget* myPalette() const { return m_myPalette; }
@@ -109,6 +110,14 @@ protected slots:
     void loadButtonClicked();
     void fileDialogFinished(int button);
     void onKeyboardFocusChanged(QWidget* old, QWidget* now);
+    // Links, help, zoom and the device-file watcher (MainWidgetLinks.cpp).
+    void linkActivated(QString link);
+    void helpButtonClicked();
+    void zoomMyPaletteClicked();
+    void unzoomMyPaletteClicked();
+    void unzoomMyPaletteAnimationFinished();
+    void capsureFileChanged(QString path);
+    void capsureDirectoryChanged(QString path);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -126,6 +135,8 @@ private:
         bool saving, const QUuid& collection);
     void storeDefaultTabPage(const QUuid& collection);
     void storeDefaultSchemeKind(const QUuid& collection);
+    void openLinkPage(const QString& link, const QString& text);
+    void slideMyPaletteFullTo(const QPoint& end);
 
     // Refresh steps of the navigation slots; a panel that does not exist is skipped.
     enum class TexturesRefresh { NewCard, NewChip };

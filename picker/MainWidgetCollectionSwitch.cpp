@@ -20,6 +20,7 @@ void MainWidget::collectionChangedInteractively(QUuid collectionId)
 
     m_capsureWatchFolder.clear();
     m_capsureWatchFile.clear();
+    prepareCapsureWatcher();
     Settings::setUuidOfLastUsedCollection(collectionId);
     DBManager::selectedCollectionChanged(collectionId);
     CollectionSettings::selectedCollectionChanged(collectionId);
@@ -36,6 +37,7 @@ void MainWidget::collectionChangedInteractively(QUuid collectionId)
     taskButton(LoadPaletteButton)
         ->setText(Localizer::getTextByKey(collectionId, LocalizerKeys::KeyOfMypalettePaletteLoad));
     recalculateLayout();
+    prepareCapsureWatcher();
     emit onCapsureFileChanged(m_capsureWatchFile);
     setUpdatesEnabled(true);
     setCursor(Qt::ArrowCursor);

@@ -195,6 +195,11 @@ void TestColorSchemerWidget::colorToColorChips()
         expected += cards.value(name);
     }
     QCOMPARE(sortedRowIds(*page), expected);
+    const QImage image = grabbed(*page);
+    for (auto chip = page->chips().constBegin(); chip != page->chips().constEnd(); ++chip) {
+        if (image.rect().contains(chip.key().center())) // a long row runs past the page
+            QCOMPARE(image.pixelColor(chip.key().center()), chip.value().get<1>());
+    }
     for (const auto& chip : page->chips()) {
         QCOMPARE(chip.get<0>().collection, SchemeFixture::Tones);
         const qint64 id = chip.get<0>().rowId;
