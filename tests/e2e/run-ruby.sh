@@ -2,8 +2,9 @@
 # Runs one end-to-end Ruby script against the built extension, bounded in time.
 #   run-ruby.sh MODE SCRIPT
 # MODE: demo (demo collections, private Xvfb), no-display (no display at all),
-#       system-wide-only (only the system-wide collection installed, private Xvfb).
-# Needs ZUVOSKU_MODULE_DIR and ZUVOSKU_DEMO_DATA_DIR.
+#       system-wide-only (only the system-wide collection installed, private Xvfb),
+#       hostile:CASE (a broken data folder or settings file, see hostile-data.sh; private Xvfb).
+# Needs ZUVOSKU_MODULE_DIR and ZUVOSKU_DEMO_DATA_DIR; ZUVOSKU_RUBY_PRELOAD is optional.
 set -eu
 mode="$1"
 script="$2"
@@ -13,19 +14,43 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
 limit=(timeout -k 5 120)
+# The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for
+# children) and has it write its reports to files, which check-report.rb judges afterwards.
+ruby=(ruby)
+sanitizer_logs="$work/sanitizer"
+if [ -n "${ZUVOSKU_RUBY_PRELOAD:-}" ]; then
+    mkdir -p "$sanitizer_logs"
+    ruby=(env "LD_PRELOAD=$ZUVOSKU_RUBY_PRELOAD"
+        "ASAN_OPTIONS=${ASAN_OPTIONS:-}:log_path=$sanitizer_logs/asan"
+        "UBSAN_OPTIONS=${UBSAN_OPTIONS:-}:log_path=$sanitizer_logs/ubsan"
+        "LSAN_OPTIONS=${LSAN_OPTIONS:-}:exitcode=0" ruby)
+fi
 
-case "$mode" in
-    demo)
-        "${limit[@]}" "$here/xvfb-session.sh" ruby "$script" ;;
-    no-display)
-        "${limit[@]}" env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ruby "$script" ;;
-    system-wide-only)
-        resources="$work/data/Velk Ostin/Zarnet/SQLite/Contents/Resources"
-        mkdir -p "$resources"
-        cp "$ZUVOSKU_DEMO_DATA_DIR/Velk Ostin/Zarnet/SQLite/Contents/Resources/systemwide.db" "$resources/"
-        export XDG_DATA_DIRS="$work/data"
-        "${limit[@]}" "$here/xvfb-session.sh" ruby "$script" ;;
-    *)
-        echo "unknown mode $mode" >&2
-        exit 2 ;;
-esac
+run_case() {
+    case "$mode" in
+        demo)
+            "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;
+        no-display)
+            "${limit[@]}" env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "${ruby[@]}" "$script" ;;
+        system-wide-only)
+            resources="$work/data/Velk Ostin/Zarnet/SQLite/Contents/Resources"
+            mkdir -p "$resources"
+            cp "$ZUVOSKU_DEMO_DATA_DIR/Velk Ostin/Zarnet/SQLite/Contents/Resources/systemwide.db" "$resources/"
+            export XDG_DATA_DIRS="$work/data"
+            "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;
+        hostile:*)
+            "$here/hostile-data.sh" "${mode#hostile:}" "$work" "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;
+        *)
+            echo "unknown mode $mode" >&2
+            exit 2 ;;
+    esac
+}
+
+status=0
+run_case || status=$?
+if [ -n "${ZUVOSKU_RUBY_PRELOAD:-}" ]; then
+    shopt -s nullglob
+    ruby "$here/../../tools/sanitizers/check-report.rb" "$(cd "$here/../.." && pwd)" "$ZUVOSKU_MODULE_DIR" \
+        -- "$sanitizer_logs"/* || status=1
+fi
+exit "$status"
