@@ -1,7 +1,11 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "pages/ProductsWidget.h"
+#include "picker/CollectionSelectWidget.h"
+#include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
@@ -9,7 +13,10 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -29,6 +36,9 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void dialogFolderAndModes();
+    void leftColumnPlacement();
+    void searchLineFocusIsReported();
     void tabBarAndPages();
 
 private:
@@ -202,6 +212,84 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+// Without a last path the dialogs open on the documents folder, or on the home folder
+// when there is none; opening takes only existing files, saving any name.
+void TestMainWidget::dialogFolderAndModes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    // No user-dirs.dirs: the documents folder is HOME/Documents.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    Settings::setMyPaletteLastPath(QString());
+
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    auto* dialog = widget.findChild<QFileDialog*>();
+
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked"); // disabled while the palette is empty
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.path());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    widget.taskButton(MainWidget::LoadPaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.filePath(QStringLiteral("Documents")));
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->reject();
+
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+}
+
+// Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
+// no room), the search line at x 12 ending above the link labels.
+void TestMainWidget::leftColumnPlacement()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* wheel = widget.findChild<ColorWheelWidget*>();
+    auto* mood = widget.findChild<MoodSelectWidget*>();
+    auto* search = widget.findChild<SearchWidget*>();
+    auto* chooser = widget.findChild<CollectionSelectWidget*>();
+    QVERIFY(chooser && wheel && mood && search);
+    QCOMPARE(chooser->geometry(), QRect(0, 71, 234, 30));
+    QCOMPARE(wheel->geometry(), QRect(56, 110, 122, 122));
+    QCOMPARE(mood->geometry(), QRect(117, 241, 0, 0));
+    const int linkHeight = QFontMetrics(widget.findChild<QLabel*>()->font()).height();
+    QCOMPARE(search->geometry(), QRect(12, 600 - 14 - linkHeight - 25, 210, 26));
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCOMPARE(chooser->collectionList()->geometry(), QRect(0, 101, 234, 128)); // under the chooser
+}
+
+void TestMainWidget::searchLineFocusIsReported()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QSignalSpy got(&widget, &MainWidget::anEditBoxGotFocus);
+    QSignalSpy lost(&widget, &MainWidget::anEditBoxLostFocus);
+    widget.findChild<SearchWidget*>()->phraseEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(got.count(), 1);
+    const int lostBefore = int(lost.count());
+    widget.setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(lost.count(), lostBefore + 1);
+    QCOMPARE(got.count(), 1);
 }
 
 void TestMainWidget::tabBarAndPages()

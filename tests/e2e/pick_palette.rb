@@ -15,8 +15,13 @@ title = "Zuvosku Colour Picker"
 select_button = [570, 560]
 cancel_button = [700, 560]
 
+# The second time a filled cell is first dragged onto an empty one with real X11
+# input: the palette refuses its own drags, so nothing moves.
 2.times do |run|
-  when_shown(title, "click", *select_button)
+  steps = ["click #{select_button.join(' ')}"]
+  steps.unshift("drag 740 385 650 385") if run == 1
+  script = steps.map { |step| "#{HERE}/send-when-shown.sh '#{title}' #{step}" }.join(" && ")
+  Process.detach(Process.spawn("bash", "-c", script))
   check("run #{run + 1}: select answers true", Zuvosku.PickColor(-1), true)
   check("run #{run + 1}: count", Zuvosku.GetPickedCount, 3)
   expected.each_with_index do |chip, i|
@@ -25,6 +30,19 @@ cancel_button = [700, 560]
   end
   check("run #{run + 1}: nothing past the count", Zuvosku.GetPickedColor(3), 0)
 end
+
+# Real clicks on the palette: select the cell of row 0, column 5, erase it, then select.
+cell = [740, 385]
+eraser = [717, 342]
+steps = [cell, eraser, select_button].map { |x, y| "#{HERE}/send-when-shown.sh '#{title}' click #{x} #{y}" }
+Process.detach(Process.spawn("bash", "-c", steps.join(" && ")))
+check("after erasing a cell: select answers true", Zuvosku.PickColor(-1), true)
+check("after erasing a cell: count", Zuvosku.GetPickedCount, 2)
+check("after erasing a cell: first colour", Zuvosku.GetPickedColor(0), 0xFF000000 | first.rgb)
+check("after erasing a cell: second name", Zuvosku.GetPickedColorName(1), second.display_name)
+store = File.read(File.join(ENV.fetch("XDG_CONFIG_HOME"), "Velk Ostin", "zarnet.sketchup.conf"))
+check("erased cell left the store", store.include?("%280%2C5%29.Entry"), false)
+check("its selection is stored", store.include?("%280%2C5%29.Selected=true"), true)
 
 when_shown(title, "click", *cancel_button)
 check("cancel answers false", Zuvosku.PickColor(-1), false)
