@@ -13,7 +13,10 @@ data="$work/data"
 resources="$data/Velk Ostin/Zarnet/SQLite/Contents/Resources"
 config="$work/config/Velk Ostin"
 mkdir -p "$resources" "$config"
-cp "$ZUVOSKU_DEMO_DATA_DIR/Velk Ostin/Zarnet/SQLite/Contents/Resources/"*.db "$resources/"
+# The system-wide collection and one collection: breaking demo.db leaves no other to start with.
+for file in systemwide.db demo.db; do
+    cp "$ZUVOSKU_DEMO_DATA_DIR/Velk Ostin/Zarnet/SQLite/Contents/Resources/$file" "$resources/"
+done
 demo="$resources/demo.db"
 settings="$config/zarnet.sketchup.conf"
 export XDG_DATA_DIRS="$data" XDG_CONFIG_HOME="$work/config"
