@@ -4,7 +4,10 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -53,6 +56,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
     m_tabBar = new TabBarWidget(this);
+    m_colorSchemer = new ColorSchemerWidget(this);
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
+    m_colorSchemerPellunde->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -66,6 +73,8 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     connect(taskButton(LoadPaletteButton), &QPushButton::clicked, this, &MainWidget::loadButtonClicked);
 
     createLinkLabels(c);
+    m_myPaletteFull = new MyPaletteFullWidget(this);
+    m_myPaletteFull->hide();
     m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter
         = QStringLiteral("%1 (*.palette)")
@@ -79,6 +88,7 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
 
     m_capsureWatcher = new QFileSystemWatcher(this);
     m_capsureWatcher->blockSignals(true);
+    prepareCapsureWatcher();
 
     connectPanels();
     emit onCapsureFileChanged(m_capsureWatchFile);
@@ -164,11 +174,26 @@ void MainWidget::connectPanels()
         &MoodSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
+        &ColorSchemerWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
+        &ColorSchemerPellundeWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
         &MyPaletteWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
+    // The link labels open their pages; task button 3 opens the help page.
+    connect(m_copyrightLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(m_mottoLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);
+    connect(taskButton(HelpTaskButton), &QPushButton::clicked, this, &MainWidget::helpButtonClicked);
+    // Palette files go to the palette; its zoom button slides the enlarged view in.
+    connect(this, &MainWidget::savePaletteTo, m_myPalette, &MyPaletteWidget::savePaletteTo);
+    connect(this, &MainWidget::loadPaletteFrom, m_myPalette, &MyPaletteWidget::loadPaletteFrom);
+    connect(m_myPalette, &MyPaletteWidget::zoomMyPaletteClicked, this, &MainWidget::zoomMyPaletteClicked);
+    // The enlarged palette view slides out on its back button.
+    connect(
+        m_myPaletteFull, &MyPaletteFullWidget::backButtonClicked, this, &MainWidget::unzoomMyPaletteClicked);
 }
 
 } // namespace Quarel

@@ -7,7 +7,10 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -97,6 +100,8 @@ void MainWidget::recalculateLayout()
 
     m_moodSelect->setVisible(CollectionSettings::moodVisible(c));
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
+    if (m_myPaletteFull)
+        m_myPaletteFull->setGeometry(rect());
 
     const QFontMetrics metrics(m_copyrightLabel->font());
     const QSize motto
@@ -133,6 +138,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_colorSchemer->setGeometry(page);
+    m_colorSchemerPellunde->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
@@ -178,8 +185,22 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde->hide();
     m_products->hide();
     switch (page) {
+    case PageOfColorSchemes:
+        switch (CollectionSettings::cardType(Settings::uuidOfLastUsedCollection())) {
+        case CardTypeNormal:
+            m_colorSchemer->show();
+            break;
+        case CardTypePellund:
+            m_colorSchemerPellunde->show();
+            break;
+        default:
+            break;
+        }
+        break;
     case PageOfProducts:
         m_products->show();
         break;
@@ -214,7 +235,8 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::mousePressEvent(QMouseEvent* event)
 {
-    Q_UNUSED(event) // the header link opens with the link services
+    if (m_headerRect.contains(event->position().toPoint()) && !m_headerLink.isEmpty())
+        linkActivated(QLatin1String(gHeaderLinkKey));
 }
 
 void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
