@@ -3,6 +3,7 @@
 #include "config/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
+#include "inc/Angles.h"
 
 #include <QPair>
 #include <QStringList>
@@ -24,7 +25,6 @@ constexpr int DefaultMaxChipsOnAPage = 0;
 constexpr double DefaultFirstSegmentAngle = 0.0;
 const QSize DefaultColorTrendoraChipSize(64, 48);
 constexpr double DefaultDeltaInterval = 0.05;
-constexpr double TwoPi = 6.283185307179586;
 constexpr double HalfCircleDegrees = 180.0;
 const QChar ListSeparator(QLatin1Char(','));
 
@@ -74,17 +74,17 @@ QString key(const char* keyText)
 // collection format keeps numbers as their decimal text. The readers below
 // take both.
 
-bool isText(const QVariant& value)
+bool isColumnText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString;
 }
 
 // A text that is no decimal integer, or a number outside int, gives 0.
-int toInteger(const QVariant& value)
+int columnInteger(const QVariant& value)
 {
     bool ok = false;
     qint64 result = 0;
-    if (isText(value) || value.typeId() == QMetaType::QByteArray)
+    if (isColumnText(value) || value.typeId() == QMetaType::QByteArray)
         result = value.toString().toLongLong(&ok);
     else
         result = value.toLongLong(&ok);
@@ -94,16 +94,17 @@ int toInteger(const QVariant& value)
 }
 
 // A text that is no finite number gives 0.0.
-double toReal(const QVariant& value)
+double columnReal(const QVariant& value)
 {
     bool ok = false;
     const double result = value.toDouble(&ok);
     return ok && std::isfinite(result) ? result : 0.0;
 }
 
-bool toFlag(const QVariant& value)
+// A collection flag is on only at exactly 1 (the settings store takes any non-zero number or "true").
+bool columnFlagIsOne(const QVariant& value)
 {
-    return toInteger(value) == 1;
+    return columnInteger(value) == 1;
 }
 
 // The number of the word that `text` equals without regard to case, else `fallback`.
@@ -138,7 +139,7 @@ QVariantList parsePositiveNumbers(const QVariant& value)
     QVariantList numbers;
     const QStringList parts = value.toString().split(ListSeparator, Qt::SkipEmptyParts);
     for (const QString& part : parts) {
-        const double number = toReal(part);
+        const double number = columnReal(part);
         if (number > 0.0)
             numbers.append(number);
     }
@@ -152,7 +153,7 @@ QVariantList wordsToNumbers(const QList<QVariant>& values, const WordTable& word
     QVariantList converted;
     complete = true;
     for (const QVariant& value : values) {
-        if (!isText(value)) {
+        if (!isColumnText(value)) {
             complete = false;
             return converted;
         }
@@ -171,7 +172,7 @@ bool isList(const QVariant& value)
 bool isSetNonZero(const QUuid& collection, const char* settingKey)
 {
     const QVariant value = DBManager::GetSettingsEntry(collection, key(settingKey), QVariant());
-    return !value.isNull() && toInteger(value) != 0;
+    return !value.isNull() && columnInteger(value) != 0;
 }
 
 } // namespace
@@ -222,14 +223,14 @@ bool CollectionSettings::getBoolValue(
     keyCacheTo(collection);
     const auto cached = s_dataCache.constFind(settingKey);
     if (cached != s_dataCache.constEnd())
-        return toFlag(cached.value());
+        return columnFlagIsOne(cached.value());
     QVariant value = DBManager::GetSettingsEntry(collection, settingKey, QVariant());
     if (value.isNull() && !fallbackKey.isEmpty())
         value = DBManager::GetSettingsEntry(collection, fallbackKey, QVariant());
     if (value.isNull())
         return defaultValue;
     s_dataCache.insert(settingKey, value);
-    return toFlag(value);
+    return columnFlagIsOne(value);
 }
 
 // Text settings.
@@ -362,19 +363,19 @@ bool CollectionSettings::hasExteriorFilter(const QUuid& collection)
 int CollectionSettings::numOfSegments(const QUuid& collection)
 {
     const QVariant value = cachedValue(collection, key(Keys::KeyOfNumOfSegments));
-    return value.isNull() ? DefaultNumOfSegments : toInteger(value);
+    return value.isNull() ? DefaultNumOfSegments : columnInteger(value);
 }
 
 int CollectionSettings::maxChipsOnAPage(const QUuid& collection)
 {
     const QVariant value = cachedValue(collection, key(Keys::KeyOfMaxChipsOnAPage));
-    return value.isNull() ? DefaultMaxChipsOnAPage : toInteger(value);
+    return value.isNull() ? DefaultMaxChipsOnAPage : columnInteger(value);
 }
 
 double CollectionSettings::firstSegmentAngle(const QUuid& collection)
 {
     const QVariant value = cachedValue(collection, key(Keys::KeyOfFirstSegmentAngle));
-    return value.isNull() ? DefaultFirstSegmentAngle : toReal(value);
+    return value.isNull() ? DefaultFirstSegmentAngle : columnReal(value);
 }
 
 double CollectionSettings::segmentAngleInRadians(const QUuid& collection)
@@ -409,7 +410,7 @@ QSize CollectionSettings::colorTrendoraChipSize(const QUuid& collection)
         = DBManager::GetSettingsEntry(collection, key(Keys::KeyOfColorTrendoraChipHeight), QVariant());
     if (height.isNull())
         return DefaultColorTrendoraChipSize;
-    const QSize size(toInteger(width), toInteger(height));
+    const QSize size(columnInteger(width), columnInteger(height));
     s_dataCache.insert(CacheKeyOfTrendoraChipSize, size);
     return size;
 }
@@ -500,7 +501,7 @@ QVector<SchemeKind> CollectionSettings::schemesOrder(const QUuid& collection)
     QVector<SchemeKind> order;
     const QVariantList elements = list.toList();
     for (const QVariant& element : elements)
-        order.append(SchemeKind(toInteger(element)));
+        order.append(SchemeKind(columnInteger(element)));
     return order;
 }
 
@@ -523,7 +524,7 @@ QVector<TabBarPage> CollectionSettings::tabBarPagesOrder(const QUuid& collection
     QVector<TabBarPage> order { PageOfColorSchemes };
     const QVariantList elements = list.toList();
     for (const QVariant& element : elements) {
-        const int page = toInteger(element);
+        const int page = columnInteger(element);
         if (page != PageOfColorSchemes)
             order.append(TabBarPage(page));
     }

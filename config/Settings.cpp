@@ -51,13 +51,13 @@ QSettings openStore(const QString& application)
 // splits unquoted text at commas into a list. The readers below accept both
 // the typed values a process wrote itself and their text forms.
 
-bool isText(const QVariant& value)
+bool isStoredText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
 
 // A type that is no number gives `fallback`; text that is no integer gives 0.
-qint64 toInteger(const QVariant& value, qint64 fallback)
+qint64 storedInteger(const QVariant& value, qint64 fallback)
 {
     if (!value.canConvert<qlonglong>())
         return fallback;
@@ -66,7 +66,7 @@ qint64 toInteger(const QVariant& value, qint64 fallback)
     return ok ? result : 0;
 }
 
-int toInt(const QVariant& value, int fallback)
+int storedInt(const QVariant& value, int fallback)
 {
     if (!value.canConvert<int>())
         return fallback;
@@ -77,9 +77,9 @@ int toInt(const QVariant& value, int fallback)
 
 // Flags: a bool, "true"/"false" in any case, or an integer (true unless 0).
 // A type that is no flag gives `fallback`; any other text gives false.
-bool toFlag(const QVariant& value, bool fallback)
+bool storedFlag(const QVariant& value, bool fallback)
 {
-    if (isText(value)) {
+    if (isStoredText(value)) {
         const QString text = value.toString().trimmed();
         if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
@@ -92,7 +92,7 @@ bool toFlag(const QVariant& value, bool fallback)
     return value.toBool();
 }
 
-QString toText(const QVariant& value)
+QString storedText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
@@ -129,7 +129,7 @@ QUuid Settings::uuidOfLastUsedCollection()
         return s_lastUsedCollection;
     const QSettings store = openStore(s_hostApplicationKey);
     if (store.contains(KeyOfUuidOfLastUsedCollection))
-        s_lastUsedCollection = QUuid(toText(store.value(KeyOfUuidOfLastUsedCollection)));
+        s_lastUsedCollection = QUuid(storedText(store.value(KeyOfUuidOfLastUsedCollection)));
     return s_lastUsedCollection;
 }
 
@@ -142,7 +142,7 @@ void Settings::setUuidOfLastUsedCollection(const QUuid& collection)
 
 qint64 Settings::hostApplicationPid()
 {
-    return toInteger(openStore(s_hostApplicationKey).value(KeyOfHostApplicationPid, 0), 0);
+    return storedInteger(openStore(s_hostApplicationKey).value(KeyOfHostApplicationPid, 0), 0);
 }
 
 void Settings::setHostApplicationPid(qint64 pid)
@@ -176,7 +176,7 @@ void Settings::writePaletteValue(const QString& key, const QVariant& value)
 
 DB::ItemIndex Settings::myPaletteEntry(const QPoint& cell)
 {
-    return DB::ItemIndex(toText(readPaletteValue(cellKey(cell, SuffixOfCellEntry), QString())));
+    return DB::ItemIndex(storedText(readPaletteValue(cellKey(cell, SuffixOfCellEntry), QString())));
 }
 
 void Settings::setMyPaletteEntry(const QPoint& cell, const DB::ItemIndex& item)
@@ -187,7 +187,7 @@ void Settings::setMyPaletteEntry(const QPoint& cell, const DB::ItemIndex& item)
 
 bool Settings::myPaletteEntryState(const QPoint& cell)
 {
-    return toFlag(readPaletteValue(cellKey(cell, SuffixOfCellSelected), false), false);
+    return storedFlag(readPaletteValue(cellKey(cell, SuffixOfCellSelected), false), false);
 }
 
 void Settings::setMyPaletteEntryState(const QPoint& cell, bool selected)
@@ -198,7 +198,7 @@ void Settings::setMyPaletteEntryState(const QPoint& cell, bool selected)
 
 bool Settings::myPaletteGridState()
 {
-    return toFlag(readPaletteValue(KeyOfMyPaletteGridVisible, DefaultGridVisible), false);
+    return storedFlag(readPaletteValue(KeyOfMyPaletteGridVisible, DefaultGridVisible), false);
 }
 
 void Settings::setMyPaletteGridState(bool visible)
@@ -208,7 +208,7 @@ void Settings::setMyPaletteGridState(bool visible)
 
 QString Settings::myPaletteDescription()
 {
-    return toText(readPaletteValue(KeyOfMyPaletteDescription, QString()));
+    return storedText(readPaletteValue(KeyOfMyPaletteDescription, QString()));
 }
 
 void Settings::setMyPaletteDescription(const QString& description)
@@ -228,7 +228,7 @@ void Settings::setMyPaletteZoomState(const QPoint& cell)
 
 int Settings::myPaletteFullBackgroundGray()
 {
-    return toInt(readPaletteValue(KeyOfMyPaletteFullBackgroundColor, DefaultFullBackgroundGray), 0);
+    return storedInt(readPaletteValue(KeyOfMyPaletteFullBackgroundColor, DefaultFullBackgroundGray), 0);
 }
 
 void Settings::setMyPaletteFullBackgroundGray(int gray)
@@ -238,7 +238,7 @@ void Settings::setMyPaletteFullBackgroundGray(int gray)
 
 PaletteFileFormat Settings::myPaletteSaveFormat()
 {
-    const int stored = toInt(readPaletteValue(KeyOfMyPaletteSaveFileFormat, XmlPaletteFile), 0);
+    const int stored = storedInt(readPaletteValue(KeyOfMyPaletteSaveFileFormat, XmlPaletteFile), 0);
     return stored == TextExport ? TextExport : XmlPaletteFile;
 }
 
@@ -249,7 +249,7 @@ void Settings::setMyPaletteSaveFormat(int format)
 
 QString Settings::myPaletteLastPath()
 {
-    return toText(readPaletteValue(KeyOfMyPaletteLastSavePath, QString()));
+    return storedText(readPaletteValue(KeyOfMyPaletteLastSavePath, QString()));
 }
 
 void Settings::setMyPaletteLastPath(const QString& path)
@@ -275,7 +275,7 @@ int Settings::readCollectionInt(const QUuid& collection, const QString& key, int
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(collectionGroup(collection));
-    return toInt(store.value(key, defaultValue), fallback);
+    return storedInt(store.value(key, defaultValue), fallback);
 }
 
 bool Settings::readCollectionFlag(
@@ -283,7 +283,7 @@ bool Settings::readCollectionFlag(
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(collectionGroup(collection));
-    return toFlag(store.value(key, defaultValue), fallback);
+    return storedFlag(store.value(key, defaultValue), fallback);
 }
 
 int Settings::segmentIndex(const QUuid& collection)

@@ -1,11 +1,16 @@
+// DBManager: discovery of the installed collections, their connections and collection records.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "config/CollectionSettingKeys.h"
 #include "database/Collection.h"
 #include "database/DBStructure.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -15,7 +20,6 @@ namespace Quarel {
 
 namespace {
 
-const QString DriverName = QStringLiteral("QSQLITE");
 const QString ReadOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
 const QString EnumeratorConnection = QStringLiteral("collectionEnumerator");
 const QString ResourcesFolder = QStringLiteral("Contents/Resources");
@@ -33,7 +37,7 @@ const QString SchemaProbeStatement = QStringLiteral("SELECT COUNT(*) FROM sqlite
 
 QSqlDatabase addReadOnlyConnection(const QString& connectionName, const QString& path)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(DriverName, connectionName);
+    QSqlDatabase database = QSqlDatabase::addDatabase(DBManager::DriverName, connectionName);
     database.setDatabaseName(path);
     database.setConnectOptions(ReadOnlyOption);
     return database;
@@ -52,6 +56,33 @@ DBManager::CollectionInfo collectionInfoFromRow(const QSqlRecord& row, const QSt
 
 } // namespace
 
+namespace DBManagerPrivate {
+
+int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDatabase* database)
+{
+    QSqlDatabase connection;
+    const int result = DBManager::GetCollectionDatabase(collection, connection);
+    if (database)
+        *database = connection;
+    if (result != DBManager::Success)
+        return result;
+    query = QSqlQuery(connection);
+    query.setForwardOnly(true);
+    return DBManager::Success;
+}
+
+void reportFailedStatement(const QSqlQuery& query)
+{
+    const QSqlError error = query.lastError();
+    if (error.isValid())
+        qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
+}
+
+} // namespace DBManagerPrivate
+
+using DBManagerPrivate::prepareCollectionQuery;
+
+const QString DBManager::DriverName = QStringLiteral("QSQLITE");
 QString DBManager::s_preferredLookupFolder;
 DBManager::CollectionRegistry DBManager::s_installed_collections;
 
@@ -171,17 +202,6 @@ int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& data
     return Success;
 }
 
-int DBManager::PrepareCollectionQuery(const QUuid& collection, QSqlQuery& query)
-{
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    query = QSqlQuery(database);
-    query.setForwardOnly(true);
-    return Success;
-}
-
 qint64 DBManager::GetCollectionIdByUuid(const QUuid& collection)
 {
     const auto entry = s_installed_collections.constFind(collection);
@@ -212,7 +232,7 @@ int DBManager::GetCollectionByUuid(const QUuid& collection, QSharedPointer<DB::C
 {
     record.reset();
     QSqlQuery query;
-    const int result = PrepareCollectionQuery(collection, query);
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     if (!query.exec(CollectionByUuidStatement.arg(collection.toString(QUuid::WithBraces))) || !query.next())

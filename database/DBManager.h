@@ -56,6 +56,9 @@ public:
     static constexpr int CollectionsInstalled = 1;
     static constexpr int NoCollectionsInstalled = 2;
 
+    // The SQL driver of every collection connection.
+    static const QString DriverName;
+
     // One installed collection as discovery registered it.
     struct CollectionInfo
     {
@@ -91,8 +94,6 @@ public:
     // code, and on 0 the collection's open, read-only connection in `database`
     // (an invalid connection otherwise).
     static int GetCollectionDatabase(const QUuid& collection, QSqlDatabase& database);
-    // A forward-only query on the collection's connection; GetCollectionDatabase's code.
-    static int PrepareCollectionQuery(const QUuid& collection, QSqlQuery& query);
     static qint64 GetCollectionIdByUuid(const QUuid& collection);
     static QUuid GetCollectionUuidById(const qint64& id);
     static int GetCollectionUuidBySystemId(const QString& systemId, QUuid& collection);

@@ -1,4 +1,7 @@
+// DBManager: loading a card by record id or page index, with its chips.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "database/ColorEntry.h"
 #include "database/ColorPage.h"
@@ -45,6 +48,8 @@ void appendChips(QSqlQuery& query, const QString& statement, QVector<DB::ColorEn
 
 } // namespace
 
+using DBManagerPrivate::prepareCollectionQuery;
+
 bool DBManager::RowOrder::operator()(const DB::ColorEntry& left, const DB::ColorEntry& right) const
 {
     return left.rowIndex < right.rowIndex;
@@ -63,12 +68,11 @@ int DBManager::GetColorPageById(
     const QUuid& collection, qint64 pageId, bool withoutChips, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query, &database);
     if (result != Success)
         return result;
     const qint64 collectionId = GetCollectionIdByUuid(collection);
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(CardByIdStatement.arg(collectionId).arg(pageId)) || !query.next())
         return Failure;
     DB::ColorPage loaded(query.record());
@@ -83,12 +87,11 @@ int DBManager::GetColorPageById(
 int DBManager::GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query, &database);
     if (result != Success)
         return result;
     const qint64 collectionId = GetCollectionIdByUuid(collection);
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(CardByIndexStatement.arg(collectionId).arg(pageIndex))) {
         const QSqlError error = query.lastError();
         if (error.isValid()) {

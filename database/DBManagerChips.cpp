@@ -1,4 +1,7 @@
+// DBManager: chip look-ups by id, position, colour and code, and the colour-match entries.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "config/CollectionSettingKeys.h"
 #include "database/ColorEntry.h"
@@ -53,10 +56,8 @@ int firstChip(QSqlQuery& query, bool executed, DB::ColorEntry& entry)
     return DBManager::Success;
 }
 
-int findChip(const QSqlDatabase& database, const QString& statement, DB::ColorEntry& entry)
+int findChip(QSqlQuery& query, const QString& statement, DB::ColorEntry& entry)
 {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     const bool executed = query.exec(statement);
     return firstChip(query, executed, entry);
 }
@@ -67,70 +68,70 @@ QString inEnabledCollections()
         + InEnabledCollections.arg(QLatin1String(CollectionSettingKeys::KeyOfCollectionEnabled));
 }
 
-// The connection of the system-wide collection's file, loading it first.
-bool systemWideDatabase(QSqlDatabase& database)
+// A query on the system-wide collection's file, loading it first.
+bool systemWideQuery(QSqlQuery& query)
 {
-    return DBManager::GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database)
+    return DBManagerPrivate::prepareCollectionQuery(DBStructure::SystemWideCollectionUuid, query)
         == DBManager::Success;
 }
 
 } // namespace
 
+using DBManagerPrivate::prepareCollectionQuery;
+
 int DBManager::GetColorEntryById(const QUuid& collection, qint64 rowId, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    return findChip(database, ChipByIdStatement.arg(GetCollectionIdByUuid(collection)).arg(rowId), entry);
+    return findChip(query, ChipByIdStatement.arg(GetCollectionIdByUuid(collection)).arg(rowId), entry);
 }
 
 int DBManager::GetColorEntryByPageAndRowIndex(
     const QUuid& collection, int pageIndex, int rowIndex, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     const QString condition
         = ByPageAndRowIndex.arg(GetCollectionIdByUuid(collection)).arg(pageIndex).arg(rowIndex);
-    return findChip(database, MappedChips + condition, entry);
+    return findChip(query, MappedChips + condition, entry);
 }
 
 int DBManager::GetColorEntryByColor(const QUuid& collection, const QColor& color, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     // Ranges, so that the colour index serves the look-up.
     QString condition = NearColor.arg(GetCollectionIdByUuid(collection));
     for (const int channel : { color.red(), color.green(), color.blue() })
         condition = condition.arg(channel - ColorTolerance).arg(channel + ColorTolerance);
-    return findChip(database, MappedChips + condition, entry);
+    return findChip(query, MappedChips + condition, entry);
 }
 
 int DBManager::GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    if (!systemWideDatabase(database))
+    QSqlQuery query;
+    if (!systemWideQuery(query))
         return Failure;
-    return findChip(database,
+    return findChip(query,
         inEnabledCollections() + ExactColor.arg(color.red()).arg(color.green()).arg(color.blue()), entry);
 }
 
 int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    if (!systemWideDatabase(database))
+    QSqlQuery query;
+    if (!systemWideQuery(query))
         return Failure;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     bool executed = query.prepare(inEnabledCollections() + EqualCode);
     if (executed) {
         query.bindValue(CodePlaceholder, code);
@@ -143,7 +144,7 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
 {
     entries.clear();
     QSqlQuery query;
-    const int result = PrepareCollectionQuery(collection, query);
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     if (!query.exec(MatchEntriesStatement.arg(GetCollectionIdByUuid(collection))))

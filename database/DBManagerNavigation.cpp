@@ -1,4 +1,7 @@
+// DBManager: card navigation under the mood filter and exterior flag, segments and mood tests.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "database/ColorPage.h"
 
@@ -59,7 +62,6 @@ QString moodNeitherOffWhiteNorNeutral()
 bool firstRowOfTwoTries(
     QSqlQuery& query, const QString& statement, const char* firstTry, const char* secondTry, int value)
 {
-    query.setForwardOnly(true);
     for (const char* comparison : { firstTry, secondTry }) {
         if (query.exec(statement.arg(QLatin1String(comparison)).arg(value)) && query.next())
             return true;
@@ -78,6 +80,8 @@ const char* wrapTry(Direction direction)
 }
 
 } // namespace
+
+using DBManagerPrivate::prepareCollectionQuery;
 
 QString DBManager::BuildFindCardByIndexQuery(
     const QUuid& collection, const QString& columns, Direction direction, Mood mood, bool exterior)
@@ -106,10 +110,10 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
     bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query, &database);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
     if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
         return NothingQualifies;
@@ -120,11 +124,10 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
 int DBManager::FindNextCardByIndex(
     const QUuid& collection, int pageIndex, Direction direction, Mood mood, bool exterior, int& nextPageIndex)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     const QString statement
         = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
     if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
@@ -137,11 +140,10 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex)
 {
     pageIndex = -1;
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
     if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
         return NothingQualifies;
@@ -153,10 +155,10 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query, &database);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
     if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
         return NothingQualifies;
@@ -168,11 +170,10 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment)
 {
     correctedSegment = segment;
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
     if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
         return NothingQualifies;
@@ -184,7 +185,7 @@ int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
     QSqlQuery query;
-    const int result = PrepareCollectionQuery(collection, query);
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     if (query.exec(SegmentsStatement.arg(GetCollectionIdByUuid(collection)))) {
@@ -213,11 +214,9 @@ bool DBManager::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
 
 bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    QSqlQuery query;
+    if (prepareCollectionQuery(collection, query) != Success)
         return false;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     const QString statement
         = CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition;
     if (!query.exec(statement) || !query.next())

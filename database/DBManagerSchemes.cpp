@@ -1,17 +1,17 @@
+// DBManager: scheme matches, chip to chip and card to card.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "database/ColorPage.h"
+#include "database/ColumnReader.h"
 
-#include <QDebug>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace Quarel {
 
 namespace {
-
-constexpr int SlotCount = 10;
 
 // Partner columns shaped as a chip record; "%1" stands for the collection id.
 QString partnerColumns()
@@ -21,7 +21,7 @@ QString partnerColumns()
              "NEUTRAL", "WHITE", "MOOD" })
         columns.append(QStringLiteral("R.%1 AS %1").arg(QLatin1String(column)));
     for (const QString& pattern : { QStringLiteral("NAME%1"), QStringLiteral("EXTRA%1") }) {
-        for (int slot = 0; slot < SlotCount; ++slot)
+        for (int slot = 0; slot < DB::ColumnReader::SlotCount; ++slot)
             columns.append(QStringLiteral("R.%1 AS %1").arg(pattern.arg(slot)));
     }
     columns.append(QStringLiteral("M.ROW_ORDER AS ROW_INDEX"));
@@ -53,13 +53,6 @@ const QString CountCardSchemesStatement
                      "(SELECT P.ID FROM PAGE P JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
                      "WHERE M.COLLECTION_ID = %2 AND P.PAGE_INDEX = %3)");
 
-void reportFailedStatement(const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    if (error.isValid())
-        qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
-}
-
 bool admitsSourceChip(SchemeKind kind, const DB::ColorEntry& source)
 {
     switch (kind) {
@@ -73,6 +66,9 @@ bool admitsSourceChip(SchemeKind kind, const DB::ColorEntry& source)
 }
 
 } // namespace
+
+using DBManagerPrivate::prepareCollectionQuery;
+using DBManagerPrivate::reportFailedStatement;
 
 int DBManager::FindSchemeMatchesForColorToColor(const QUuid& collection, MoodMode, SchemeKind kind,
     int pageIndex, int rowNumber, std::vector<DB::ColorEntry>& entries)
@@ -116,7 +112,7 @@ int DBManager::appendPartners(
     const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries)
 {
     QSqlQuery query;
-    const int result = PrepareCollectionQuery(collection, query);
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     if (!query.exec(statement)) {
@@ -133,7 +129,7 @@ int DBManager::FindSchemeMatchesForCardToCard(
 {
     cards.clear();
     QSqlQuery query;
-    const int result = PrepareCollectionQuery(collection, query);
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
     if (!query.exec(CardToCardStatement.arg(int(kind)).arg(pageIndex).arg(GetCollectionIdByUuid(collection))))
@@ -151,11 +147,9 @@ int DBManager::FindSchemeMatchesForCardToCard(
 
 bool DBManager::HasComplementaryNeutralCardToCard(const QUuid& collection, int pageIndex)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    QSqlQuery query;
+    if (prepareCollectionQuery(collection, query) != Success)
         return false;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (query.exec(CountCardSchemesStatement.arg(int(SchemeComplementaryNeutral))
                        .arg(GetCollectionIdByUuid(collection))
                        .arg(pageIndex))

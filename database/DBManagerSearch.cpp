@@ -1,5 +1,9 @@
-#include "database/DBManager.h"
+// DBManager: phrase search, search suggestions and the exchange-file (device) search.
 
+#include "database/DBManager.h"
+#include "database/DBManager_p.h"
+
+#include "database/ColumnReader.h"
 #include "database/DBStructure.h"
 #include "database/UnicodeUpper.h"
 
@@ -11,9 +15,6 @@
 namespace Quarel {
 
 namespace {
-
-constexpr long long FirstSlot = 0;
-constexpr long long LastSlot = 9;
 
 // %1 the hit flag expression, %2 the collection id, %3 the hit column list.
 const QString PhraseStatement = QStringLiteral(
@@ -53,12 +54,12 @@ const QString CodeColumn = QStringLiteral("CODE");
 const QString FoldedColumn = QStringLiteral("UNICODE_UPPER(%1)");
 
 // Name columns of the order's slots; slot numbers come from settings and become
-// column names only when they lie in 0..9.
+// column names only when they name a slot.
 QStringList nameColumns(const QVector<long long>& order)
 {
     QStringList columns;
     for (const long long slot : order) {
-        if (slot >= FirstSlot && slot <= LastSlot)
+        if (slot >= 0 && slot < DB::ColumnReader::SlotCount)
             columns.append(NameColumn.arg(slot));
     }
     return columns;
@@ -79,9 +80,9 @@ int toIntOrZero(const QVariant& value)
     return ok ? number : 0;
 }
 
-// The collection's connection with the folding function registered on it.
-
 } // namespace
+
+using DBManagerPrivate::prepareCollectionQuery;
 
 int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, int& pageIndex, int& rowIndex,
     int& segment, Mood& mood, bool& exterior)
@@ -92,7 +93,8 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
     mood = MoodNone;
     exterior = false;
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query, &database);
     if (result != Success)
         return result;
     // An empty phrase would match every empty name slot.
@@ -111,8 +113,6 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
                                   .arg(GetCollectionIdByUuid(collection))
                                   .arg(hitColumns.join(QLatin1Char(',')));
 
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.prepare(statement))
         return Failure;
     query.bindValue(PhrasePlaceholder, phrase.toUpper());
@@ -133,8 +133,8 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
 int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions)
 {
     suggestions.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
 
@@ -147,8 +147,6 @@ int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringLis
     for (const QString& column : chipColumns)
         sources.append(ChipColumnsSource.arg(column).arg(collectionId));
 
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (query.exec(SuggestionsStatement.arg(sources.join(QStringLiteral(" UNION "))))) {
         while (query.next())
             suggestions.append(query.value(0).toString());
@@ -163,7 +161,8 @@ int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB
 {
     entries.clear();
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(DBStructure::SystemWideCollectionUuid, query, &database);
     if (result != Success)
         return result;
     // An empty name would match every empty name slot.
@@ -174,8 +173,6 @@ int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB
 
     QStringList columns = folded(QStringLiteral("R"), nameColumns(s_row_name_search_order));
     columns.append(FoldedColumn.arg(QStringLiteral("R.") + CodeColumn));
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.prepare(CapsureStatement.arg(columns.join(QStringLiteral(", ")))))
         return Failure;
     query.bindValue(ColorNamePlaceholder, colorName);
@@ -189,12 +186,10 @@ int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB
 int DBManager::GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds)
 {
     collectionIds.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(DBStructure::SystemWideCollectionUuid, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
     if (!query.exec(CapsureCollectionsStatement))
         return Failure;
     while (query.next())

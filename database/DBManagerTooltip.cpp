@@ -1,3 +1,5 @@
+// DBManager: the tooltip text of a chip.
+
 #include "database/DBManager.h"
 
 #include "config/CollectionSettings.h"

@@ -24,8 +24,6 @@ QString Global::g_modulePath;
 QWidget* Global::g_hostWindowWidget = nullptr;
 
 namespace {
-const QString SqliteDriver = QStringLiteral("QSQLITE");
-constexpr int NoCollectionsInstalled = 2;
 constexpr int ResultNoDriver = -1;
 constexpr int ResultNoCollection = -3;
 } // namespace
@@ -35,9 +33,9 @@ int Global::InitializePrerequisites(const QString& bundlePath, const QString& da
     registerResources();
     g_modulePath = bundlePath;
     DBManager::s_preferredLookupFolder = dataPath;
-    if (!QSqlDatabase::isDriverAvailable(SqliteDriver))
+    if (!QSqlDatabase::isDriverAvailable(DBManager::DriverName))
         return ResultNoDriver;
-    if (DBManager::HasInstalledCollections() == NoCollectionsInstalled)
+    if (DBManager::HasInstalledCollections() == DBManager::NoCollectionsInstalled)
         return ResultNoCollection;
     const QList<QUuid> installed = DBManager::GetInstalledCollectionUuidsInOrder();
     if (installed.isEmpty())

@@ -1,5 +1,7 @@
 #include "palette/ColorManager.h"
 
+#include "inc/Angles.h"
+
 #include <QColor>
 
 #include <algorithm>
@@ -27,8 +29,6 @@ constexpr double InverseGammaExponent = 0.4166666666666667;
 constexpr double ChannelMax = 255.0;
 
 // CIEDE2000; angles in radians.
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2.0 * Pi;
 constexpr double TwentyFivePow7 = 6103515625.0;
 constexpr double Deg6 = 0.10471975511965977;
 constexpr double Deg25 = 0.4363323129985824;

@@ -1,7 +1,9 @@
-#include "database/DBManager.h"
-#include "database/DBStructure.h"
+// DBManager: textures and their maps, trend groups with their entries, and a chip's products.
 
-#include "database/ColumnReader.h"
+#include "database/DBManager.h"
+#include "database/DBManager_p.h"
+
+#include "database/DBStructure.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -33,28 +35,20 @@ const QString RowIdPlaceholder = QStringLiteral(":ROW_ID");
 
 bool runWithId(QSqlQuery& query, const QString& statement, const QString& placeholder, qint64 id)
 {
-    query.setForwardOnly(true);
     if (!query.prepare(statement))
         return false;
     query.bindValue(placeholder, id);
     return query.exec();
 }
 
-bool runStatement(QSqlQuery& query, const QString& statement)
-{
-    query.setForwardOnly(true);
-    return query.exec(statement);
-}
-
 // The names a chip is mapped to through `statement`, in the order the database yields.
 int namesForRow(const QUuid& collection, qint64 rowId, const QString& statement, QVector<QString>& names)
 {
     names.clear();
-    QSqlDatabase database;
-    const int result = DBManager::GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = DBManagerPrivate::prepareCollectionQuery(collection, query);
     if (result != DBManager::Success)
         return result;
-    QSqlQuery query(database);
     if (!runWithId(query, statement, RowIdPlaceholder, rowId))
         return DBManager::Failure;
     while (query.next())
@@ -64,15 +58,16 @@ int namesForRow(const QUuid& collection, qint64 rowId, const QString& statement,
 
 } // namespace
 
+using DBManagerPrivate::prepareCollectionQuery;
+
 int DBManager::GetTextureMapForPageById(
     const QUuid& collection, qint64 pageId, QVector<DB::TextureMap>& textureMaps)
 {
     textureMaps.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
     if (!runWithId(query, TextureMapsStatement, PageIdPlaceholder, pageId))
         return Failure;
     while (query.next())
@@ -83,14 +78,12 @@ int DBManager::GetTextureMapForPageById(
 int DBManager::GetTexturesForCollection(const QUuid& collection, QHash<qint64, DB::Texture>& textures)
 {
     textures.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    QSqlQuery query(database);
-    if (!runStatement(query,
-            TexturesStatement.arg(DBStructure::SystemWideCollectionId)
-                .arg(GetCollectionIdByUuid(collection))))
+    if (!query.exec(TexturesStatement.arg(DBStructure::SystemWideCollectionId)
+                        .arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (query.next()) {
         const DB::Texture texture(query.record());
@@ -103,18 +96,18 @@ int DBManager::GetColorTrendoraFor(const QUuid& collection, QHash<qint64, DB::Co
 {
     groups.clear();
     QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery groupQuery;
+    const int result = prepareCollectionQuery(collection, groupQuery, &database);
     if (result != Success)
         return result;
-    QSqlQuery groupQuery(database);
-    if (!runStatement(groupQuery,
-            TrendGroupsStatement.arg(DBStructure::SystemWideCollectionId)
-                .arg(GetCollectionIdByUuid(collection))))
+    if (!groupQuery.exec(TrendGroupsStatement.arg(DBStructure::SystemWideCollectionId)
+                             .arg(GetCollectionIdByUuid(collection))))
         return Failure;
     while (groupQuery.next()) {
         DB::ColorTrendoraGroup group(groupQuery.record());
         QSqlQuery entryQuery(database);
-        if (runStatement(entryQuery, TrendEntriesStatement.arg(group.id))) {
+        entryQuery.setForwardOnly(true);
+        if (entryQuery.exec(TrendEntriesStatement.arg(group.id))) {
             while (entryQuery.next())
                 group.entries.append(DB::ColorTrendoraEntry(entryQuery.record()));
         }

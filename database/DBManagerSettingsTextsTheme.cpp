@@ -1,9 +1,10 @@
+// DBManager: setting, text and theme rows by key, and the current collection's name orders.
+
 #include "database/DBManager.h"
+#include "database/DBManager_p.h"
 
 #include "config/CollectionSettingKeys.h"
 
-#include <QDebug>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <array>
@@ -24,29 +25,19 @@ const QString ThemeStatement = QStringLiteral(
     "SELECT ITEM_DATA FROM THEME WHERE COLLECTION_ID = %1 AND ITEM_KEY = :KEY COLLATE NOCASE");
 const QString KeyPlaceholder = QStringLiteral(":KEY");
 
-// Runs a statement over the collection's rows of one key; `executed` tells whether it ran.
-QSqlQuery runKeyedStatement(const QSqlDatabase& database, const QString& statement, qint64 collectionId,
-    const QString& key, bool& executed)
+// Runs a statement over the collection's rows of one key; true when it ran.
+bool runKeyedStatement(QSqlQuery& query, const QString& statement, qint64 collectionId, const QString& key)
 {
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    executed = query.prepare(statement.arg(collectionId));
-    if (executed) {
-        query.bindValue(KeyPlaceholder, key);
-        executed = query.exec();
-    }
-    return query;
-}
-
-// A statement that failed (not one that merely found nothing) leaves its error in the debug output.
-void reportFailedStatement(const QSqlQuery& query)
-{
-    const QSqlError error = query.lastError();
-    if (error.isValid())
-        qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
+    if (!query.prepare(statement.arg(collectionId)))
+        return false;
+    query.bindValue(KeyPlaceholder, key);
+    return query.exec();
 }
 
 } // namespace
+
+using DBManagerPrivate::prepareCollectionQuery;
+using DBManagerPrivate::reportFailedStatement;
 
 QVector<long long> DBManager::s_page_name_search_order;
 QVector<long long> DBManager::s_page_name_display_order;
@@ -81,12 +72,11 @@ QList<QVariant> DBManager::GetSettingsEntries(
     const QUuid& collection, const QString& key, unsigned long, const QVariant&)
 {
     QList<QVariant> values;
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    QSqlQuery query;
+    if (prepareCollectionQuery(collection, query) != Success)
         return values;
-    bool executed = false;
-    QSqlQuery query = runKeyedStatement(
-        database, SettingValuesStatement, GetCollectionIdByUuid(collection), key, executed);
+    const bool executed
+        = runKeyedStatement(query, SettingValuesStatement, GetCollectionIdByUuid(collection), key);
     while (executed && query.next())
         values.append(query.value(0));
     return values;
@@ -95,12 +85,11 @@ QList<QVariant> DBManager::GetSettingsEntries(
 QVariant DBManager::GetSettingsEntry(
     const QUuid& collection, const QString& key, const QVariant& defaultValue)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    QSqlQuery query;
+    if (prepareCollectionQuery(collection, query) != Success)
         return defaultValue;
-    bool executed = false;
-    QSqlQuery query = runKeyedStatement(
-        database, FirstSettingValueStatement, GetCollectionIdByUuid(collection), key, executed);
+    const bool executed
+        = runKeyedStatement(query, FirstSettingValueStatement, GetCollectionIdByUuid(collection), key);
     if (executed && query.next())
         return query.value(0);
     reportFailedStatement(query);
@@ -109,12 +98,10 @@ QVariant DBManager::GetSettingsEntry(
 
 QString DBManager::GetLocaleEntry(const QUuid& collection, const QString& key)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    QSqlQuery query;
+    if (prepareCollectionQuery(collection, query) != Success)
         return key;
-    bool executed = false;
-    QSqlQuery query
-        = runKeyedStatement(database, LocaleStatement, GetCollectionIdByUuid(collection), key, executed);
+    const bool executed = runKeyedStatement(query, LocaleStatement, GetCollectionIdByUuid(collection), key);
     if (executed && query.next()) {
         const QVariant text = query.value(0);
         if (text.typeId() == QMetaType::QString)
@@ -127,13 +114,11 @@ QString DBManager::GetLocaleEntry(const QUuid& collection, const QString& key)
 int DBManager::GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data)
 {
     data.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
+    QSqlQuery query;
+    const int result = prepareCollectionQuery(collection, query);
     if (result != Success)
         return result;
-    bool executed = false;
-    QSqlQuery query
-        = runKeyedStatement(database, ThemeStatement, GetCollectionIdByUuid(collection), key, executed);
+    const bool executed = runKeyedStatement(query, ThemeStatement, GetCollectionIdByUuid(collection), key);
     if (executed && query.next()) {
         const QVariant item = query.value(0);
         if (item.typeId() == QMetaType::QByteArray) {
