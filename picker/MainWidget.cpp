@@ -40,7 +40,6 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
-    // Panels are created here, in their fixed order, as they become available.
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)

@@ -1,6 +1,7 @@
 #include "picker/RoundTaskButton.h"
 
 #include "config/Theme.h"
+#include "picker/SharedPainting.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,8 +48,7 @@ void RoundTaskButton::paintEvent(QPaintEvent*)
     painter.setPen(textColor);
     const int offset = isDown() ? 2 : 0;
     const QRect textRect(QPoint(offset, offset), QPoint(w - 1, h - 1 - m_textBottomInset));
-    painter.drawText(textRect, Qt::AlignCenter, text());
-    painter.drawText(textRect, Qt::AlignCenter, text());
+    drawDarkenedText(painter, textRect, Qt::AlignCenter, text());
 }
 
 } // namespace Quarel

@@ -1,6 +1,7 @@
 #include "picker/TaskButton.h"
 
 #include "config/Theme.h"
+#include "picker/SharedPainting.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -64,8 +65,7 @@ void TaskButton::paintEvent(QPaintEvent*)
     painter.setPen(textColor);
     const int offset = isDown() ? 3 : 1;
     const QRect textRect(QPoint(offset, offset), QPoint(w - 1, h - 1));
-    painter.drawText(textRect, Qt::AlignCenter, text());
-    painter.drawText(textRect, Qt::AlignCenter, text());
+    drawDarkenedText(painter, textRect, Qt::AlignCenter, text());
 
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);

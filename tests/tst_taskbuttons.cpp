@@ -3,6 +3,8 @@
 #include "picker/HelpButton.h"
 #include "picker/TaskButton.h"
 
+#include "support/PixelChecks.h"
+
 #include <QTest>
 
 using namespace Quarel;
@@ -11,29 +13,6 @@ namespace {
 
 constexpr QSize ButtonSize(120, 30);
 constexpr QSize RoundSize(24, 24);
-
-bool near(const QColor& actual, const QColor& expected, int tolerance = 3)
-{
-    return qAbs(actual.red() - expected.red()) <= tolerance
-        && qAbs(actual.green() - expected.green()) <= tolerance
-        && qAbs(actual.blue() - expected.blue()) <= tolerance;
-}
-
-// Bounding box of the pixels close to the colour.
-QRect boxOf(const QImage& image, const QColor& colour, int tolerance)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (near(image.pixelColor(x, y), colour, tolerance))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QImage grabbed(QWidget& widget)
-{
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 } // namespace
 
@@ -62,8 +41,8 @@ void TestTaskButtons::enabledGradient()
     button.resize(ButtonSize);
     const QImage image = grabbed(button);
     // Top towards (238, 238, 238), bottom towards (204, 204, 204), away from the outline.
-    QVERIFY(near(image.pixelColor(20, 3), QColor(236, 236, 236), 4));
-    QVERIFY(near(image.pixelColor(20, 26), QColor(207, 207, 207), 4));
+    QVERIFY(colourNear(image.pixelColor(20, 3), QColor(236, 236, 236), 4));
+    QVERIFY(colourNear(image.pixelColor(20, 26), QColor(207, 207, 207), 4));
 }
 
 void TestTaskButtons::disabledTaskButton()
@@ -73,9 +52,9 @@ void TestTaskButtons::disabledTaskButton()
     button.setText(QStringLiteral("Save"));
     button.setEnabled(false);
     const QImage image = grabbed(button);
-    QVERIFY(near(image.pixelColor(10, 15), QColor(170, 170, 170), 1));
-    QVERIFY(near(image.pixelColor(10, 4), QColor(170, 170, 170), 1));
-    QVERIFY(!boxOf(image, QColor(238, 238, 238), 2).isEmpty()); // the text
+    QVERIFY(colourNear(image.pixelColor(10, 15), QColor(170, 170, 170), 1));
+    QVERIFY(colourNear(image.pixelColor(10, 4), QColor(170, 170, 170), 1));
+    QVERIFY(!boundingBoxOf(image, QColor(238, 238, 238), 2).isEmpty()); // the text
 }
 
 void TestTaskButtons::pressedTextMoves()
@@ -83,9 +62,9 @@ void TestTaskButtons::pressedTextMoves()
     TaskButton button(nullptr);
     button.resize(ButtonSize);
     button.setText(QStringLiteral("Load"));
-    const QRect normal = boxOf(grabbed(button), QColor(49, 49, 49), 12);
+    const QRect normal = boundingBoxOf(grabbed(button), QColor(49, 49, 49), 12);
     button.setDown(true);
-    const QRect pressed = boxOf(grabbed(button), QColor(49, 49, 49), 12);
+    const QRect pressed = boundingBoxOf(grabbed(button), QColor(49, 49, 49), 12);
     QVERIFY(!normal.isEmpty());
     QCOMPARE(pressed.size(), normal.size());
     QCOMPARE(pressed.topLeft(), normal.topLeft() + QPoint(1, 1));
@@ -115,8 +94,8 @@ void TestTaskButtons::disabledHelpButton()
     QCOMPARE(button.text(), QStringLiteral("?"));
     button.setEnabled(false);
     const QImage image = grabbed(button);
-    QVERIFY(near(image.pixelColor(5, 12), QColor(204, 204, 204), 1));
-    QVERIFY(!boxOf(image, QColor(162, 162, 162), 3).isEmpty());
+    QVERIFY(colourNear(image.pixelColor(5, 12), QColor(204, 204, 204), 1));
+    QVERIFY(!boundingBoxOf(image, QColor(162, 162, 162), 3).isEmpty());
 
     AboutButton about(nullptr);
     QCOMPARE(about.text(), QString(QChar(0x2026)));
