@@ -48,17 +48,18 @@ QVariant toVariant(plist_t node)
         return value;
     }
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        return takeString(text);
+        // Read in place: the copying getter asserts on a string holding a NUL. The text ends at the
+        // first NUL, as a C string would.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        const QByteArray bytes(text, text ? qsizetype(length) : 0);
+        const qsizetype end = bytes.indexOf('\0');
+        return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
     }
     case PLIST_DATA: {
-        char* bytes = nullptr;
         uint64_t length = 0;
-        plist_get_data_val(node, &bytes, &length);
-        const QByteArray result(bytes, qsizetype(length));
-        std::free(bytes);
-        return result;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return QByteArray(bytes, bytes ? qsizetype(length) : 0);
     }
     case PLIST_DATE: {
         int32_t seconds = 0;

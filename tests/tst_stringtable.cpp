@@ -46,6 +46,10 @@ void TestStringTable::parse_data()
     QTest::newRow("XML property list")
         << Quarel::PropertyList::toXml(QVariantMap { { "PaneTitle", "From XML" } })
         << Table { { "PaneTitle", "From XML" } };
+    QTest::newRow("XML property list with a NUL in a string: the text ends there") << QByteArray(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>a\0b</string></dict>"
+        "</plist>",
+        95) << Table { { "k", "a" } };
     QTest::newRow("binary property list")
         << Quarel::PropertyList::toBinary(QVariantMap { { "k", "bin" } }) << Table { { "k", "bin" } };
 }

@@ -21,6 +21,8 @@ public:
     // Shows `pane` between the two fixed pages and enters it.
     void setPane(InstallerPane* pane);
 
+    bool isPreviousEnabled() const { return m_back->isEnabled(); }
+
     void setNextEnabled(bool enabled) override;
     void setPreviousEnabled(bool enabled) override;
     void gotoNextPane() override;

@@ -8,12 +8,38 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
 
 const QString PluginBundleInPackage = QStringLiteral("Contents/Plugins/Pinverk.bundle");
 const QString LibraryInBundle = QStringLiteral("Contents/Linux/Pinverk.so");
+constexpr int ScreenshotPollMilliseconds = 100;
+constexpr int ScreenshotSettleMilliseconds = 500;
+constexpr int ScreenshotPatienceMilliseconds = 60000;
+
+// Once the pane has ended its search (it enables Go Back again), saves the window's picture and quits.
+void takeScreenshotWhenSettled(Quarel::HostWindow& window, const QString& file)
+{
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, file] {
+        if (!window.isPreviousEnabled())
+            return;
+        poll->stop();
+        QTimer::singleShot(ScreenshotSettleMilliseconds, &window, [&window, file] {
+            const bool saved = window.grab().save(file);
+            if (!saved)
+                std::fprintf(stderr, "pinverk-host: cannot write %s\n", qPrintable(file));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    poll->start(ScreenshotPollMilliseconds);
+    QTimer::singleShot(ScreenshotPatienceMilliseconds, &window, [] {
+        std::fprintf(stderr, "pinverk-host: the pane did not settle\n");
+        QCoreApplication::exit(1);
+    });
+}
 
 struct PathOption
 {
@@ -48,7 +74,11 @@ int main(int argc, char** argv)
               QStringLiteral("Folder the script is written to."), QStringLiteral("folder")),
             {} },
     };
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG picture of the window once the search has ended, then quit."),
+        QStringLiteral("file"));
     parser.addOption(pluginOption);
+    parser.addOption(screenshotOption);
     for (const PathOption& path : paths)
         parser.addOption(path.option);
     parser.process(app);
@@ -84,6 +114,8 @@ int main(int argc, char** argv)
     Quarel::InstallerPane* pane = create(&window, pluginBundle.toUtf8().constData(), &environment);
     window.setPane(pane);
     window.show();
+    if (parser.isSet(screenshotOption))
+        takeScreenshotWhenSettled(window, parser.value(screenshotOption));
     const int status = app.exec();
     delete pane;
     return status;
