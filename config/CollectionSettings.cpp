@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -512,10 +513,12 @@ QVector<TabBarPage> CollectionSettings::tabBarPagesOrder(const QUuid& collection
     QVariant list = s_dataCache.value(pagesKey);
     if (!isList(list)) {
         bool complete = true;
-        const QVariantList converted
-            = wordsToNumbers(DBManager::GetSettingsEntries(collection, pagesKey), TabBarPageWords, complete);
-        // A value that is no text gives every page in its natural order.
-        list = complete
+        const QList<QVariant> values = DBManager::GetSettingsEntries(collection, pagesKey);
+        const QVariantList converted = wordsToNumbers(values, TabBarPageWords, complete);
+        // A value that is empty or no text gives every page in its natural order.
+        const bool hasEmptyValue = std::any_of(values.cbegin(), values.cend(),
+            [](const QVariant& value) { return value.toString().trimmed().isEmpty(); });
+        list = complete && !hasEmptyValue
             ? converted
             : QVariantList { PageOfColorSchemes, PageOfProducts, PageOfColorTrendora, PageOfTextures };
         s_dataCache.insert(pagesKey, list);

@@ -4,6 +4,8 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ProductsWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QApplication>
@@ -40,6 +42,9 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
+    m_tabBar = new TabBarWidget(this);
+    m_products = new ProductsWidget(this);
+    m_products->hide();
     m_zoomAnimation = new QPropertyAnimation(this);
 
     taskButton(SavePaletteButton)
@@ -132,6 +137,10 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Rows 22-33: the panels follow the collection switch.
+    connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
 }
 

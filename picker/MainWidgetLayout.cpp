@@ -7,6 +7,8 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ProductsWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
@@ -114,7 +116,9 @@ void MainWidget::recalculateLayout()
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
+    m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     recalculateTaskButtonsLayout();
 }
@@ -155,9 +159,16 @@ void MainWidget::recalculateTaskButtonsLayout()
     }
 }
 
-void MainWidget::displayTabPageFor(TabBarPage)
+void MainWidget::displayTabPageFor(TabBarPage page)
 {
-    // The five pages are hidden until they exist; none is shown.
+    m_products->hide();
+    switch (page) {
+    case PageOfProducts:
+        m_products->show();
+        break;
+    default:
+        break;
+    }
 }
 
 void MainWidget::paintEvent(QPaintEvent*)

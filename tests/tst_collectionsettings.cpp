@@ -567,6 +567,10 @@ void TestCollectionSettings::orders_data()
         << Scratch << "tabBarPagesOrder"
         << QVariantMap { { "tab.bar.page", QVariantList { "PageOfTextures", 4 } } }
         << QVariant(ints({ 1, 2, 4, 8 }));
+    QTest::newRow("tab pages with an empty value")
+        << Scratch << "tabBarPagesOrder"
+        << QVariantMap { { "tab.bar.page", QVariantList { "PageOfTextures", " " } } }
+        << QVariant(ints({ 1, 2, 4, 8 }));
     QTest::newRow("tab pages singular key only")
         << Scratch << "tabBarPagesOrder"
         << QVariantMap { { "tab.bar.pages", QVariantList { "PageOfTextures" } } } << QVariant(ints({ 1 }));

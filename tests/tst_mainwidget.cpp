@@ -1,6 +1,8 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "pages/ProductsWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include "support/PickerFixture.h"
@@ -27,6 +29,7 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void tabBarAndPages();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -197,6 +200,25 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+void TestMainWidget::tabBarAndPages()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* tabBar = widget.findChild<TabBarWidget*>();
+    QVERIFY(tabBar);
+    // Right of the chooser column, as high as the chooser.
+    QCOMPARE(tabBar->geometry(), QRect(234, 71, 566, 30));
+    QVERIFY(!tabBar->isHidden());
+
+    // Pages sit under the tab bar; only the stored page is shown.
+    auto* products = widget.findChild<ProductsWidget*>();
+    QCOMPARE(products->geometry(), QRect(235, 101, 565, 226));
+    QVERIFY(products->isHidden());
+    widget.displayTabPageFor(PageOfProducts);
+    QVERIFY(!products->isHidden());
+    widget.displayTabPageFor(TabBarPage(0));
+    QVERIFY(products->isHidden());
 }
 
 QTEST_MAIN(TestMainWidget)

@@ -1,0 +1,246 @@
+#include "config/Settings.h"
+#include "database/DBManager.h"
+#include "picker/TabBarWidget.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "support/TestFolder.h"
+#include "support/TestImages.h"
+
+#include <QMainWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Quarel;
+using Quarel::Tools::CollectionBuilder;
+
+namespace {
+
+const QColor BarColour(0, 0, 100);
+
+// One collection per row of the tab table: which pages it has and its "tab.bar.page" values.
+struct TabCase
+{
+    const char* name;
+    QStringList hasPages; // "has.*.page" settings set to 1
+    QStringList order; // "tab.bar.page" values; empty: no setting
+    QVector<int> tabs; // expected tabs, in display order
+};
+
+const QList<TabCase> TabCases {
+    { "no order: schemes only", { "has.product.groups.page", "has.textures.page" }, {}, { 1 } },
+    { "textures and schemes only (mask 9)", { "has.textures.page" },
+        { "PageOfColorSchemes", "PageOfProducts", "PageOfTextures" }, { 1, 8 } },
+    { "collection's own order", { "has.product.groups.page", "has.textures.page", "has.color.trendora.page" },
+        { "PageOfTextures", "pageofcolortrendora", " PageOfProducts " }, { 1, 8, 4, 2 } },
+    { "unknown word gives no tab", { "has.product.groups.page" }, { "Bogus", "PageOfProducts" }, { 1, 2 } },
+    { "empty value: natural order",
+        { "has.product.groups.page", "has.textures.page", "has.color.trendora.page" },
+        { "PageOfTextures", "" }, { 1, 2, 4, 8 } },
+    { "unavailable pages are hidden", {}, { "PageOfTextures", "PageOfProducts" }, { 1 } },
+};
+
+QUuid collectionOf(int row)
+{
+    return QUuid(QStringLiteral("{7ab00000-0000-0000-0000-0000000000%1}").arg(row, 2, 10, QLatin1Char('0')));
+}
+
+// Captions of every collection: "Schemes", "Products", "Trends", "Textures".
+void addCaptions(CollectionBuilder& builder, qint64 id)
+{
+    builder.addText(id, QStringLiteral("tab.bar.color.schemes.caption"), QStringLiteral("Schemes"));
+    builder.addText(id, QStringLiteral("tab.bar.products.caption"), QStringLiteral("Products"));
+    builder.addText(id, QStringLiteral("tab.bar.color.trendora.caption"), QStringLiteral("Trends"));
+    builder.addText(id, QStringLiteral("tab.bar.textures.caption"), QStringLiteral("Textures"));
+}
+
+} // namespace
+
+class TestTabBarWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void tabs_data();
+    void tabs();
+    void geometryAndPainting();
+    void clicks();
+    void cursor();
+    void chords();
+    void collectionChangeClearsRectangles();
+
+private:
+    QUuid masked() const { return collectionOf(1); }
+
+    TestFolder m_folder;
+    QTemporaryDir m_settings;
+};
+
+void TestTabBarWidget::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("tabs.db")));
+    builder.addSystemWideCollection();
+    builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
+    builder.addTheme(0, QStringLiteral("image.widget.bar.background"), encodedPng(QSize(7, 30), BarColour));
+    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    for (int row = 0; row < TabCases.size(); ++row) {
+        const TabCase& tabCase = TabCases.at(row);
+        const qint64 id = row + 1;
+        builder.addCollection(id, collectionOf(row), QString::fromLatin1(tabCase.name), row + 1);
+        builder.enableCollection(id);
+        for (const QString& key : tabCase.hasPages)
+            builder.addSetting(id, key, 1);
+        if (!tabCase.order.isEmpty())
+            builder.addSettingValues(id, QStringLiteral("tab.bar.page"), tabCase.order);
+        addCaptions(builder, id);
+    }
+    QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    DBManager::s_preferredLookupFolder = m_folder.root();
+}
+
+void TestTabBarWidget::init()
+{
+    Settings::setUuidOfLastUsedCollection(masked());
+    Settings::setTabPage(masked(), PageOfColorSchemes);
+}
+
+void TestTabBarWidget::tabs_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QVector<int>>("expected");
+    for (int row = 0; row < TabCases.size(); ++row)
+        QTest::newRow(TabCases.at(row).name) << row << TabCases.at(row).tabs;
+}
+
+void TestTabBarWidget::tabs()
+{
+    QFETCH(int, row);
+    QFETCH(QVector<int>, expected);
+    Settings::setUuidOfLastUsedCollection(collectionOf(row));
+    TabBarWidget bar(nullptr);
+    QVector<int> shown;
+    for (const TabBarPage page : bar.tabPages())
+        shown << int(page);
+    QCOMPARE(shown, expected);
+
+    // The same list after a collection change from elsewhere.
+    bar.prepareForCollection(masked());
+    bar.selectedCollectionChanged(collectionOf(row));
+    QCOMPARE(bar.tabPages().size(), expected.size());
+}
+
+void TestTabBarWidget::geometryAndPainting()
+{
+    Settings::setUuidOfLastUsedCollection(collectionOf(2)); // tabs 1, 8, 4, 2
+    Settings::setTabPage(collectionOf(2), PageOfTextures);
+    TabBarWidget bar(nullptr);
+    bar.resize(566, 30);
+    const QImage image = bar.grab().toImage();
+
+    const QFontMetrics metrics(bar.font());
+    const auto widthOf = [&](const char* caption) {
+        return metrics.size(Qt::TextSingleLine, QLatin1String(caption)).width();
+    };
+    // Each tab is its caption plus 32 pixels wide, right column (the separator) included.
+    int left = 1;
+    for (const auto& [page, caption] : QList<QPair<TabBarPage, const char*>> {
+             { PageOfColorSchemes, "Schemes" }, { PageOfTextures, "Textures" },
+             { PageOfColorTrendora, "Trends" }, { PageOfProducts, "Products" } }) {
+        const QRect expected(QPoint(left, 0), QPoint(left + widthOf(caption) + 31, 29));
+        QCOMPARE(bar.tabRect(page), expected);
+        QCOMPARE(image.pixelColor(expected.right(), 15), QColor(188, 188, 188)); // separator
+        left = expected.right() + 1;
+    }
+    QCOMPARE(image.pixelColor(0, 15), QColor(188, 188, 188)); // left edge line
+    const QRect textures = bar.tabRect(PageOfTextures);
+    const QRect schemes = bar.tabRect(PageOfColorSchemes);
+    // The current tab is filled with white at alpha 178 over the bar; the others show the bar.
+    const QColor fill = image.pixelColor(textures.left() + 2, 2);
+    QVERIFY2(qAbs(fill.red() - 178) <= 1 && qAbs(fill.blue() - 208) <= 1, qPrintable(fill.name()));
+    QCOMPARE(image.pixelColor(schemes.left() + 2, 2), BarColour);
+    QCOMPARE(image.pixelColor(560, 15), BarColour); // right of the last tab: tiled bar
+}
+
+void TestTabBarWidget::clicks()
+{
+    TabBarWidget bar(nullptr); // tabs 1, 8; schemes stored
+    bar.resize(400, 30);
+    QSignalSpy spy(&bar, &TabBarWidget::tabPageSelected);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(5, 10));
+    QCOMPARE(spy.count(), 0); // nothing is hit before the first paint
+
+    bar.grab();
+    const QRect schemes = bar.tabRect(PageOfColorSchemes);
+    const QRect textures = bar.tabRect(PageOfTextures);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, schemes.center());
+    QTest::mouseClick(&bar, Qt::RightButton, {}, textures.topRight());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(textures.right() + 5, 10));
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<TabBarPage>(), PageOfColorSchemes); // the current page too
+    QCOMPARE(spy.at(1).at(0).value<TabBarPage>(), PageOfTextures);
+    QCOMPARE(Settings::tabPage(masked()), PageOfColorSchemes); // the bar stores nothing
+}
+
+void TestTabBarWidget::cursor()
+{
+    TabBarWidget bar(nullptr);
+    bar.resize(400, 30);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QTRY_VERIFY(!bar.tabRect(PageOfColorSchemes).isNull());
+    QTest::mouseMove(&bar, bar.tabRect(PageOfColorSchemes).center()); // current tab
+    QCOMPARE(bar.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&bar, QPoint(390, 10));
+    QCOMPARE(bar.cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(&bar, bar.tabRect(PageOfTextures).center());
+    QCOMPARE(bar.cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestTabBarWidget::chords()
+{
+    QMainWindow window;
+    auto* bar = new TabBarWidget(&window); // tabs 1, 8; schemes stored
+    window.setCentralWidget(bar);
+    QSignalSpy spy(bar, &TabBarWidget::tabPageSelected);
+    bar->switchToNthTab(2);
+    QCOMPARE(spy.count(), 0); // hidden: no chord acts
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto chord = [&](Qt::Key digit) {
+        QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+        QTest::keyClick(&window, digit, Qt::ControlModifier);
+    };
+    chord(Qt::Key_3); // no third tab
+    chord(Qt::Key_1); // the current tab
+    QCOMPARE(spy.count(), 0);
+    chord(Qt::Key_2);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<TabBarPage>(), PageOfTextures);
+
+    Settings::setTabPage(masked(), PageOfTextures);
+    chord(Qt::Key_1);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).value<TabBarPage>(), PageOfColorSchemes);
+}
+
+void TestTabBarWidget::collectionChangeClearsRectangles()
+{
+    TabBarWidget bar(nullptr);
+    bar.resize(400, 30);
+    bar.grab();
+    QVERIFY(!bar.tabRect(PageOfColorSchemes).isNull());
+    bar.selectedCollectionChanged(collectionOf(2));
+    QVERIFY(bar.tabRect(PageOfColorSchemes).isNull());
+    QSignalSpy spy(&bar, &TabBarWidget::tabPageSelected);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(5, 10));
+    QCOMPARE(spy.count(), 0);
+}
+
+QTEST_MAIN(TestTabBarWidget)
+#include "tst_tabbarwidget.moc"
