@@ -18,7 +18,7 @@ namespace {
 
 constexpr int PairCount = 1000000;
 constexpr int PairRounds = 9;
-constexpr int CandidateCount = 30000;
+constexpr int CandidateCounts[] = { 30000, 200000 };
 constexpr int MatchCalls = 201;
 constexpr int MatchCount = 6;
 constexpr unsigned RandomSeed = 20050101;
@@ -79,13 +79,14 @@ template <typename Difference> double nsPerPair(const std::vector<LabPair>& pair
     return ns / double(pairs.size());
 }
 
-// The same one-pass insertion as MatchColor, with lcms2's difference.
-void matchWithLcms(
-    const ColorLAB& lab, const QVector<ColorMatchEntry>& candidates, ColorMatchResult& result, int maxCount)
+// MatchColor's one-pass insertion without its lower-bound skip, with the given difference.
+template <typename Difference>
+void plainMatch(const ColorLAB& lab, const QVector<ColorMatchEntry>& candidates, ColorMatchResult& result,
+    int maxCount, Difference difference)
 {
     result.clear();
     for (const ColorMatchEntry& candidate : candidates) {
-        const double d = lcmsDifference(lab, candidate.lab);
+        const double d = difference(lab, candidate.lab);
         if (result.size() == maxCount && !(d < result.constLast().first))
             continue;
         const auto at = std::upper_bound(result.begin(), result.end(), d,
@@ -124,37 +125,47 @@ void benchDifference(LabSource& source)
     std::printf("  largest |ColorManager - lcms2|       %8.1e\n", largest);
 }
 
-void benchMatch(LabSource& source)
+void benchMatch(LabSource& source, int candidateCount)
 {
     QVector<ColorMatchEntry> candidates;
-    candidates.reserve(CandidateCount);
-    for (int i = 0; i < CandidateCount; ++i)
+    candidates.reserve(candidateCount);
+    for (int i = 0; i < candidateCount; ++i)
         candidates.append(ColorMatchEntry { source.next(), qint64(i + 1) });
 
-    std::vector<double> ours;
+    std::vector<double> pruned;
+    std::vector<double> plain;
     std::vector<double> theirs;
-    int disagreements = 0;
+    int differentResults = 0;
+    int lcmsDisagreements = 0;
     ColorMatchResult result;
+    ColorMatchResult plainResult;
     ColorMatchResult lcmsResult;
     for (int call = 0; call < MatchCalls; ++call) {
         const ColorLAB query = source.next();
         Clock::time_point start = Clock::now();
         ColorManager::MatchColor(query, candidates, result, MatchCount);
-        ours.push_back(elapsedNs(start) / 1e6);
+        pruned.push_back(elapsedNs(start) / 1e6);
 
         start = Clock::now();
-        matchWithLcms(query, candidates, lcmsResult, MatchCount);
+        plainMatch(query, candidates, plainResult, MatchCount, ColorManager::DeltaEpsilonByCIE2000);
+        plain.push_back(elapsedNs(start) / 1e6);
+
+        start = Clock::now();
+        plainMatch(query, candidates, lcmsResult, MatchCount, lcmsDifference);
         theirs.push_back(elapsedNs(start) / 1e6);
 
+        differentResults += result != plainResult ? 1 : 0;
         for (int i = 0; i < result.size() && i < lcmsResult.size(); ++i)
-            disagreements += result.at(i).second != lcmsResult.at(i).second ? 1 : 0;
+            lcmsDisagreements += result.at(i).second != lcmsResult.at(i).second ? 1 : 0;
     }
 
-    std::printf("Nearest %d of %d candidates, median of %d calls (one core)\n", MatchCount, CandidateCount,
+    std::printf("Nearest %d of %d candidates, median of %d calls (one core)\n", MatchCount, candidateCount,
         MatchCalls);
-    std::printf("  ColorManager::MatchColor             %8.3f ms/call\n", median(ours));
+    std::printf("  ColorManager::MatchColor             %8.3f ms/call\n", median(pruned));
+    std::printf("  same scan without the bound skip     %8.3f ms/call\n", median(plain));
     std::printf("  same scan with lcms2                 %8.3f ms/call\n", median(theirs));
-    std::printf("  result rows that differ              %8d\n", disagreements);
+    std::printf("  calls whose result differs (plain)   %8d\n", differentResults);
+    std::printf("  result rows that differ (lcms2)      %8d\n", lcmsDisagreements);
 }
 
 } // namespace
@@ -164,6 +175,7 @@ int main()
     std::printf("bench_colormatch (%s build)\n", BENCH_BUILD_TYPE);
     LabSource source;
     benchDifference(source);
-    benchMatch(source);
+    for (int candidateCount : CandidateCounts)
+        benchMatch(source, candidateCount);
     return 0;
 }

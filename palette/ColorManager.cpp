@@ -36,6 +36,26 @@ constexpr double Deg30 = 0.5235987755982988;
 constexpr double Deg63 = 1.0995574287564276;
 constexpr double Deg275 = 4.799655442984406;
 
+// Lower bound of the CIEDE2000 difference, used to skip candidates that cannot enter a full
+// result. With SL <= 1 + 0.015 |L' mean - 50|, SC and SH <= 1 + 0.045 * 1.5 * (C1 + C2) / 2
+// (G <= 0.5, T <= 1.93), dC'^2 + dH'^2 = |(a1', b1) - (a2', b2)|^2 >= da^2 + db^2 and
+// |RT| <= 2 sin(60 deg), the squared difference is at least
+// (dL / SL)^2 + (1 - sin(60 deg)) (da^2 + db^2) / SC^2.
+constexpr double LightnessWeightSlope = 0.015;
+constexpr double ChromaWeightSlope = 0.045 * 1.5 / 2.0;
+constexpr double CrossTermFloor = 0.1339; // just below 1 - sin(60 deg) = 0.13397...
+constexpr double BoundMargin = 1.0 + 1e-9; // rounding of the full formula
+
+double squaredDifferenceLowerBound(const ColorLAB& lab1, double chroma1Bound, const ColorLAB& lab2)
+{
+    const double dL = lab2.L - lab1.L;
+    const double da = lab2.a - lab1.a;
+    const double db = lab2.b - lab1.b;
+    const double sl = 1.0 + LightnessWeightSlope * std::abs((lab1.L + lab2.L) / 2.0 - 50.0);
+    const double sc = 1.0 + ChromaWeightSlope * (chroma1Bound + std::abs(lab2.a) + std::abs(lab2.b));
+    return (dL * dL) / (sl * sl) + CrossTermFloor * (da * da + db * db) / (sc * sc);
+}
+
 double pow7(double x)
 {
     const double x2 = x * x;
@@ -199,7 +219,14 @@ void ColorManager::MatchColor(
     if (maxCount <= 0)
         return;
     const auto byDifference = [](double d, const QPair<double, qint64>& kept) { return d < kept.first; };
+    const double chromaBound = std::abs(lab.a) + std::abs(lab.b);
     for (const ColorMatchEntry& candidate : candidates) {
+        // A bound that is NaN compares false and never skips.
+        if (result.size() == maxCount) {
+            const double worst = result.constLast().first;
+            if (squaredDifferenceLowerBound(lab, chromaBound, candidate.lab) > worst * worst * BoundMargin)
+                continue;
+        }
         const double d = DeltaEpsilonByCIE2000(lab, candidate.lab);
         // A full result whose last difference is <= d would place d at maxCount.
         if (result.size() == maxCount && !(d < result.constLast().first))

@@ -67,6 +67,7 @@ public:
     void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
+    MyPaletteWidget* myPalette() const { return m_myPalette; }
 
     static const QSize s_fixedSize;
 

@@ -8,12 +8,14 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -120,6 +122,8 @@ void MainWidget::recalculateLayout()
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
+    if (m_myPalette)
+        m_myPalette->setGeometry(m_paletteRect);
     recalculateTaskButtonsLayout();
 }
 
@@ -200,10 +204,12 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
     Q_UNUSED(event) // the header link opens with the link services
 }
 
-void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget*)
+void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    // No edit field exists yet: every focus change is a loss of edit focus.
-    emit anEditBoxLostFocus();
+    if (now && m_myPalette && now == m_myPalette->descriptionField())
+        emit anEditBoxGotFocus();
+    else
+        emit anEditBoxLostFocus();
 }
 
 } // namespace Quarel

@@ -4,17 +4,36 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "palette/MyPaletteWidget.h"
 #include "picker/MainWidget.h"
 #include "picker/TaskButton.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace Quarel;
 
 namespace {
 constexpr int NearestColorDelayMs = 100;
 constexpr short AfterLoadButton = MainWidget::LoadPaletteButton;
+constexpr int MaxNameBytes = SKUPickerNameSize - 1;
+
+// The name as local 8-bit text of at most 255 bytes and a zero byte; a character
+// that does not fit whole is left out rather than cut.
+void copyName(const QString& name, char (&slot)[SKUPickerNameSize])
+{
+    const QByteArray bytes = name.toLocal8Bit();
+    int length = int(std::min<qsizetype>(bytes.size(), MaxNameBytes));
+    if (length < bytes.size()) {
+        while (length > 0 && (static_cast<unsigned char>(bytes.at(length)) & 0xC0) == 0x80)
+            --length;
+    }
+    std::memcpy(slot, bytes.constData(), size_t(length));
+    slot[length] = '\0';
+}
 } // namespace
 
 SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
@@ -62,15 +81,28 @@ void SKUPluginMainWindow::collectionChanged(const QUuid& collection)
 
 void SKUPluginMainWindow::onMyPaletteChanged()
 {
-    // Enabled while the personal palette holds a colour; there is none without the palette.
-    m_mainWidget->taskButton(m_selectButtonId)->setEnabled(false);
+    m_mainWidget->taskButton(m_selectButtonId)->setEnabled(!m_mainWidget->myPalette()->myPaletteIsEmpty());
 }
 
 void SKUPluginMainWindow::selectColor()
 {
-    // Without the personal palette no cell holds a colour: the select button is a reject.
-    m_pickerData->pickedCount = 0;
-    reject();
+    const MyPaletteWidget* palette = m_mainWidget->myPalette();
+    uint32_t count = 0;
+    for (int row = 0; row < palette->myPaletteRowCount(); ++row) {
+        for (int column = 0; column < palette->myPaletteColumnCount(); ++column) {
+            const QColor colour = palette->myPaletteColorAtCoord(QPoint(column, row));
+            if (colour == QColor(Qt::transparent) || count >= uint32_t(SKUPickerSlotCount))
+                continue;
+            m_pickerData->pickedColors[count] = colour.rgb();
+            copyName(palette->myPaletteNameAtCoord(QPoint(column, row)), m_pickerData->pickedNames[count]);
+            ++count;
+        }
+    }
+    m_pickerData->pickedCount = count;
+    if (count == 0)
+        reject();
+    else
+        accept();
 }
 
 void SKUPluginMainWindow::showEvent(QShowEvent*)

@@ -30,6 +30,8 @@ private slots:
     void matchColor();
     void matchColorEmptyCandidates();
     void matchColorAgreesWithStableSort();
+    void matchColorAgreesWithPlainScan_data();
+    void matchColorAgreesWithPlainScan();
 };
 
 namespace {
@@ -294,6 +296,73 @@ void TestColorManager::matchColorAgreesWithStableSort()
         ColorMatchResult result;
         ColorManager::MatchColor(query, candidates, result, maxCount);
         QCOMPARE(result, all.mid(0, maxCount));
+    }
+}
+
+// The one-pass insertion of MatchColor without any skipping, as the reference.
+ColorMatchResult plainScan(const ColorLAB& query, const QVector<ColorMatchEntry>& candidates, int maxCount)
+{
+    ColorMatchResult result;
+    for (const ColorMatchEntry& candidate : candidates) {
+        const double d = ColorManager::DeltaEpsilonByCIE2000(query, candidate.lab);
+        if (result.size() == maxCount && !(d < result.constLast().first))
+            continue;
+        const auto at = std::upper_bound(result.begin(), result.end(), d,
+            [](double v, const QPair<double, qint64>& kept) { return v < kept.first; });
+        result.insert(at, qMakePair(d, candidate.rowId));
+        if (result.size() > maxCount)
+            result.removeLast();
+    }
+    return result;
+}
+
+enum class CandidateKind { RandomLab, EightBitSrgb, IntegerLab, ManyTies };
+
+void TestColorManager::matchColorAgreesWithPlainScan_data()
+{
+    QTest::addColumn<CandidateKind>("kind");
+    QTest::newRow("random Lab") << CandidateKind::RandomLab;
+    QTest::newRow("8-bit sRGB chips") << CandidateKind::EightBitSrgb;
+    QTest::newRow("integer Lab") << CandidateKind::IntegerLab;
+    QTest::newRow("many exact ties") << CandidateKind::ManyTies;
+}
+
+// Skipping candidates by a lower bound must give the very same chips, order and differences.
+void TestColorManager::matchColorAgreesWithPlainScan()
+{
+    QFETCH(CandidateKind, kind);
+    QRandomGenerator random(19760704 + int(kind));
+    const auto real
+        = [&random](double low, double high) { return low + (high - low) * random.generateDouble(); };
+    const auto whole = [&random](int low, int high) { return double(random.bounded(low, high + 1)); };
+    const auto srgb = [&random]() {
+        return ColorManager::fromRgb(QColor(random.bounded(256), random.bounded(256), random.bounded(256)));
+    };
+    const auto next = [&]() {
+        switch (kind) {
+        case CandidateKind::RandomLab:
+            return lab(real(-5, 105), real(-130, 130), real(-130, 130));
+        case CandidateKind::EightBitSrgb:
+            return srgb();
+        case CandidateKind::IntegerLab:
+            return lab(whole(0, 100), whole(-100, 100), whole(-100, 100));
+        case CandidateKind::ManyTies:
+            return lab(whole(45, 55), whole(-3, 3), whole(-3, 3));
+        }
+        return ColorLAB {};
+    };
+
+    QVector<ColorMatchEntry> candidates;
+    for (qint64 id = 1; id <= 3000; ++id)
+        candidates.append({ next(), id });
+    for (int round = 0; round < 40; ++round) {
+        // Half of the queries sit on a candidate, so exact zeros and ties are met too.
+        const ColorLAB query = round % 2 ? candidates.at(random.bounded(candidates.size())).lab : next();
+        for (int maxCount : { 1, 6, 24 }) {
+            ColorMatchResult result;
+            ColorManager::MatchColor(query, candidates, result, maxCount);
+            QCOMPARE(result, plainScan(query, candidates, maxCount));
+        }
     }
 }
 

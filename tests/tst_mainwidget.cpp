@@ -182,7 +182,9 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QSignalSpy saved(&widget, &MainWidget::savePaletteTo);
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    // The palette is empty, so the save button is disabled; the dialog opens from its slot.
+    QVERIFY(!widget.taskButton(MainWidget::SavePaletteButton)->isEnabled());
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     auto* dialog = widget.findChild<QFileDialog*>();
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -196,7 +198,7 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QCOMPARE(saved.at(0).at(1).toString(), path);
     QCOMPARE(Settings::myPaletteLastPath(), path);
 
-    widget.taskButton(MainWidget::SavePaletteButton)->click();
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
