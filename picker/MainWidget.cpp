@@ -6,6 +6,10 @@
 #include "config/Theme.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
+#include "picker/CollectionSelectWidget.h"
+#include "picker/ColorWheelWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
@@ -43,6 +47,11 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
+    // Panels are created here, in their fixed order, as they become available.
+    m_collectionSelect = new CollectionSelectWidget(this);
+    m_colorWheel = new ColorWheelWidget(this);
+    m_moodSelect = new MoodSelectWidget(this);
+    m_search = new SearchWidget(this);
     m_tabBar = new TabBarWidget(this);
     m_products = new ProductsWidget(this);
     m_products->hide();
@@ -139,11 +148,21 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Row 2: the chooser learns whether an exchange file is waiting.
+    connect(this, &MainWidget::onCapsureFileChanged, m_collectionSelect,
+        &CollectionSelectWidget::capsureFileChanged);
     // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
     connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::myPaletteChanged);
     connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
         &MainWidget::myPaletteSelectionChanged);
     // Rows 22-33: the panels follow the collection switch.
+    connect(this, &MainWidget::selectedCollectionChanged, m_collectionSelect,
+        &CollectionSelectWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorWheel,
+        &ColorWheelWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_moodSelect,
+        &MoodSelectWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);

@@ -9,6 +9,10 @@
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
+#include "picker/CollectionSelectWidget.h"
+#include "picker/ColorWheelWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
@@ -26,10 +30,6 @@ namespace {
 constexpr int HeaderHeight = 70;
 const QColor DividerColor(188, 188, 188, 255);
 
-// Sizes the navigation panels take in the layout.
-constexpr QSize CollectionChooserSize(234, 30);
-constexpr QSize ColorWheelSize(122, 122);
-constexpr QSize SearchLineSize(210, 26);
 constexpr int ChooserTop = 71;
 constexpr int PanelGap = 10;
 constexpr int RollerGap = 6;
@@ -95,6 +95,7 @@ void MainWidget::recalculateLayout()
     const int w = width();
     const int h = height();
 
+    m_moodSelect->setVisible(CollectionSettings::moodVisible(c));
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
 
     const QFontMetrics metrics(m_copyrightLabel->font());
@@ -107,13 +108,25 @@ void MainWidget::recalculateLayout()
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
         QPoint(w - LinkRightMargin, h - LinkBottomMargin)));
 
-    m_chooserRect = QRect(QPoint(0, ChooserTop), CollectionChooserSize);
-    const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - ColorWheelSize.width()) / 2,
+    m_chooserRect = QRect(QPoint(0, ChooserTop), m_collectionSelect->size());
+    m_collectionSelect->setGeometry(m_chooserRect);
+    const QRect wheel(QPoint(m_chooserRect.x() + (m_chooserRect.width() - m_colorWheel->width()) / 2,
                           m_chooserRect.bottom() + PanelGap),
-        ColorWheelSize);
+        m_colorWheel->size());
+    m_colorWheel->setGeometry(wheel);
+    m_moodSelect->recalculateUiLayout();
+    const QSize mood = m_moodSelect->sizeHint();
+    m_moodSelect->setGeometry(
+        QRect(QPoint(m_chooserRect.left() + (m_chooserRect.width() - m_moodSelect->width()) / 2,
+                  wheel.bottom() + PanelGap),
+            mood));
     const int searchBottom = h - SearchBottomMargin - metrics.height();
-    m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - SearchLineSize.height() + 1), SearchLineSize);
-    const QRect roller(QPoint(m_searchLineRect.left(), wheel.bottom() + RollerGap),
+    m_searchLineRect = QRect(QPoint(SearchLeft, searchBottom - m_search->height() + 1), m_search->size());
+    m_search->setGeometry(m_searchLineRect);
+    m_search->setBackgroundImage(m_backgroundImage.copy(m_searchLineRect));
+    const int rollerTop
+        = (m_moodSelect->isVisibleTo(this) ? m_moodSelect->geometry().bottom() : wheel.bottom()) + RollerGap;
+    const QRect roller(QPoint(m_searchLineRect.left(), rollerTop),
         QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
@@ -206,7 +219,7 @@ void MainWidget::mousePressEvent(QMouseEvent* event)
 
 void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)
 {
-    if (now && m_myPalette && now == m_myPalette->descriptionField())
+    if (now && (now == m_search->phraseEdit() || (m_myPalette && now == m_myPalette->descriptionField())))
         emit anEditBoxGotFocus();
     else
         emit anEditBoxLostFocus();

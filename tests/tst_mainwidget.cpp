@@ -1,7 +1,11 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "pages/ProductsWidget.h"
+#include "picker/CollectionSelectWidget.h"
+#include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/MoodSelectWidget.h"
+#include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
 #include "picker/TaskButton.h"
 
@@ -9,6 +13,8 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +35,8 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void leftColumnPlacement();
+    void searchLineFocusIsReported();
     void tabBarAndPages();
 
 private:
@@ -202,6 +210,42 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+// Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
+// no room), the search line at x 12 ending above the link labels.
+void TestMainWidget::leftColumnPlacement()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    auto* wheel = widget.findChild<ColorWheelWidget*>();
+    auto* mood = widget.findChild<MoodSelectWidget*>();
+    auto* search = widget.findChild<SearchWidget*>();
+    auto* chooser = widget.findChild<CollectionSelectWidget*>();
+    QVERIFY(chooser && wheel && mood && search);
+    QCOMPARE(chooser->geometry(), QRect(0, 71, 234, 30));
+    QCOMPARE(wheel->geometry(), QRect(56, 110, 122, 122));
+    QCOMPARE(mood->geometry(), QRect(117, 241, 0, 0));
+    const int linkHeight = QFontMetrics(widget.findChild<QLabel*>()->font()).height();
+    QCOMPARE(search->geometry(), QRect(12, 600 - 14 - linkHeight - 25, 210, 26));
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCOMPARE(chooser->collectionList()->geometry(), QRect(0, 101, 234, 128)); // under the chooser
+}
+
+void TestMainWidget::searchLineFocusIsReported()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    QSignalSpy got(&widget, &MainWidget::anEditBoxGotFocus);
+    QSignalSpy lost(&widget, &MainWidget::anEditBoxLostFocus);
+    widget.findChild<SearchWidget*>()->phraseEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(got.count(), 1);
+    const int lostBefore = int(lost.count());
+    widget.setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(lost.count(), lostBefore + 1);
+    QCOMPARE(got.count(), 1);
 }
 
 void TestMainWidget::tabBarAndPages()

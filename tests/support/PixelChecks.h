@@ -49,3 +49,8 @@ inline QByteArray describePixel(const QImage& image, const QPoint& p)
         .arg(c.blue())
         .toUtf8();
 }
+
+// Fails the test when a pixel is not near the expected colour, naming the colour found.
+#define QCOMPARE_PIXEL(image, x, y, expected)                                                                \
+    QVERIFY2(colourNear((image).pixelColor((x), (y)), (expected)),                                           \
+        describePixel((image), QPoint((x), (y))).constData())

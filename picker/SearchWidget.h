@@ -1,0 +1,62 @@
+#pragma once
+
+#include "inc/SharedTypes.h"
+
+#include <QImage>
+#include <QRect>
+#include <QUuid>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace Quarel {
+
+class RollButton;
+
+// The search line: a magnifying glass, a phrase line that upper-cases what is typed and
+// completes the collection's words inline, a rounded frame, and the two roll buttons.
+class SearchWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SearchWidget(QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    void prepareForCollection(const QUuid& collection);
+    // The piece of the parent's background that lies under this widget.
+    void setBackgroundImage(const QImage& image);
+    QLineEdit* phraseEdit() const { return m_searchPhraseEdit; }
+
+    static const QSize s_fixedSize;
+
+signals:
+    void roll(Quarel::Direction dir);
+    void searchForPhrase(QString phrase);
+
+public slots:
+    void selectedCollectionChanged(QUuid collectionId);
+    void rollBackwardButtonClicked();
+    void rollForwardButtonClicked();
+    void searchPhraseReturnPressed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void installSuggestions();
+    void applyLinePalette();
+
+    QImage m_backgroundImage;
+    QImage m_magnifyingGlassImage;
+    QRect m_magnifyingGlassRect;
+    QLineEdit* m_searchPhraseEdit = nullptr;
+    RollButton* m_rollBackwardButton = nullptr;
+    RollButton* m_rollForwardButton = nullptr;
+};
+
+} // namespace Quarel

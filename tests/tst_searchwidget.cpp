@@ -1,0 +1,348 @@
+#include "config/CollectionSettings.h"
+#include "config/Settings.h"
+#include "config/Theme.h"
+#include "database/DBManager.h"
+#include "extension/Global.h"
+#include "picker/RollButton.h"
+#include "picker/SearchWidget.h"
+#include "picker/ToUpperCaseValidator.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "support/PixelChecks.h"
+#include "support/TestFolder.h"
+#include "support/TestImages.h"
+
+#include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Quarel;
+using Quarel::Tools::CollectionBuilder;
+
+namespace {
+
+// Words: cards "Forest Green" and "Fog" (the completion words); Harbour: a card "Harbour Blue";
+// Bare: no cards, so no words.
+const QUuid Words(QStringLiteral("{51000000-0000-0000-0000-000000000051}"));
+const QUuid Harbour(QStringLiteral("{52000000-0000-0000-0000-000000000052}"));
+const QUuid Bare(QStringLiteral("{53000000-0000-0000-0000-000000000053}"));
+
+const QColor GlassColour(0, 200, 0);
+const QColor BackwardColour(200, 0, 0);
+const QColor BackwardDownColour(100, 0, 0);
+const QColor ForwardColour(0, 0, 200);
+const QColor ForwardDownColour(0, 0, 100);
+const QColor FrameColour(45, 45, 45);
+const QColor BackgroundColour(240, 240, 240);
+
+void addCard(CollectionBuilder& builder, qint64 collectionId, int pageIndex, const QString& name)
+{
+    CollectionBuilder::Page page;
+    page.pageIndex = pageIndex;
+    page.names = { name };
+    builder.mapPage(collectionId, builder.addPage(page));
+}
+
+} // namespace
+
+class TestSearchWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void geometry();
+    void painting();
+    void validator_data();
+    void validator();
+    void typingUpperCasesAndKeepsTheCursor();
+    void returnEmitsTheTrimmedPhrase_data();
+    void returnEmitsTheTrimmedPhrase();
+    void escapeClearsAndLeaves();
+    void fontFollowsFocus();
+    void inlineCompletionSelectsTheTail();
+    void completerFollowsTheCollection();
+    void rollButtonsEmitTheirRolls();
+    void heldRollButtonRepeats();
+
+private:
+    void switchTo(const QUuid& collection);
+    void showAndFocusLine(SearchWidget& widget);
+
+    TestFolder m_folder;
+    QTemporaryDir m_settings;
+};
+
+void TestSearchWidget::initTestCase()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    builder.begin();
+    builder.addSystemWideCollection();
+    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    builder.addTheme(0, QLatin1String(Theme::KeyOfSearchWidgetMagnifyingGlassImage),
+        encodedPng(QSize(16, 16), GlassColour));
+    builder.addTheme(
+        0, QLatin1String(Theme::KeyOfRollBackwardNormalImage), encodedPng(QSize(16, 16), BackwardColour));
+    builder.addTheme(
+        0, QLatin1String(Theme::KeyOfRollBackwardDownImage), encodedPng(QSize(16, 16), BackwardDownColour));
+    builder.addTheme(
+        0, QLatin1String(Theme::KeyOfRollForwardNormalImage), encodedPng(QSize(16, 16), ForwardColour));
+    builder.addTheme(
+        0, QLatin1String(Theme::KeyOfRollForwardDownImage), encodedPng(QSize(16, 16), ForwardDownColour));
+    const QList<std::tuple<qint64, QUuid, QString>> collections {
+        { 1, Words, QStringLiteral("Words") },
+        { 2, Harbour, QStringLiteral("Harbour") },
+        { 3, Bare, QStringLiteral("Bare") },
+    };
+    for (const auto& [id, uuid, name] : collections) {
+        builder.addCollection(id, uuid, name, int(id));
+        builder.enableCollection(id);
+        builder.addSetting(id, QStringLiteral("page.name.search.order"), 0);
+        builder.addSetting(id, QStringLiteral("row.name.search.order"), 0);
+        builder.addText(
+            id, QStringLiteral("color.palette.enter.search.text"), QStringLiteral("Find %1").arg(name));
+    }
+    addCard(builder, 1, 1, QStringLiteral("Forest Green"));
+    addCard(builder, 1, 2, QStringLiteral("Fog"));
+    addCard(builder, 2, 1, QStringLiteral("Harbour Blue"));
+    builder.commit();
+    QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+}
+
+void TestSearchWidget::init()
+{
+    switchTo(Words);
+}
+
+void TestSearchWidget::switchTo(const QUuid& collection)
+{
+    Settings::setUuidOfLastUsedCollection(collection);
+    DBManager::selectedCollectionChanged(collection);
+    CollectionSettings::selectedCollectionChanged(collection);
+}
+
+void TestSearchWidget::showAndFocusLine(SearchWidget& widget)
+{
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&widget));
+    widget.phraseEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(widget.phraseEdit()->hasFocus());
+}
+
+// 16 x 16 glass and roll images in the 210 x 26 strip.
+void TestSearchWidget::geometry()
+{
+    SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QCOMPARE(widget.sizeHint(), QSize(210, 26));
+    QCOMPARE(widget.size(), QSize(210, 26));
+    const auto buttons = widget.findChildren<RollButton*>();
+    QCOMPARE(buttons.size(), 2);
+    RollButton* backward = buttons.at(0)->direction() == Backward ? buttons.at(0) : buttons.at(1);
+    RollButton* forward = buttons.at(0) == backward ? buttons.at(1) : buttons.at(0);
+    QCOMPARE(forward->geometry(), QRect(194, 5, 16, 16));
+    QCOMPARE(backward->geometry(), QRect(178, 5, 16, 16));
+    QCOMPARE(widget.phraseEdit()->geometry().left(), 24);
+    QCOMPARE(widget.phraseEdit()->geometry().right(), 163);
+    QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Words"));
+}
+
+void TestSearchWidget::painting()
+{
+    SearchWidget widget(nullptr);
+    QImage background(widget.size(), QImage::Format_RGB32);
+    background.fill(BackgroundColour);
+    widget.setBackgroundImage(background);
+    widget.setPalette(QPalette(BackgroundColour));
+    widget.setAutoFillBackground(true);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    const QImage image = grabbed(widget);
+    QCOMPARE_PIXEL(image, 14, 12, GlassColour); // glass, x 7..22, y 5..20
+    QCOMPARE_PIXEL(image, 1, 13, FrameColour); // sharp frame, left edge
+    QCOMPARE_PIXEL(image, 169, 13, FrameColour); // sharp frame, right edge: line's right + 6
+    QCOMPARE_PIXEL(image, 173, 13, BackgroundColour); // between the frame and the buttons
+    QCOMPARE_PIXEL(image, 185, 13, BackwardColour);
+    QCOMPARE_PIXEL(image, 201, 13, ForwardColour);
+    QCOMPARE_PIXEL(image, 100, 13, BackgroundColour); // the line shows the background under it
+}
+
+void TestSearchWidget::validator_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCursor");
+    QTest::newRow("lower case") << QStringLiteral("abc") << 2 << QStringLiteral("ABC") << 2;
+    QTest::newRow("mixed, spaces") << QStringLiteral(" aB c ") << 6 << QStringLiteral(" AB C ") << 6;
+    QTest::newRow("umlaut") << QStringLiteral("gr\u00fcn") << 4 << QStringLiteral("GR\u00dcN") << 4;
+    QTest::newRow("sharp s before the cursor")
+        << QStringLiteral("\u00dfa") << 1 << QStringLiteral("SSA") << 2;
+    QTest::newRow("sharp s after the cursor") << QStringLiteral("a\u00df") << 1 << QStringLiteral("ASS") << 1;
+    QTest::newRow("empty") << QString() << 0 << QString() << 0;
+}
+
+void TestSearchWidget::validator()
+{
+    QFETCH(QString, input);
+    QFETCH(int, cursor);
+    ToUpperCaseValidator validator(nullptr);
+    QCOMPARE(validator.validate(input, cursor), QValidator::Acceptable);
+    QTEST(input, "expected");
+    QTEST(cursor, "expectedCursor");
+}
+
+void TestSearchWidget::typingUpperCasesAndKeepsTheCursor()
+{
+    switchTo(Bare); // no completion
+    SearchWidget widget(nullptr);
+    showAndFocusLine(widget);
+    QLineEdit* line = widget.phraseEdit();
+    QTest::keyClicks(line, QStringLiteral("stra\u00dfe x"));
+    QCOMPARE(line->text(), QStringLiteral("STRASSE X"));
+    QTest::keyClick(line, Qt::Key_Home);
+    QTest::keyClicks(line, QStringLiteral("\u00df"));
+    QTest::keyClicks(line, QStringLiteral("a"));
+    QCOMPARE(line->text(), QStringLiteral("SSASTRASSE X")); // the "a" after both letters
+}
+
+void TestSearchWidget::returnEmitsTheTrimmedPhrase_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("outer spaces") << QStringLiteral("  deep sea  ") << QStringLiteral("DEEP SEA");
+    QTest::newRow("inner spaces stay") << QStringLiteral("a  b") << QStringLiteral("A  B");
+    QTest::newRow("blank") << QStringLiteral("   ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestSearchWidget::returnEmitsTheTrimmedPhrase()
+{
+    QFETCH(QString, typed);
+    switchTo(Bare);
+    SearchWidget widget(nullptr);
+    showAndFocusLine(widget);
+    QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
+    QTest::keyClicks(widget.phraseEdit(), typed);
+    QTest::keyClick(widget.phraseEdit(), Qt::Key_Return);
+    QCOMPARE(searched.count(), 1);
+    QTEST(searched.at(0).at(0).toString(), "phrase");
+    QVERIFY(widget.phraseEdit()->text().isEmpty());
+    QVERIFY(widget.hasFocus());
+    QVERIFY(widget.phraseEdit()->font().italic());
+}
+
+void TestSearchWidget::escapeClearsAndLeaves()
+{
+    switchTo(Bare);
+    SearchWidget widget(nullptr);
+    showAndFocusLine(widget);
+    QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
+    QTest::keyClicks(widget.phraseEdit(), QStringLiteral("ochre"));
+    QTest::keyClick(widget.phraseEdit(), Qt::Key_Escape);
+    QVERIFY(widget.phraseEdit()->text().isEmpty());
+    QVERIFY(widget.hasFocus());
+    QCOMPARE(searched.count(), 0);
+}
+
+void TestSearchWidget::fontFollowsFocus()
+{
+    switchTo(Bare);
+    SearchWidget widget(nullptr);
+    QVERIFY(widget.phraseEdit()->font().italic());
+    showAndFocusLine(widget);
+    QVERIFY(!widget.phraseEdit()->font().italic());
+    QTest::keyClicks(widget.phraseEdit(), QStringLiteral("x"));
+    widget.setFocus(Qt::OtherFocusReason);
+    QVERIFY(!widget.phraseEdit()->font().italic()); // keeps its text: stays upright
+    widget.phraseEdit()->clear();
+    widget.phraseEdit()->setFocus(Qt::OtherFocusReason);
+    widget.setFocus(Qt::OtherFocusReason);
+    QVERIFY(widget.phraseEdit()->font().italic());
+}
+
+void TestSearchWidget::inlineCompletionSelectsTheTail()
+{
+    SearchWidget widget(nullptr);
+    showAndFocusLine(widget);
+    QLineEdit* line = widget.phraseEdit();
+    QVERIFY(line->completer());
+    QCOMPARE(line->completer()->completionMode(), QCompleter::InlineCompletion);
+    QTest::keyClicks(line, QStringLiteral("fore"));
+    QCOMPARE(line->text(), QStringLiteral("FOREST GREEN"));
+    QCOMPARE(line->selectedText(), QStringLiteral("ST GREEN"));
+    QCOMPARE(line->selectionStart(), 4);
+    QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(searched.count(), 1);
+    QCOMPARE(searched.at(0).at(0).toString(), QStringLiteral("FOREST GREEN"));
+}
+
+// A new collection's words replace the completer (the old one is deleted); a collection
+// without words keeps the one before.
+void TestSearchWidget::completerFollowsTheCollection()
+{
+    SearchWidget widget(nullptr);
+    QPointer<QCompleter> first = widget.phraseEdit()->completer();
+    QVERIFY(first);
+    QCOMPARE(first->model()->rowCount(), 2);
+
+    switchTo(Harbour);
+    widget.selectedCollectionChanged(Harbour);
+    QPointer<QCompleter> second = widget.phraseEdit()->completer();
+    QVERIFY(second);
+    QVERIFY(!first);
+    QCOMPARE(second->model()->index(0, 0).data().toString(), QStringLiteral("Harbour Blue"));
+    QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Harbour"));
+
+    switchTo(Bare);
+    widget.selectedCollectionChanged(Bare);
+    QCOMPARE(widget.phraseEdit()->completer(), second.data());
+    QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
+}
+
+void TestSearchWidget::rollButtonsEmitTheirRolls()
+{
+    SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QSignalSpy rolled(&widget, &SearchWidget::roll);
+    for (RollButton* button : widget.findChildren<RollButton*>()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(rolled.count(), 1);
+        QCOMPARE(rolled.takeFirst().at(0).value<Direction>(), button->direction());
+    }
+}
+
+void TestSearchWidget::heldRollButtonRepeats()
+{
+    SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    RollButton* forward = nullptr;
+    for (RollButton* button : widget.findChildren<RollButton*>())
+        if (button->direction() == Forward)
+            forward = button;
+    QVERIFY(forward && forward->autoRepeat());
+    QSignalSpy rolled(&widget, &SearchWidget::roll);
+    QTest::mousePress(forward, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(rolled.count() >= 2, 3000);
+    QTest::mouseRelease(forward, Qt::LeftButton);
+    for (const auto& arguments : rolled)
+        QCOMPARE(arguments.at(0).value<Direction>(), Forward);
+}
+
+QTEST_MAIN(TestSearchWidget)
+#include "tst_searchwidget.moc"
