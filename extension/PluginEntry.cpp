@@ -4,6 +4,7 @@
 #include "extension/ApplicationSkeleton.h"
 #include "extension/FileManager.h"
 #include "extension/Global.h"
+#include "extension/PlatformProbe.h"
 #include "picker/AboutBox.h"
 #include "picker/SKUPluginMainWindow.h"
 
@@ -20,13 +21,11 @@ const QString HostApplicationKey = QStringLiteral("SketchUp");
 // The flags QApplication's public constructor of the 4.8.4 interface passed.
 constexpr int LegacyApplicationFlags = 0x040804;
 
-int g_argc = 0;
-
-bool displayAvailable()
-{
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
-        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-}
+// The application object keeps references to its arguments: process-wide. The one
+// argument names the program, from which Qt takes the windows' WM_CLASS instance name.
+char g_programName[] = "Zuvosku";
+char* g_argv[] = { g_programName, nullptr };
+int g_argc = 1;
 
 // Plug-ins (SQL driver, image readers, platforms) come from Qt's own folder only.
 void restrictLibraryPaths()
@@ -38,15 +37,22 @@ void restrictLibraryPaths()
 
 extern "C" int InitPlugin()
 {
-    if (!QCoreApplication::instance() && !displayAvailable()) {
-        qDebug().noquote() << "No display available: the picker cannot start.";
-        return 0;
+    if (!QCoreApplication::instance()) {
+        // Qt would abort the host when no platform can start.
+        const QString unusable = Quarel::PlatformProbe::unusableReason();
+        if (!unusable.isEmpty()) {
+            qDebug().noquote() << "No display available: the picker cannot start:" << unusable;
+            return 0;
+        }
     }
     QCoreApplication::setAttribute(Qt::AA_PluginApplication, true);
     Quarel::Settings::setHostApplicationKey(HostApplicationKey);
     restrictLibraryPaths();
-    if (!QCoreApplication::instance())
-        new Quarel::ApplicationSkeleton(g_argc, nullptr, LegacyApplicationFlags);
+    if (!QCoreApplication::instance()) {
+        new Quarel::ApplicationSkeleton(g_argc, g_argv, LegacyApplicationFlags);
+        // The WM_CLASS class name of every window.
+        QCoreApplication::setApplicationName(QString::fromLatin1(g_programName));
+    }
     restrictLibraryPaths();
     const QString bundle = GetBundlePath();
     const QString data = Quarel::FileManager::getPluginAppDataPath();

@@ -4,11 +4,14 @@
 
 #include <QString>
 
+// Marks an entry point the host may look up; every other symbol stays hidden.
+#define ZUVOSKU_ENTRY __attribute__((visibility("default")))
+
 // Entry points of the extension, with plain symbol names.
 extern "C" {
-int InitPlugin();
-int ShowPickerDialog(SKUPickerData* data);
-int ShowPickerAboutDialog();
+ZUVOSKU_ENTRY int InitPlugin();
+ZUVOSKU_ENTRY int ShowPickerDialog(SKUPickerData* data);
+ZUVOSKU_ENTRY int ShowPickerAboutDialog();
 }
 
 // The extension's bundle folder, found from the loaded image; null when unknown.

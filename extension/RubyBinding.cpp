@@ -5,18 +5,28 @@
 #include <ruby.h>
 
 #include <cstring>
+#include <thread>
 
 SKUPickerData g_pickerData {};
 
 namespace {
 
 VALUE g_module = Qnil;
+// Qt's objects belong to the thread that created the application object: the one that loaded the module.
+std::thread::id g_loadingThread;
 
 void secure()
 {
 #ifdef ZUVOSKU_HAVE_RB_SECURE
     rb_secure(4);
 #endif
+}
+
+// Raises ThreadError (and does not return) on any other thread than the loading one.
+void requireLoadingThread(const char* function)
+{
+    if (std::this_thread::get_id() != g_loadingThread)
+        rb_raise(rb_eThreadError, "Zuvosku.%s must be called from the thread that loaded Zuvosku", function);
 }
 
 bool slotInRange(uint32_t index)
@@ -27,6 +37,7 @@ bool slotInRange(uint32_t index)
 VALUE rb_doabout(VALUE)
 {
     secure();
+    requireLoadingThread("ShowAbout");
     ShowPickerAboutDialog();
     return Qtrue;
 }
@@ -34,6 +45,7 @@ VALUE rb_doabout(VALUE)
 VALUE rb_dopick(VALUE, VALUE colour)
 {
     secure();
+    requireLoadingThread("PickColor");
     const uint32_t value = NUM2UINT(colour); // raises before the record is touched
     std::memset(&g_pickerData, 0, sizeof g_pickerData);
     g_pickerData.hasInitialColor = value != SKUNoInitialColor ? 1 : 0;
@@ -69,10 +81,11 @@ VALUE rb_getappend(VALUE)
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) void Init_Zuvosku()
+extern "C" ZUVOSKU_ENTRY void Init_Zuvosku()
 {
     if (InitPlugin() == 0)
         return;
+    g_loadingThread = std::this_thread::get_id();
     g_module = rb_define_module("Zuvosku");
     rb_global_variable(&g_module);
     rb_define_module_function(g_module, "ShowAbout", RUBY_METHOD_FUNC(rb_doabout), 0);

@@ -23,6 +23,7 @@ const QColor GridLineColor(64, 64, 64, 255);
 const QColor SelectionFrameColor(255, 255, 255, 224);
 const QColor DropTargetFrameColor(0, 151, 251, 192);
 constexpr int FrameWidth = 2;
+const QColor PlaceholderColor(255, 255, 255, 128);
 
 } // namespace
 
@@ -64,6 +65,8 @@ void MyPaletteWidget::layoutDescriptionField(int w, int h, int lineHeight)
     QPalette colours = descriptionEdit->palette();
     colours.setBrush(QPalette::Base, QBrush(piece));
     colours.setBrush(QPalette::Text, QBrush(Qt::white, Qt::SolidPattern));
+    // Qt 6 draws the placeholder in its own role; half-transparent text as before.
+    colours.setColor(QPalette::PlaceholderText, PlaceholderColor);
     descriptionEdit->setPalette(colours);
 }
 

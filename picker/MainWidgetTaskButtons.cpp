@@ -68,7 +68,11 @@ QString MainWidget::paletteStartPath(const QUuid& collection) const
     const QFileInfo info(last);
     if (!last.isEmpty() && info.exists() && info.absoluteDir().exists())
         return last;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QDir::separator()
+    // A documents folder that does not exist would leave the dialog in the host's working folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    return folder + QDir::separator()
         + Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCommonFileDialogPaletteFileDefaultFileName);
 }
 
@@ -78,6 +82,8 @@ void MainWidget::openFileDialog(const QString& title, const QStringList& filters
     const QString start = paletteStartPath(collection);
     m_fileDialog->setWindowTitle(title);
     m_fileDialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Opening accepts only a file that exists.
+    m_fileDialog->setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (saving)
         m_fileDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     m_fileDialog->setNameFilters(filters);

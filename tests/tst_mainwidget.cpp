@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -35,6 +36,7 @@ private slots:
     void linkLabels();
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
+    void dialogFolderAndModes();
     void leftColumnPlacement();
     void searchLineFocusIsReported();
     void tabBarAndPages();
@@ -210,6 +212,48 @@ void TestMainWidget::saveDialogEmitsAndRemembers()
     QTRY_VERIFY(dialog->isVisible());
     dialog->reject();
     QCOMPARE(saved.count(), 1);
+}
+
+// Without a last path the dialogs open on the documents folder, or on the home folder
+// when there is none; opening takes only existing files, saving any name.
+void TestMainWidget::dialogFolderAndModes()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    // No user-dirs.dirs: the documents folder is HOME/Documents.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    Settings::setMyPaletteLastPath(QString());
+
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    auto* dialog = widget.findChild<QFileDialog*>();
+
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked"); // disabled while the palette is empty
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.path());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+
+    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    widget.taskButton(MainWidget::LoadPaletteButton)->click();
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), home.filePath(QStringLiteral("Documents")));
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+    dialog->reject();
+
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    dialog->reject();
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 // Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:

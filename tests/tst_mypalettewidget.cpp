@@ -4,6 +4,7 @@
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/ImageButton.h"
+#include "picker/MainWidget.h"
 
 #include "support/ChipFixture.h"
 #include "support/PixelChecks.h"
@@ -15,6 +16,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 
@@ -79,6 +81,8 @@ private slots:
     void paintingWithoutGrid();
     void collectionSwitchRenamesCells();
     void tooSmallForCells();
+    void hoverShowsChipTooltip();
+    void descriptionBackgroundOnlyInsideMainWidget();
 
 private:
     void cleanup() { m_hosts.clear(); }
@@ -560,6 +564,38 @@ void TestMyPaletteWidget::tooSmallForCells()
     QSignalSpy changed(panel, &MyPaletteWidget::myPaletteChanged);
     drag(*panel, data.get(), QPoint(12, 35), true);
     QCOMPARE(changed.count(), 0);
+}
+
+void TestMyPaletteWidget::hoverShowsChipTooltip()
+{
+    store(QPoint(5, 0), ChipFixture::Ember);
+    auto panel = makePanel();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QCOMPARE(panel->myPaletteTooltipAtCoord(QPoint(5, 0)), QStringLiteral("AL-1"));
+    QCOMPARE(panel->myPaletteTooltipAtCoord(QPoint(6, 0)), QString());
+    QTest::mouseMove(panel, cellCentre(QPoint(5, 0)));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(QStringLiteral("AL-1")));
+    QTest::mouseMove(panel, cellCentre(QPoint(4, 0))); // an empty cell
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestMyPaletteWidget::descriptionBackgroundOnlyInsideMainWidget()
+{
+    // Without the main widget around it, the field keeps its own background.
+    auto panel = makePanel();
+    QCOMPARE(panel->descriptionField()->palette().brush(QPalette::Base).style(), Qt::SolidPattern);
+
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QLineEdit* field = widget.myPalette()->descriptionField();
+    const QBrush base = field->palette().brush(QPalette::Base);
+    QCOMPARE(base.style(), Qt::TexturePattern);
+    QCOMPARE(base.texture().size(), field->size());
+    QCOMPARE(base.texture().toImage().pixelColor(0, 0), ChipFixture::BackgroundColour);
+    QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::white));
+    QCOMPARE(field->palette().color(QPalette::PlaceholderText), QColor(255, 255, 255, 128));
 }
 
 QTEST_MAIN(TestMyPaletteWidget)

@@ -2,8 +2,12 @@
 require_relative "e2e_helper"
 require "Zuvosku"
 
-when_shown("About Zuvosku", "key", "Return")
+require "tmpdir"
+
+wm_class = File.join(Dir.mktmpdir, "wm_class")
+when_shown("About Zuvosku", "class", wm_class, "Return")
 check("ShowAbout after Return", Zuvosku.ShowAbout, true)
+check("about box WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
 when_shown("About Zuvosku", "key", "Escape")
 check("ShowAbout after Escape", Zuvosku.ShowAbout, true)
 finish

@@ -1,7 +1,35 @@
-# Start-up fails cleanly: require succeeds, no module is defined, the host goes on.
+# Start-up fails cleanly: a host that requires the extension goes on and ends
+# normally, finds no module, and nothing is written to the settings or data folders.
 require_relative "e2e_helper"
-require "Zuvosku"
+require "find"
+require "open3"
+require "rbconfig"
 
-check("module not defined", defined?(Zuvosku), nil)
-check("host still running", 6 * 7, 42)
+# Every file below the settings folder and the data folders, with size and time.
+def snapshot
+  folders = [ENV.fetch("XDG_CONFIG_HOME")] + ENV.fetch("XDG_DATA_DIRS").split(":")
+  folders.select { |folder| File.exist?(folder) }.flat_map do |folder|
+    Find.find(folder).map do |path|
+      stat = File.lstat(path)
+      [path, stat.size, stat.mtime.to_r]
+    end
+  end.sort
+end
+
+host = <<~RUBY
+  require "Zuvosku"
+  print defined?(Zuvosku).inspect
+RUBY
+
+before = snapshot
+out, err, status = Open3.capture3(RbConfig.ruby, "-I", ENV.fetch("ZUVOSKU_MODULE_DIR"), "-e", host)
+check("host not killed by a signal", status.termsig, nil)
+check("host exit status", status.exitstatus, 0)
+check("module not defined", out, "nil")
+check("nothing written", snapshot, before)
+cause = ENV["ZUVOSKU_EXPECTED_CAUSE"]
+if cause
+  line = "No display available: the picker cannot start: #{cause}"
+  check("debug line names the cause", err.lines.map(&:chomp).include?(line), true)
+end
 finish

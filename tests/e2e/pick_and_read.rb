@@ -1,6 +1,7 @@
 # The module's functions before and around picks that are cancelled.
 require_relative "e2e_helper"
 require "Zuvosku"
+require "tmpdir"
 
 check("module defined", defined?(Zuvosku) == "constant", true)
 
@@ -11,8 +12,10 @@ check("append before any pick", Zuvosku.AppendPickedColor, true)
 check("colour at index -1", Zuvosku.GetPickedColor(-1), 0)
 
 title = "Zuvosku Colour Picker"
-when_shown(title, "key", "Escape")
+wm_class = File.join(Dir.mktmpdir, "wm_class")
+when_shown(title, "class", wm_class, "Escape")
 check("no colour, Escape", Zuvosku.PickColor(-1), false)
+check("picker WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
 check("count after cancel", Zuvosku.GetPickedCount, 0)
 
 when_shown(title, "key", "Escape")

@@ -26,6 +26,19 @@ cancel_button = [700, 560]
   check("run #{run + 1}: nothing past the count", Zuvosku.GetPickedColor(3), 0)
 end
 
+# Real clicks on the palette: select the cell of row 0, column 5, erase it, then select.
+cell = [740, 385]
+eraser = [717, 342]
+steps = [cell, eraser, select_button].map { |x, y| "#{HERE}/send-when-shown.sh '#{title}' click #{x} #{y}" }
+Process.detach(Process.spawn("bash", "-c", steps.join(" && ")))
+check("after erasing a cell: select answers true", Zuvosku.PickColor(-1), true)
+check("after erasing a cell: count", Zuvosku.GetPickedCount, 2)
+check("after erasing a cell: first colour", Zuvosku.GetPickedColor(0), 0xFF000000 | first.rgb)
+check("after erasing a cell: second name", Zuvosku.GetPickedColorName(1), second.display_name)
+store = File.read(File.join(ENV.fetch("XDG_CONFIG_HOME"), "Velk Ostin", "zarnet.sketchup.conf"))
+check("erased cell left the store", store.include?("%280%2C5%29.Entry"), false)
+check("its selection is stored", store.include?("%280%2C5%29.Selected=true"), true)
+
 when_shown(title, "click", *cancel_button)
 check("cancel answers false", Zuvosku.PickColor(-1), false)
 check("count after cancel", Zuvosku.GetPickedCount, 0)

@@ -2,7 +2,9 @@
 # Runs one end-to-end Ruby script against the built extension, bounded in time.
 #   run-ruby.sh MODE SCRIPT
 # MODE: demo (demo collections, private Xvfb), no-display (no display at all),
-#       system-wide-only (only the system-wide collection installed, private Xvfb).
+#       system-wide-only (only the system-wide collection installed, private Xvfb),
+#       dead-display, garbage-display, wayland-only, bogus-platform (a display named
+#       that cannot start; ZUVOSKU_EXPECTED_CAUSE is the cause start-up reports).
 # Needs ZUVOSKU_MODULE_DIR and ZUVOSKU_DEMO_DATA_DIR.
 set -eu
 mode="$1"
@@ -13,12 +15,25 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
 limit=(timeout -k 5 120)
+# Runs the script with none of the variables that choose a display platform, and the assignments given.
+bare() {
+    "${limit[@]}" env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE "$@" ruby "$script"
+}
 
 case "$mode" in
     demo)
         "${limit[@]}" "$here/xvfb-session.sh" ruby "$script" ;;
     no-display)
-        "${limit[@]}" env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ruby "$script" ;;
+        ZUVOSKU_EXPECTED_CAUSE='DISPLAY is not set' bare ;;
+    dead-display)
+        ZUVOSKU_EXPECTED_CAUSE='no X server answers at DISPLAY ":4242"' bare DISPLAY=:4242 ;;
+    garbage-display)
+        ZUVOSKU_EXPECTED_CAUSE='no X server answers at DISPLAY "garbage"' bare DISPLAY=garbage ;;
+    wayland-only)
+        # Without a session type Qt takes xcb, which has no display.
+        ZUVOSKU_EXPECTED_CAUSE='DISPLAY is not set' bare WAYLAND_DISPLAY=wayland-0 ;;
+    bogus-platform)
+        ZUVOSKU_EXPECTED_CAUSE='no platform plug-in "bogus"' bare QT_QPA_PLATFORM=bogus ;;
     system-wide-only)
         resources="$work/data/Velk Ostin/Zarnet/SQLite/Contents/Resources"
         mkdir -p "$resources"

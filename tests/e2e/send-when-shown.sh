@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Waits for a window whose title matches, then sends it an action:
-#   send-when-shown.sh TITLE key KEYNAME | close | click X Y
+#   send-when-shown.sh TITLE key KEYNAME | close | click X Y | class FILE KEYNAME
+# "class" writes the window's WM_CLASS property to FILE, then sends the key.
 set -u
 title="$1"
 action="$2"
@@ -16,4 +17,7 @@ case "$action" in
     key) xdotool windowfocus --sync "$window" key --clearmodifiers "$3" ;;
     close) "${ZUVOSKU_CLOSE_WINDOW:?}" "$window" ;;
     click) xdotool mousemove --window "$window" --sync "$3" "$4" click 1 ;;
+    class)
+        xprop -id "$window" WM_CLASS > "$3"
+        xdotool windowfocus --sync "$window" key --clearmodifiers "$4" ;;
 esac

@@ -1,7 +1,10 @@
 // Writes the demo collections into <data folder>/Contents/Resources:
 // systemwide.db (the system-wide collection: texts, theme images and colours)
-// and demo.db (a collection of cards over 24 segments of the colour wheel).
+// demo.db (a collection of cards over 24 segments of the colour wheel) and pastels.db
+// (a second collection of card type 2).
 #include "DemoImages.h"
+#include "DemoPanelImages.h"
+#include "DemoPastelCollection.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -79,6 +82,8 @@ bool writeSystemWide(const QString& path)
         0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
+    for (const auto& [key, image] : demoPanelThemeImages())
+        builder.addTheme(0, key, image);
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
     builder.commit();
     if (!builder.isOk())
@@ -193,6 +198,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool ok = writeSystemWide(resources + QStringLiteral("/systemwide.db"))
-        && writeDemo(resources + QStringLiteral("/demo.db"));
+        && writeDemo(resources + QStringLiteral("/demo.db"))
+        && writePastelDemo(resources + QStringLiteral("/pastels.db"));
     return ok ? 0 : 1;
 }

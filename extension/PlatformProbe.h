@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Quarel {
+
+// Decides, before any application object exists, whether Qt can start a display
+// platform in this process. Qt aborts the whole process when none of the platforms
+// it tries can start, so start-up asks here first: the platforms Qt would try, in
+// order, and for each whether its plug-in is installed and its display answers.
+class PlatformProbe
+{
+public:
+    PlatformProbe() = delete;
+
+    // "" when some platform Qt would try can start; else why none can, one clause per platform.
+    static QString unusableReason();
+
+    // The platform names Qt tries, in order, lower case: those of QT_QPA_PLATFORM
+    // (";"-separated, arguments after ":" dropped), else the session type's and the default.
+    static QStringList candidatePlatforms();
+    // Whether a platform plug-in with that key lies in Qt's plug-in folder (or in
+    // QT_QPA_PLATFORM_PLUGIN_PATH).
+    static bool pluginInstalled(const QString& platform);
+    // "" when the platform's display answers (xcb: the X server accepts a connection;
+    // wayland: the compositor's socket accepts one; others need no display).
+    static QString displayProblem(const QString& platform);
+};
+
+} // namespace Quarel

@@ -1,0 +1,165 @@
+#include "extension/PlatformProbe.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+using namespace Quarel;
+
+namespace {
+
+const QList<QByteArray> ProbedVariables { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH" };
+
+// "NAME=value" pairs; every other probed variable is unset.
+void setEnvironment(const QStringList& assignments)
+{
+    for (const QByteArray& name : ProbedVariables)
+        qunsetenv(name.constData());
+    for (const QString& assignment : assignments)
+        qputenv(assignment.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
+            assignment.section(QLatin1Char('='), 1).toLocal8Bit());
+}
+
+// A Unix socket that accepts connections, as a compositor's does; -1 on failure.
+int listeningSocket(const QString& path)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = path.toLocal8Bit();
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+class TestPlatformProbe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void candidates_data();
+    void candidates();
+    void unusableReason_data();
+    void unusableReason();
+    void waylandSocket();
+
+private:
+    QHash<QByteArray, QByteArray> m_saved;
+};
+
+void TestPlatformProbe::initTestCase()
+{
+    for (const QByteArray& name : ProbedVariables) {
+        if (qEnvironmentVariableIsSet(name.constData()))
+            m_saved.insert(name, qgetenv(name.constData()));
+    }
+}
+
+void TestPlatformProbe::cleanupTestCase()
+{
+    setEnvironment({});
+    for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
+        qputenv(it.key().constData(), it.value());
+}
+
+void TestPlatformProbe::candidates_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("nothing set: the default") << QStringList {} << QStringList { "xcb" };
+    QTest::newRow("requested, lower-cased, arguments dropped")
+        << QStringList { "QT_QPA_PLATFORM=OffScreen:fontengine=freetype" } << QStringList { "offscreen" };
+    QTest::newRow("a list in order") << QStringList { "QT_QPA_PLATFORM=wayland;;xcb" }
+                                     << QStringList { "wayland", "xcb" };
+    QTest::newRow("request beats session")
+        << QStringList { "QT_QPA_PLATFORM=vnc", "XDG_SESSION_TYPE=wayland" } << QStringList { "vnc" };
+    QTest::newRow("wayland session, default behind")
+        << QStringList { "XDG_SESSION_TYPE=wayland" } << QStringList { "wayland", "xcb" };
+    QTest::newRow("wayland session on the ignored desktop") << QStringList { "XDG_SESSION_TYPE=wayland",
+        "XDG_CURRENT_DESKTOP=ubuntu:GNOME" } << QStringList { "xcb" };
+    QTest::newRow("x11 session") << QStringList { "XDG_SESSION_TYPE=x11" } << QStringList { "xcb" };
+    QTest::newRow("tty session") << QStringList { "XDG_SESSION_TYPE=tty" } << QStringList { "xcb" };
+}
+
+void TestPlatformProbe::candidates()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, expected);
+    setEnvironment(environment);
+    QCOMPARE(PlatformProbe::candidatePlatforms(), expected);
+}
+
+void TestPlatformProbe::unusableReason_data()
+{
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing set") << QStringList {} << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("nobody listens") << QStringList { "DISPLAY=:4242" }
+                                    << QStringLiteral("no X server answers at DISPLAY \":4242\"");
+    QTest::newRow("garbage display") << QStringList { "DISPLAY=garbage" }
+                                     << QStringLiteral("no X server answers at DISPLAY \"garbage\"");
+    QTest::newRow("only a wayland display: Qt still takes xcb")
+        << QStringList { "WAYLAND_DISPLAY=wayland-0" } << QStringLiteral("DISPLAY is not set");
+    QTest::newRow("wayland without its plug-in") << QStringList { "QT_QPA_PLATFORM=wayland",
+        "WAYLAND_DISPLAY=wayland-0" } << QStringLiteral("no platform plug-in \"wayland\"");
+    QTest::newRow("bogus platform") << QStringList { "QT_QPA_PLATFORM=bogus" }
+                                    << QStringLiteral("no platform plug-in \"bogus\"");
+    QTest::newRow("every try fails") << QStringList {
+        "XDG_SESSION_TYPE=wayland", "DISPLAY=:4242"
+    } << QStringLiteral("no platform plug-in \"wayland\"; no X server answers at DISPLAY \":4242\"");
+    QTest::newRow("an empty list") << QStringList { "QT_QPA_PLATFORM=;" }
+                                   << QStringLiteral("no platform named");
+    QTest::newRow("offscreen needs no display") << QStringList { "QT_QPA_PLATFORM=offscreen" } << QString();
+    QTest::newRow("a later entry that starts")
+        << QStringList { "QT_QPA_PLATFORM=bogus;minimal" } << QString();
+    QTest::newRow("plug-ins from the named folder only add") << QStringList { "QT_QPA_PLATFORM=offscreen",
+        "QT_QPA_PLATFORM_PLUGIN_PATH=/nonexistent" } << QString();
+}
+
+void TestPlatformProbe::unusableReason()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, expected);
+    setEnvironment(environment);
+    QCOMPARE(PlatformProbe::unusableReason(), expected);
+}
+
+void TestPlatformProbe::waylandSocket()
+{
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    setEnvironment(
+        { QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path(), QStringLiteral("WAYLAND_DISPLAY=w-1") });
+    const QString path = runtime.filePath(QStringLiteral("w-1"));
+    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")),
+        QStringLiteral("no Wayland compositor answers at \"%1\"").arg(path));
+
+    const int compositor = listeningSocket(path);
+    QVERIFY(compositor >= 0);
+    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")), QString());
+    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland-egl")), QString());
+    // An absolute WAYLAND_DISPLAY names the socket itself.
+    setEnvironment({ QStringLiteral("WAYLAND_DISPLAY=") + path });
+    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")), QString());
+    close(compositor);
+
+    setEnvironment({ QStringLiteral("WAYLAND_DISPLAY=w-1") });
+    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")),
+        QStringLiteral("no Wayland socket: XDG_RUNTIME_DIR is not set"));
+}
+
+QTEST_GUILESS_MAIN(TestPlatformProbe)
+#include "tst_platformprobe.moc"

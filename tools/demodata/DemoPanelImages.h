@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// Theme images of the picker's left column (chooser bar and arrows, device button, segment
+// wheel, mood images, ticks, search glass and roll buttons), by theme key, encoded as PNG.
+QList<QPair<QString, QByteArray>> demoPanelThemeImages();

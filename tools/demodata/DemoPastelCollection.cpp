@@ -1,0 +1,121 @@
+#include "DemoPastelCollection.h"
+
+#include "DemoTexts.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "palette/ColorManager.h"
+
+#include <QColor>
+#include <QUuid>
+
+#include <cstdio>
+
+using Quarel::Tools::CollectionBuilder;
+
+namespace {
+
+const QUuid PastelCollectionUuid(QStringLiteral("{9e4d2a71-3c58-4f0b-8d16-7a2c5e90b4f3}"));
+constexpr qint64 PastelCollectionId = 2;
+constexpr int SegmentCount = 12;
+constexpr int FirstSegmentAngle = 90;
+constexpr int CardsPerSegment = 2;
+constexpr int ChipsPerCard = 7;
+// The last two chips of every card are made to order.
+constexpr int FirstMadeToOrderChip = 6;
+constexpr int SegmentDegrees = 360 / SegmentCount;
+
+const char* const PastelNames[SegmentCount] = {
+    "Buttercup",
+    "Pistachio",
+    "Celery",
+    "Sage",
+    "Seafoam",
+    "Powder",
+    "Periwinkle",
+    "Lilac",
+    "Orchid Mist",
+    "Blush",
+    "Peach",
+    "Apricot Cream",
+};
+
+// Segments run clockwise from twelve o'clock; each takes the hue the wheel shows at its angle.
+int hueOf(int segment)
+{
+    const int angle = FirstSegmentAngle - (segment - 1) * SegmentDegrees;
+    return (angle % 360 + 360) % 360;
+}
+
+void writeCards(CollectionBuilder& builder)
+{
+    int pageIndex = 0;
+    for (int segment = 1; segment <= SegmentCount; ++segment) {
+        for (int card = 0; card < CardsPerSegment; ++card) {
+            CollectionBuilder::Page page;
+            page.pageIndex = ++pageIndex;
+            page.segment = segment;
+            page.mood = 1 + (segment + card) % 4;
+            page.names
+                = { QStringLiteral("%1 %2").arg(QLatin1String(PastelNames[segment - 1])).arg(card + 1) };
+            const qint64 pageId = builder.addPage(page);
+            builder.mapPage(PastelCollectionId, pageId);
+            for (int chip = 1; chip <= ChipsPerCard; ++chip) {
+                const QColor colour
+                    = QColor::fromHsv(hueOf(segment), 40 + card * 30 + chip * 6, 250 - chip * 8);
+                const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
+                CollectionBuilder::Row row;
+                row.pageId = pageId;
+                row.rowIndex = chip;
+                row.code = QStringLiteral("PS %1-%2").arg(pageIndex, 3, 10, QLatin1Char('0')).arg(chip);
+                row.segment = segment;
+                row.red = colour.red();
+                row.green = colour.green();
+                row.blue = colour.blue();
+                row.L = lab.L;
+                row.A = lab.a;
+                row.B = lab.b;
+                row.mood = page.mood;
+                row.isMto = chip >= FirstMadeToOrderChip;
+                row.names = { QStringLiteral("%1 %2%3")
+                                  .arg(QLatin1String(PastelNames[segment - 1]))
+                                  .arg(card + 1)
+                                  .arg(QChar('A' + chip - 1)) };
+                builder.addRow(row);
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool writePastelDemo(const QString& path)
+{
+    CollectionBuilder builder(path);
+    builder.begin();
+    builder.addCollection(PastelCollectionId, PastelCollectionUuid, QStringLiteral("Pastel Colours"), 2,
+        QStringLiteral("PASTEL"));
+    builder.enableCollection(PastelCollectionId);
+    const QList<QPair<const char*, QVariant>> settings {
+        { "num.of.segments", SegmentCount },
+        { "first.segment.angle", FirstSegmentAngle },
+        { "segment.increment.orientation", QStringLiteral("CW") },
+        { "card.type", QStringLiteral("pellund") },
+        { "has.exterior.filter", 0 },
+        { "max.chips.on.a.page", ChipsPerCard },
+        { "page.name.display.order", 0 },
+        { "row.name.display.order", 0 },
+        { "page.name.search.order", 0 },
+        { "row.name.search.order", 0 },
+        { "color.name.order", 0 },
+        { "color.name.search.order", 0 },
+    };
+    for (const auto& [key, value] : settings)
+        builder.addSetting(PastelCollectionId, QLatin1String(key), value);
+    for (const auto& [key, text] : demoInterfaceTexts())
+        builder.addText(PastelCollectionId, key, text);
+    writeCards(builder);
+    builder.commit();
+    if (!builder.isOk())
+        std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
+    return builder.isOk();
+}
