@@ -4,6 +4,8 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
@@ -53,6 +55,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
     m_tabBar = new TabBarWidget(this);
+    m_colorSchemer = new ColorSchemerWidget(this);
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
+    m_colorSchemerPellunde->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -164,6 +170,10 @@ void MainWidget::connectPanels()
         &MoodSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
+        &ColorSchemerWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
+        &ColorSchemerPellundeWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,

@@ -7,6 +7,8 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "pages/ColorSchemerPellundeWidget.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
@@ -133,6 +135,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
+    m_colorSchemer->setGeometry(page);
+    m_colorSchemerPellunde->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
@@ -178,8 +182,22 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
+    m_colorSchemer->hide();
+    m_colorSchemerPellunde->hide();
     m_products->hide();
     switch (page) {
+    case PageOfColorSchemes:
+        switch (CollectionSettings::cardType(Settings::uuidOfLastUsedCollection())) {
+        case CardTypeNormal:
+            m_colorSchemer->show();
+            break;
+        case CardTypePellund:
+            m_colorSchemerPellunde->show();
+            break;
+        default:
+            break;
+        }
+        break;
     case PageOfProducts:
         m_products->show();
         break;

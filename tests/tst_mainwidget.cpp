@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -308,6 +309,16 @@ void TestMainWidget::tabBarAndPages()
     widget.displayTabPageFor(PageOfProducts);
     QVERIFY(!products->isHidden());
     widget.displayTabPageFor(TabBarPage(0));
+    QVERIFY(products->isHidden());
+
+    // Page 1 is the colour-schemes page for card type 1 only; Alpha has no card type.
+    auto* schemes = widget.findChild<ColorSchemerWidget*>();
+    QCOMPARE(schemes->geometry(), QRect(235, 101, 565, 226));
+    widget.displayTabPageFor(PageOfColorSchemes);
+    QVERIFY(schemes->isHidden());
+    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    widget.displayTabPageFor(PageOfColorSchemes);
+    QVERIFY(!schemes->isHidden());
     QVERIFY(products->isHidden());
 }
 

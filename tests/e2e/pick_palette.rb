@@ -15,8 +15,13 @@ title = "Zuvosku Colour Picker"
 select_button = [570, 560]
 cancel_button = [700, 560]
 
+# The second time a filled cell is first dragged onto an empty one with real X11
+# input: the palette refuses its own drags, so nothing moves.
 2.times do |run|
-  when_shown(title, "click", *select_button)
+  steps = ["click #{select_button.join(' ')}"]
+  steps.unshift("drag 740 385 650 385") if run == 1
+  script = steps.map { |step| "#{HERE}/send-when-shown.sh '#{title}' #{step}" }.join(" && ")
+  Process.detach(Process.spawn("bash", "-c", script))
   check("run #{run + 1}: select answers true", Zuvosku.PickColor(-1), true)
   check("run #{run + 1}: count", Zuvosku.GetPickedCount, 3)
   expected.each_with_index do |chip, i|

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Waits for a window whose title matches, then sends it an action:
-#   send-when-shown.sh TITLE key KEYNAME | close | click X Y | class FILE KEYNAME
+#   send-when-shown.sh TITLE key KEYNAME | close | click X Y | drag X1 Y1 X2 Y2 | class FILE KEYNAME
 # "class" writes the window's WM_CLASS property to FILE, then sends the key.
 set -u
 title="$1"
@@ -17,6 +17,12 @@ case "$action" in
     key) xdotool windowfocus --sync "$window" key --clearmodifiers "$3" ;;
     close) "${ZUVOSKU_CLOSE_WINDOW:?}" "$window" ;;
     click) xdotool mousemove --window "$window" --sync "$3" "$4" click 1 ;;
+    drag) # The first step, 12 pixels toward the target, starts the drag over the pressed spot.
+          step=$(( $5 < $3 ? -12 : 12 ))
+          xdotool mousemove --window "$window" --sync "$3" "$4" mousedown 1 sleep 0.2 \
+              mousemove --window "$window" --sync $(( $3 + step )) "$4" sleep 0.3 \
+              mousemove --window "$window" --sync "$5" "$6" sleep 0.3 \
+              mousemove --window "$window" --sync $(( $5 + 1 )) "$6" sleep 0.3 mouseup 1 ;;
     class)
         xprop -id "$window" WM_CLASS > "$3"
         xdotool windowfocus --sync "$window" key --clearmodifiers "$4" ;;

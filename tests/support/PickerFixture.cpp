@@ -35,6 +35,7 @@ PickerFixture::PickerFixture()
     builder.enableCollection(1);
     builder.addCollection(2, CollectionB, QStringLiteral("Beta"), 2);
     builder.enableCollection(2);
+    builder.addSetting(2, QStringLiteral("card.type"), QStringLiteral("normal"));
     const QList<QPair<const char*, const char*>> textsOfA {
         { "color.palette.caption", "Alpha Picker" },
         { "sketchup.selectcolor.button", "Take" },

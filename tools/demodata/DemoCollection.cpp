@@ -5,6 +5,7 @@
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
 #include "DemoPastelCollection.h"
+#include "DemoSchemes.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -83,6 +84,8 @@ bool writeSystemWide(const QString& path)
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     for (const auto& [key, image] : demoPanelThemeImages())
+        builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoSchemeThemeImages())
         builder.addTheme(0, key, image);
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
     builder.commit();
@@ -175,6 +178,7 @@ bool writeDemo(const QString& path)
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
     writeCards(builder);
+    addDemoColorToColorSchemes(builder, DemoCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));

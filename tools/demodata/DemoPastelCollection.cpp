@@ -1,5 +1,6 @@
 #include "DemoPastelCollection.h"
 
+#include "DemoSchemes.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -114,6 +115,7 @@ bool writePastelDemo(const QString& path)
     for (const auto& [key, text] : demoInterfaceTexts())
         builder.addText(PastelCollectionId, key, text);
     writeCards(builder);
+    addDemoPellundSchemes(builder, PastelCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
