@@ -2,6 +2,7 @@
 
 #include "database/ColorEntry.h"
 #include "database/ItemIndex.h"
+#include "palette/PaletteFileFormat.h"
 
 #include <QColor>
 #include <QImage>
@@ -86,6 +87,9 @@ signals:
 
 public slots:
     void selectedCollectionChanged(QUuid collectionId);
+    // Palette files (MyPaletteWidgetFiles.cpp).
+    void savePaletteTo(Quarel::PaletteFileFormat fileFormat, QString path);
+    void loadPaletteFrom(Quarel::PaletteFileFormat expectedFileFormat, QString path);
 
 private slots:
     void zoomClicked();

@@ -65,6 +65,7 @@ public:
     void recalculateTaskButtonsLayout();
     void displayTabPageFor(TabBarPage page);
     void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
+    void prepareCapsureWatcher();
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
     MyPaletteWidget* myPalette() const { return m_myPalette; }
@@ -93,6 +94,14 @@ protected slots:
     void loadButtonClicked();
     void fileDialogFinished(int button);
     void onKeyboardFocusChanged(QWidget* old, QWidget* now);
+    // Links, help, zoom and the device-file watcher (MainWidgetLinks.cpp).
+    void linkActivated(QString link);
+    void helpButtonClicked();
+    void zoomMyPaletteClicked();
+    void unzoomMyPaletteClicked();
+    void unzoomMyPaletteAnimationFinished();
+    void capsureFileChanged(QString path);
+    void capsureDirectoryChanged(QString path);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -110,6 +119,8 @@ private:
         bool saving, const QUuid& collection);
     void storeDefaultTabPage(const QUuid& collection);
     void storeDefaultSchemeKind(const QUuid& collection);
+    void openLinkPage(const QString& link, const QString& text);
+    void slideMyPaletteFullTo(const QPoint& end);
 
     MainWidget** m_globalPointer = nullptr;
     QImage m_backgroundImage;

@@ -10,6 +10,7 @@
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
@@ -99,6 +100,8 @@ void MainWidget::recalculateLayout()
 
     m_moodSelect->setVisible(CollectionSettings::moodVisible(c));
     m_headerRect = QRect(QPoint(0, 0), QPoint(w - 1, HeaderHeight - 1));
+    if (m_myPaletteFull)
+        m_myPaletteFull->setGeometry(rect());
 
     const QFontMetrics metrics(m_copyrightLabel->font());
     const QSize motto
@@ -232,7 +235,8 @@ void MainWidget::mouseMoveEvent(QMouseEvent* event)
 
 void MainWidget::mousePressEvent(QMouseEvent* event)
 {
-    Q_UNUSED(event) // the header link opens with the link services
+    if (m_headerRect.contains(event->position().toPoint()) && !m_headerLink.isEmpty())
+        linkActivated(QLatin1String(gHeaderLinkKey));
 }
 
 void MainWidget::onKeyboardFocusChanged(QWidget*, QWidget* now)

@@ -1,0 +1,245 @@
+#include "palette/PaletteFileReader.h"
+
+#include "database/DBManager.h"
+#include "inc/XmlParser.h"
+#include "inc/XmlPointer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Quarel {
+
+namespace {
+const QString MultiCollection = QStringLiteral("multi-collection");
+constexpr int ParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT;
+constexpr int CurrentMajor = 3;
+constexpr int SearchPhraseMajor = 2;
+
+using Result = PaletteFileReader::Result;
+using Chip = PaletteFileReader::Chip;
+
+QString fromXml(const xmlChar* text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+QString property(xmlNodePtr node, const char* name)
+{
+    XmlPointer<xmlChar> value(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name)));
+    return value ? fromXml(value.get()) : QString();
+}
+
+// Decimal integer of the text; no number (or a missing value) gives 0.
+int integerOf(const QString& text)
+{
+    return text.toInt();
+}
+
+XmlPointer<xmlXPathObject> evaluate(xmlXPathContextPtr context, const char* expression)
+{
+    return XmlPointer<xmlXPathObject>(
+        xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context));
+}
+
+QVector<xmlNodePtr> nodesOf(const XmlPointer<xmlXPathObject>& result)
+{
+    QVector<xmlNodePtr> nodes;
+    if (!result || result->type != XPATH_NODESET || !result->nodesetval)
+        return nodes;
+    for (int i = 0; i < result->nodesetval->nodeNr; ++i)
+        nodes << result->nodesetval->nodeTab[i];
+    return nodes;
+}
+
+// The text of the first node of the result when it is an attribute with text.
+bool attributeText(xmlXPathContextPtr context, const char* expression, QString& text)
+{
+    const QVector<xmlNodePtr> nodes = nodesOf(evaluate(context, expression));
+    if (nodes.isEmpty())
+        return false;
+    const xmlNodePtr node = nodes.first();
+    if (node->type != XML_ATTRIBUTE_NODE || !node->children || !node->children->content)
+        return false;
+    text = fromXml(node->children->content);
+    return true;
+}
+
+// "3.0" and "3.00" give 3; a second part that is no number counts as 0; anything but
+// exactly two non-empty parts, or a non-zero second part, gives no major version.
+bool majorVersionOf(const QString& version, int& major)
+{
+    const QStringList parts = version.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (parts.size() != 2 || integerOf(parts.at(1)) != 0)
+        return false;
+    major = integerOf(parts.at(0));
+    return true;
+}
+
+QString descriptionOf(xmlXPathContextPtr context)
+{
+    const QVector<xmlNodePtr> nodes = nodesOf(evaluate(context, "/velk-palette/description"));
+    if (nodes.isEmpty())
+        return QString();
+    const xmlNodePtr node = nodes.first();
+    if (node->type != XML_ELEMENT_NODE || !node->children || !node->children->content)
+        return QString();
+    return fromXml(node->children->content);
+}
+
+// The "chip" elements whose cell lies inside the palette, in document order.
+QVector<QPair<xmlNodePtr, QPoint>> chipElements(xmlXPathContextPtr context)
+{
+    QVector<QPair<xmlNodePtr, QPoint>> chips;
+    for (const xmlNodePtr node : nodesOf(evaluate(context, "/velk-palette/chips/chip"))) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        const QPoint cell(integerOf(property(node, "col")), integerOf(property(node, "row")));
+        if (isPaletteCell(cell))
+            chips.append({ node, cell });
+    }
+    return chips;
+}
+
+void fill(Chip& chip, const QUuid& collection, const DB::ColorEntry& entry)
+{
+    chip.found = true;
+    chip.entry = entry;
+    chip.item.collection = collection;
+    chip.item.pageId = entry.pageId;
+    chip.item.rowId = entry.id;
+}
+
+void readCurrentChips(xmlXPathContextPtr context, Result& result)
+{
+    for (const auto& [node, cell] : chipElements(context)) {
+        const xmlNodePtr entry = node->children;
+        if (!entry || entry->type != XML_ELEMENT_NODE
+            || fromXml(entry->name).compare(QLatin1String("entry"), Qt::CaseInsensitive) != 0)
+            continue;
+        Chip chip;
+        chip.cell = cell;
+        chip.reference = property(entry, "color-code");
+        const QUuid collection(property(entry, "uuid-of-collection"));
+        DB::ColorEntry found;
+        if (DBManager::GetColorEntryByPageAndRowIndex(collection, integerOf(property(entry, "page-index")),
+                integerOf(property(entry, "row-index")), found)
+                == DBManager::Success
+            && found.code.compare(chip.reference, Qt::CaseInsensitive) == 0)
+            fill(chip, collection, found);
+        result.chips << chip;
+    }
+}
+
+void readSearchPhraseChips(xmlXPathContextPtr context, const QUuid& collection, Result& result)
+{
+    for (const auto& [node, cell] : chipElements(context)) {
+        const xmlNodePtr text = node->children;
+        if (!text || text->type != XML_TEXT_NODE || !text->content)
+            continue;
+        Chip chip;
+        chip.cell = cell;
+        chip.reference = fromXml(text->content);
+        int pageIndex = -1;
+        int rowIndex = -1;
+        int segment = -1;
+        Mood mood = MoodNone;
+        bool exterior = false;
+        DB::ColorEntry found;
+        if (DBManager::SearchForPhrase(
+                collection, chip.reference, pageIndex, rowIndex, segment, mood, exterior)
+                == DBManager::Success
+            && pageIndex > 0 && rowIndex > 0
+            && DBManager::GetColorEntryByPageAndRowIndex(collection, pageIndex, rowIndex, found)
+                == DBManager::Success)
+            fill(chip, collection, found);
+        result.chips << chip;
+    }
+}
+
+Result rejected(Result result, const QString& reason)
+{
+    result.outcome = PaletteFileReader::Outcome::Rejected;
+    result.reason = reason;
+    return result;
+}
+
+Result readDocument(xmlDocPtr document)
+{
+    Result result;
+    XmlPointer<xmlXPathContext> context(xmlXPathNewContext(document));
+    if (!context)
+        return rejected(result, QStringLiteral("no XPath context"));
+    Xml::routeErrorsToDebugOutput(context.get());
+
+    int major = 0;
+    if (!attributeText(context.get(), "/velk-palette/@version", result.version))
+        return rejected(result, QStringLiteral("no version"));
+    if (!majorVersionOf(result.version, major))
+        return rejected(result, QStringLiteral("version %1 is not read").arg(result.version));
+    if (!attributeText(context.get(), "/velk-palette/@system", result.system))
+        return rejected(result, QStringLiteral("no system"));
+
+    if (major == CurrentMajor) {
+        if (result.system.compare(MultiCollection, Qt::CaseInsensitive) != 0)
+            return rejected(
+                result, QStringLiteral("system %1 is not %2").arg(result.system, MultiCollection));
+        result.description = descriptionOf(context.get());
+        readCurrentChips(context.get(), result);
+    } else if (major == SearchPhraseMajor) {
+        QUuid collection;
+        if (DBManager::GetCollectionUuidBySystemId(result.system, collection) < 0)
+            return rejected(
+                result, QStringLiteral("no installed collection has system id %1").arg(result.system));
+        result.description = descriptionOf(context.get());
+        readSearchPhraseChips(context.get(), collection, result);
+    } else {
+        return rejected(result, QStringLiteral("version %1 is not read").arg(result.version));
+    }
+    result.outcome = PaletteFileReader::Outcome::Accepted;
+    return result;
+}
+} // namespace
+
+PaletteGrid PaletteFileReader::Result::cells() const
+{
+    PaletteGrid grid;
+    for (const Chip& chip : chips)
+        if (chip.found)
+            grid[chip.cell.y()][chip.cell.x()] = chip.item;
+    return grid;
+}
+
+PaletteFileReader::Result PaletteFileReader::read(const QString& path)
+{
+    Result result;
+    if (!QFileInfo::exists(path)) {
+        result.outcome = Outcome::Missing;
+        result.reason = QStringLiteral("no such file");
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        result.outcome = Outcome::Unreadable;
+        result.reason = file.errorString();
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    return readBytes(bytes);
+}
+
+PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
+{
+    Xml::ensureParserInitialised();
+    XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
+    if (!parser)
+        return rejected(Result(), QStringLiteral("no parser"));
+    Xml::routeErrorsToDebugOutput(parser.get());
+    XmlPointer<xmlDoc> document(
+        xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
+    if (!document)
+        return rejected(Result(), QStringLiteral("not well-formed XML"));
+    return readDocument(document.get());
+}
+
+} // namespace Quarel

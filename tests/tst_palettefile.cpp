@@ -1,0 +1,446 @@
+// Palette files: the writer's exact bytes, the reader's verdicts, and saving that never
+// damages an existing file. One process, one installed folder.
+
+#include "database/DBManager.h"
+#include "palette/PaletteFileReader.h"
+#include "palette/PaletteFileWriter.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Quarel;
+using Quarel::Tools::CollectionBuilder;
+using Outcome = PaletteFileReader::Outcome;
+
+Q_DECLARE_METATYPE(Quarel::PaletteFileReader::Outcome)
+
+namespace {
+
+const QUuid Alpha(QStringLiteral("{a1000000-0000-0000-0000-0000000000a1}"));
+const QUuid Beta(QStringLiteral("{b2000000-0000-0000-0000-0000000000b2}"));
+const QUuid NotInstalled(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"));
+const QByteArray Bom("\xEF\xBB\xBF");
+
+// Alpha ("Alpha & Co", system id "ALPHA-SYS"): card 10 at page index 3 with chips
+// 101 (row 1, "A-1", named "Sky") and 102 (row 2, 'B<2>"'). Beta: card 20 at page index 1
+// with chip 201 (row 1, "Z-9").
+struct ChipSpec
+{
+    qint64 id;
+    qint64 pageId;
+    int rowIndex;
+    const char* code;
+    const char* name;
+};
+const ChipSpec Chips[] = {
+    { 101, 10, 1, "A-1", "Sky" },
+    { 102, 10, 2, "B<2>\"", "Quote" },
+    { 201, 20, 1, "Z-9", "Sea" },
+};
+
+DB::ItemIndex item(const QUuid& collection, qint64 pageId, qint64 rowId)
+{
+    DB::ItemIndex index;
+    index.collection = collection;
+    index.pageId = pageId;
+    index.rowId = rowId;
+    return index;
+}
+
+// (row 0, col 5) 102; (row 1, col 0) 101; (row 3, col 2) Beta's 201; left out: a chip that
+// is gone (row 2, col 2) and a chip named with another card's id (row 2, col 3).
+PaletteGrid fixturePalette()
+{
+    PaletteGrid grid;
+    grid[0][5] = item(Alpha, 10, 102);
+    grid[1][0] = item(Alpha, 10, 101);
+    grid[2][2] = item(Alpha, 10, 999);
+    grid[2][3] = item(Alpha, 20, 101);
+    grid[3][2] = item(Beta, 20, 201);
+    return grid;
+}
+
+const QString FixtureDescription = QStringLiteral("Kitchen & <hall> \"\u00e9\"\ttab");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray paletteXml(const QByteArray& version, const QByteArray& system, const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<velk-palette version=\"" + version + "\" system=\""
+        + system + "\">" + body + "</velk-palette>\n";
+}
+
+QByteArray entry(const QUuid& collection, int pageIndex, int rowIndex, const QByteArray& code)
+{
+    return "<entry uuid-of-collection=\"" + collection.toString().toUtf8() + "\" page-index=\""
+        + QByteArray::number(pageIndex) + "\" row-index=\"" + QByteArray::number(rowIndex)
+        + "\" color-code=\"" + code + "\"/>";
+}
+
+QByteArray chip(const QByteArray& attributes, const QByteArray& content)
+{
+    return "<chip " + attributes + ">" + content + "</chip>";
+}
+
+QByteArray chips(const QByteArray& content)
+{
+    return "<description>Mine</description><chips>" + content + "</chips>";
+}
+
+// Found chips as "col,row=rowId" in document order, unresolved ones as "col,row=-".
+QStringList describe(const PaletteFileReader::Result& result)
+{
+    QStringList found;
+    for (const PaletteFileReader::Chip& c : result.chips)
+        found << QStringLiteral("%1,%2=%3")
+                     .arg(c.cell.x())
+                     .arg(c.cell.y())
+                     .arg(c.found ? QString::number(c.item.rowId) : QStringLiteral("-"));
+    return found;
+}
+
+} // namespace
+
+class TestPaletteFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void xmlGoldenBytes();
+    void emptyPalette();
+    void textExportGoldenBytes();
+    void textExportWithoutCollectionHasCodeAlone();
+    void saveThenLoad();
+    void load_data();
+    void load();
+    void laterChipReplacesEarlier();
+    void missingAndUnreadableFiles();
+    void noEntityOrNetworkLoading();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+
+private:
+    TestFolder m_folder;
+    QTemporaryDir m_files;
+};
+
+void TestPaletteFile::initTestCase()
+{
+    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    builder.addSystemWideCollection();
+    builder.addCollection(1, Alpha, QStringLiteral("Alpha & Co"), 1, QStringLiteral("ALPHA-SYS"));
+    builder.enableCollection(1);
+    builder.addCollection(2, Beta, QStringLiteral("Beta"), 2, QStringLiteral("BETA-SYS"));
+    builder.enableCollection(2);
+    for (const auto& [collectionId, pageId, pageIndex] :
+        { std::tuple { 1, 10, 3 }, std::tuple { 2, 20, 1 } }) {
+        CollectionBuilder::Page page;
+        page.id = pageId;
+        page.pageIndex = pageIndex;
+        page.names = QStringList { QStringLiteral("Card %1").arg(pageId) };
+        builder.addPage(page);
+        builder.mapPage(collectionId, pageId);
+    }
+    for (const ChipSpec& spec : Chips) {
+        CollectionBuilder::Row row;
+        row.id = spec.id;
+        row.pageId = spec.pageId;
+        row.rowIndex = spec.rowIndex;
+        row.code = QString::fromUtf8(spec.code);
+        row.names = QStringList { QString::fromUtf8(spec.name) };
+        row.red = 10;
+        builder.addRow(row);
+    }
+    QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    DBManager::s_preferredLookupFolder = m_folder.root();
+    QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
+}
+
+void TestPaletteFile::xmlGoldenBytes()
+{
+    const QByteArray expected = Bom
+        + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<velk-palette version=\"3.0\" system=\"multi-collection\">\n"
+          "\t<description>Kitchen &amp; &lt;hall&gt; \"\xC3\xA9\"\ttab</description>\n"
+          "\t<chips>\n"
+          "\t\t<chip row=\"0\" col=\"5\">\n"
+          "\t\t\t<entry uuid-of-collection=\"{a1000000-0000-0000-0000-0000000000a1}\" page-index=\"3\" "
+          "row-index=\"2\" color-code=\"B&lt;2&gt;&quot;\"/>\n"
+          "\t\t</chip>\n"
+          "\t\t<chip row=\"1\" col=\"0\">\n"
+          "\t\t\t<entry uuid-of-collection=\"{a1000000-0000-0000-0000-0000000000a1}\" page-index=\"3\" "
+          "row-index=\"1\" color-code=\"A-1\"/>\n"
+          "\t\t</chip>\n"
+          "\t\t<chip row=\"3\" col=\"2\">\n"
+          "\t\t\t<entry uuid-of-collection=\"{b2000000-0000-0000-0000-0000000000b2}\" page-index=\"1\" "
+          "row-index=\"1\" color-code=\"Z-9\"/>\n"
+          "\t\t</chip>\n"
+          "\t</chips>\n"
+          "</velk-palette>\n";
+    QCOMPARE(PaletteFileWriter::fileBytes(XmlPaletteFile, fixturePalette(), FixtureDescription), expected);
+}
+
+void TestPaletteFile::emptyPalette()
+{
+    const QByteArray expected = Bom
+        + "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<velk-palette version=\"3.0\" system=\"multi-collection\">\n"
+          "\t<description/>\n"
+          "\t<chips>\n"
+          "\t</chips>\n"
+          "</velk-palette>\n";
+    QCOMPARE(PaletteFileWriter::fileBytes(XmlPaletteFile, PaletteGrid(), QString()), expected);
+
+    // A text export of an empty palette writes nothing: an existing file stays as it was.
+    const QString path = m_files.filePath(QStringLiteral("existing.txt"));
+    QVERIFY(writeFile(path, "earlier export\n"));
+    QVERIFY(!PaletteFileWriter::save(TextExport, path, PaletteGrid(), QStringLiteral("ignored")));
+    QCOMPARE(readAll(path), QByteArray("earlier export\n"));
+    const QString fresh = m_files.filePath(QStringLiteral("fresh.txt"));
+    QVERIFY(!PaletteFileWriter::save(TextExport, fresh, PaletteGrid(), QString()));
+    QVERIFY(!QFile::exists(fresh));
+    QVERIFY(!PaletteFileWriter::save(static_cast<PaletteFileFormat>(2), fresh, fixturePalette(), QString()));
+    QVERIFY(!QFile::exists(fresh));
+}
+
+void TestPaletteFile::textExportGoldenBytes()
+{
+    const QString path = m_files.filePath(QStringLiteral("export.txt"));
+    QVERIFY(writeFile(path, QByteArray(4096, 'x'))); // a longer old file leaves no tail
+    QVERIFY(PaletteFileWriter::save(TextExport, path, fixturePalette(), FixtureDescription));
+    QCOMPARE(readAll(path), Bom + "Alpha & Co : B<2>\"\nAlpha & Co : A-1\nBeta : Z-9\n");
+}
+
+void TestPaletteFile::textExportWithoutCollectionHasCodeAlone()
+{
+    PaletteFileWriter::SavedCell cell;
+    cell.chip.code = QStringLiteral("LOST-1");
+    cell.chip.collectionId = 77; // no installed collection has this id
+    QCOMPARE(PaletteFileWriter::textExport({ cell }), QStringLiteral("LOST-1\n"));
+}
+
+void TestPaletteFile::saveThenLoad()
+{
+    const QString path = m_files.filePath(QStringLiteral("round.palette"));
+    QVERIFY(PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription));
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(result.version, QStringLiteral("3.0"));
+    QCOMPARE(result.system, QStringLiteral("multi-collection"));
+    QCOMPARE(result.description, FixtureDescription);
+    QCOMPARE(describe(result), (QStringList { "5,0=102", "0,1=101", "2,3=201" }));
+
+    PaletteGrid expected;
+    expected[0][5] = item(Alpha, 10, 102);
+    expected[1][0] = item(Alpha, 10, 101);
+    expected[3][2] = item(Beta, 20, 201);
+    const PaletteGrid cells = result.cells();
+    for (int row = 0; row < PaletteRows; ++row) {
+        for (int column = 0; column < PaletteColumns; ++column) {
+            QCOMPARE(cells[row][column].toString(), expected[row][column].toString());
+        }
+    }
+    QCOMPARE(result.chips.at(1).entry.code, QStringLiteral("A-1"));
+}
+
+void TestPaletteFile::load_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QStringList>("chips");
+
+    const QByteArray one = chips(chip("row=\"1\" col=\"2\"", entry(Alpha, 3, 1, "A-1")));
+    const QStringList found { "2,1=101" };
+    QTest::newRow("3.0") << paletteXml("3.0", "multi-collection", one) << Outcome::Accepted << found;
+    QTest::newRow("3.00") << paletteXml("3.00", "multi-collection", one) << Outcome::Accepted << found;
+    QTest::newRow("3.x counts as 3.0")
+        << paletteXml("3.x", "multi-collection", one) << Outcome::Accepted << found;
+    QTest::newRow("system in capitals")
+        << paletteXml("3.0", "MULTI-COLLECTION", one) << Outcome::Accepted << found;
+    QTest::newRow("3.1") << paletteXml("3.1", "multi-collection", one) << Outcome::Rejected << QStringList();
+    QTest::newRow("3") << paletteXml("3", "multi-collection", one) << Outcome::Rejected << QStringList();
+    QTest::newRow("3.0.1") << paletteXml("3.0.1", "multi-collection", one) << Outcome::Rejected
+                           << QStringList();
+    QTest::newRow("4.0") << paletteXml("4.0", "multi-collection", one) << Outcome::Rejected << QStringList();
+    QTest::newRow("3.0 of one collection")
+        << paletteXml("3.0", "ALPHA-SYS", one) << Outcome::Rejected << QStringList();
+    QTest::newRow("no version") << QByteArray(
+        "<velk-palette system=\"multi-collection\">" + one + "</velk-palette>")
+                                << Outcome::Rejected << QStringList();
+    QTest::newRow("no system") << QByteArray("<velk-palette version=\"3.0\">" + one + "</velk-palette>")
+                               << Outcome::Rejected << QStringList();
+    QTest::newRow("other root") << QByteArray("<palette version=\"3.0\" system=\"multi-collection\"/>")
+                                << Outcome::Rejected << QStringList();
+    QTest::newRow("not well-formed") << QByteArray("<velk-palette version=\"3.0\"") << Outcome::Rejected
+                                     << QStringList();
+    QTest::newRow("empty file") << QByteArray() << Outcome::Rejected << QStringList();
+    QTest::newRow("a text export") << QByteArray(Bom + "Alpha & Co : A-1\n") << Outcome::Rejected
+                                   << QStringList();
+
+    QTest::newRow("cells outside the palette are skipped") << paletteXml("3.0", "multi-collection",
+        chips(chip("row=\"4\" col=\"0\"", entry(Alpha, 3, 1, "A-1"))
+            + chip("row=\"0\" col=\"6\"", entry(Alpha, 3, 1, "A-1"))
+            + chip("row=\"-1\" col=\"0\"", entry(Alpha, 3, 1, "A-1"))
+            + chip("row=\"3\" col=\"5\"", entry(Alpha, 3, 2, "b&lt;2&gt;&quot;"))))
+                                                           << Outcome::Accepted << QStringList { "5,3=102" };
+    QTest::newRow("a chip without attributes lands in (0, 0)")
+        << paletteXml("3.0", "multi-collection", chips(chip("", entry(Alpha, 3, 1, "A-1"))))
+        << Outcome::Accepted << QStringList { "0,0=101" };
+    QTest::newRow("codes compare without case, other collections, unknown chips")
+        << paletteXml("3.0", "multi-collection",
+               chips(chip("row=\"0\" col=\"0\"", entry(Alpha, 3, 1, "a-1"))
+                   + chip("row=\"0\" col=\"1\"", entry(Alpha, 3, 1, "A-2"))
+                   + chip("row=\"0\" col=\"2\"", entry(Beta, 1, 1, "Z-9"))
+                   + chip("row=\"0\" col=\"3\"", entry(NotInstalled, 3, 1, "A-1"))
+                   + chip("row=\"0\" col=\"4\"", entry(Alpha, 4, 1, "A-1"))
+                   + chip("row=\"0\" col=\"5\"", entry(Alpha, 3, 9, "A-1"))))
+        << Outcome::Accepted << QStringList { "0,0=101", "1,0=-", "2,0=201", "3,0=-", "4,0=-", "5,0=-" };
+    QTest::newRow("first child must be an entry element") << paletteXml("3.0", "multi-collection",
+        chips(chip("row=\"0\" col=\"0\"", "<other/>" + entry(Alpha, 3, 1, "A-1"))
+            + chip("row=\"0\" col=\"1\"", "A-1")
+            + chip("row=\"0\" col=\"2\"",
+                "<ENTRY uuid-of-collection=\"" + Alpha.toString().toUtf8()
+                    + "\" page-index=\"3\" row-index=\"1\" color-code=\"A-1\"/>")))
+                                                          << Outcome::Accepted << QStringList { "2,0=101" };
+
+    // Version 2.0: one collection by system id, a search phrase per cell.
+    const QByteArray phrases
+        = chips(chip("row=\"0\" col=\"0\"", "a-1") + chip("row=\"0\" col=\"1\"", "B&lt;2&gt;&quot;")
+            + chip("row=\"1\" col=\"1\"", "Card 10") + chip("row=\"2\" col=\"1\"", "nowhere")
+            + chip("row=\"3\" col=\"1\"", "Z-9") + chip("row=\"3\" col=\"2\"", ""));
+    QTest::newRow("2.0 phrases") << paletteXml("2.0", "alpha-sys", phrases) << Outcome::Accepted
+                                 << QStringList { "0,0=101", "1,0=102", "1,1=-", "1,2=-", "1,3=-" };
+    QTest::newRow("2.0 of an unknown system")
+        << paletteXml("2.0", "GAMMA-SYS", phrases) << Outcome::Rejected << QStringList();
+    QTest::newRow("2.0 multi-collection")
+        << paletteXml("2.0", "multi-collection", phrases) << Outcome::Rejected << QStringList();
+}
+
+void TestPaletteFile::load()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_files.filePath(QStringLiteral("load.palette"));
+    QVERIFY(writeFile(path, bytes));
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QTEST(result.outcome, "outcome");
+    QTEST(describe(result), "chips");
+    if (result.outcome == Outcome::Accepted)
+        QCOMPARE(result.description, QStringLiteral("Mine"));
+    else
+        QVERIFY(!result.reason.isEmpty());
+}
+
+void TestPaletteFile::laterChipReplacesEarlier()
+{
+    const PaletteFileReader::Result result
+        = PaletteFileReader::readBytes(paletteXml("3.0", "multi-collection",
+            chips(chip("row=\"2\" col=\"4\"", entry(Alpha, 3, 1, "A-1"))
+                + chip("row=\"2\" col=\"4\"", entry(Beta, 1, 1, "Z-9"))
+                + chip("row=\"2\" col=\"4\"", entry(Beta, 1, 1, "unknown")))));
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(result.cells()[2][4].toString(), item(Beta, 20, 201).toString());
+    QVERIFY(!result.cells()[0][0].isFilled());
+}
+
+void TestPaletteFile::missingAndUnreadableFiles()
+{
+    QCOMPARE(PaletteFileReader::read(m_files.filePath(QStringLiteral("absent.palette"))).outcome,
+        Outcome::Missing);
+    QCOMPARE(PaletteFileReader::read(m_files.path()).outcome, Outcome::Unreadable); // a folder
+    if (geteuid() != 0) {
+        const QString locked = m_files.filePath(QStringLiteral("locked.palette"));
+        QVERIFY(writeFile(locked, paletteXml("3.0", "multi-collection", chips(QByteArray()))));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        QCOMPARE(PaletteFileReader::read(locked).outcome, Outcome::Unreadable);
+    }
+}
+
+// External entities are neither loaded nor expanded, and no DTD is fetched.
+void TestPaletteFile::noEntityOrNetworkLoading()
+{
+    const QString secret = m_files.filePath(QStringLiteral("secret.txt"));
+    QVERIFY(writeFile(secret, "SECRET"));
+    const QByteArray bytes
+        = "<?xml version=\"1.0\"?>\n<!DOCTYPE velk-palette SYSTEM \"http://127.0.0.1:9/palette.dtd\" "
+          "[<!ENTITY leak SYSTEM \"file://"
+        + secret.toUtf8()
+        + "\">]>\n<velk-palette version=\"3.0\" system=\"multi-collection\"><description>&leak;</description>"
+          "<chips/></velk-palette>";
+    const PaletteFileReader::Result result = PaletteFileReader::readBytes(bytes);
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QVERIFY2(!result.description.contains(QLatin1String("SECRET")), qPrintable(result.description));
+}
+
+void TestPaletteFile::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("folder missing") << "missing";
+    QTest::newRow("parent is a file") << "file";
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("file size limit (disk full)") << "size-limit";
+}
+
+void TestPaletteFile::failedSaveKeepsOldFile()
+{
+    QFETCH(QString, failure);
+    QTemporaryDir dir;
+    const QByteArray old = "old palette\n";
+    QString path = dir.filePath(QStringLiteral("mine.palette"));
+    QVERIFY(writeFile(path, old));
+
+    bool saved = true;
+    if (failure == "missing") {
+        const QString gone = dir.filePath(QStringLiteral("gone/mine.palette"));
+        saved = PaletteFileWriter::save(XmlPaletteFile, gone, fixturePalette(), FixtureDescription);
+        QVERIFY(!QFileInfo::exists(gone));
+    } else if (failure == "file") {
+        path = dir.filePath(QStringLiteral("mine.palette/inner.palette"));
+        saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
+        path = dir.filePath(QStringLiteral("mine.palette"));
+    } else if (failure == "read-only") {
+        if (geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
+        QFile::setPermissions(
+            dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    } else {
+        // Writing past 64 bytes fails with EFBIG, as on a full disk.
+        rlimit original {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = original;
+        small.rlim_cur = 64;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
+        setrlimit(RLIMIT_FSIZE, &original);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "mine.palette" });
+}
+
+QTEST_GUILESS_MAIN(TestPaletteFile)
+#include "tst_palettefile.moc"
