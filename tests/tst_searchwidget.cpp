@@ -71,6 +71,7 @@ private slots:
     void completerFollowsTheCollection();
     void rollButtonsEmitTheirRolls();
     void heldRollButtonRepeats();
+    void missingImagesGiveNoNegativeWidth();
 
 private:
     void switchTo(const QUuid& collection);
@@ -342,6 +343,32 @@ void TestSearchWidget::heldRollButtonRepeats()
     QTest::mouseRelease(forward, Qt::LeftButton);
     for (const auto& arguments : rolled)
         QCOMPARE(arguments.at(0).value<Direction>(), Forward);
+}
+
+// Without theme images the glass placeholder is as large as the widget (210 x 26) and the roll
+// buttons take the placeholder of a new child's size: the line keeps a width of 0.
+void TestSearchWidget::missingImagesGiveNoNegativeWidth()
+{
+    TestFolder bare;
+    {
+        CollectionBuilder builder(bare.databasePath(QStringLiteral("a.db")));
+        builder.addSystemWideCollection();
+        builder.addCollection(1, Bare, QStringLiteral("Bare"), 1);
+        builder.enableCollection(1);
+        QVERIFY(builder.isOk());
+    }
+    DBManager::s_preferredLookupFolder = bare.root();
+    DBManager::s_installed_collections.clear();
+    {
+        SearchWidget widget(nullptr);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QCOMPARE(widget.phraseEdit()->width(), 0);
+        QVERIFY(!grabbed(widget).isNull());
+    }
+    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_installed_collections.clear();
+    QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 }
 
 QTEST_MAIN(TestSearchWidget)

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QConicalGradient>
+#include <QFont>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -26,6 +27,7 @@ constexpr QSize MoodSize(23, 21);
 constexpr QSize TickSize(12, 11);
 constexpr QSize DisabledSize(11, 11);
 constexpr QSize IconSize(16, 16);
+constexpr QSize MadeToOrderSize(96, 50);
 const QColor Light(235, 238, 242);
 const QColor Dim(160, 166, 178);
 
@@ -134,7 +136,27 @@ void drawDeviceButton(QPainter& painter)
     painter.drawEllipse(QPointF(8, 11), 1.5, 1.5);
 }
 
+// Grey hatching with the letters "MTO".
+void drawMadeToOrder(QPainter& painter)
+{
+    painter.fillRect(QRect(QPoint(0, 0), MadeToOrderSize), QColor(70, 74, 84));
+    painter.setPen(QPen(QColor(100, 106, 118), 3));
+    for (int x = -MadeToOrderSize.height(); x < MadeToOrderSize.width(); x += 10)
+        painter.drawLine(x, MadeToOrderSize.height(), x + MadeToOrderSize.height(), 0);
+    QFont font;
+    font.setPixelSize(18);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Light);
+    painter.drawText(QRect(QPoint(0, 0), MadeToOrderSize), Qt::AlignCenter, QStringLiteral("MTO"));
+}
+
 } // namespace
+
+QByteArray demoMadeToOrderImage()
+{
+    return drawn(MadeToOrderSize, drawMadeToOrder);
+}
 
 QList<QPair<QString, QByteArray>> demoPanelThemeImages()
 {

@@ -1,9 +1,12 @@
 #include "DemoPastelCollection.h"
 
+#include "DemoImages.h"
+#include "DemoPanelImages.h"
 #include "DemoSchemes.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "config/Theme.h"
 #include "palette/ColorManager.h"
 
 #include <QColor>
@@ -25,19 +28,20 @@ constexpr int ChipsPerCard = 7;
 constexpr int FirstMadeToOrderChip = 6;
 constexpr int SegmentDegrees = 360 / SegmentCount;
 
+// Named after the hue of the segment's angle, from 90 degrees down in steps of 30.
 const char* const PastelNames[SegmentCount] = {
-    "Buttercup",
     "Pistachio",
-    "Celery",
-    "Sage",
-    "Seafoam",
-    "Powder",
-    "Periwinkle",
-    "Lilac",
-    "Orchid Mist",
+    "Buttercup",
+    "Apricot",
     "Blush",
-    "Peach",
-    "Apricot Cream",
+    "Rose Quartz",
+    "Orchid Mist",
+    "Lilac",
+    "Periwinkle",
+    "Powder",
+    "Seafoam",
+    "Mint",
+    "Celery",
 };
 
 // Segments run clockwise from twelve o'clock; each takes the hue the wheel shows at its angle.
@@ -114,6 +118,8 @@ bool writePastelDemo(const QString& path)
         builder.addSetting(PastelCollectionId, QLatin1String(key), value);
     for (const auto& [key, text] : demoInterfaceTexts())
         builder.addText(PastelCollectionId, key, text);
+    builder.addTheme(PastelCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
+    builder.addTheme(PastelCollectionId, QLatin1String(Quarel::Theme::KeyOfMtoImage), demoMadeToOrderImage());
     writeCards(builder);
     addDemoPellundSchemes(builder, PastelCollectionId, SegmentCount);
     builder.commit();
