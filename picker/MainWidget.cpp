@@ -6,7 +6,9 @@
 #include "config/Theme.h"
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
@@ -62,6 +64,10 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_colorSchemer->hide();
     m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
     m_colorSchemerPellunde->hide();
+    m_colorTrendora = new ColorTrendoraWidget(this);
+    m_colorTrendora->hide();
+    m_textures = new TexturesWidget(this);
+    m_textures->hide();
     m_products = new ProductsWidget(this);
     m_products->hide();
     m_myPalette = new MyPaletteWidget(this);
@@ -212,6 +218,10 @@ void MainWidget::connectPanels()
         &ColorSchemerWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
         &ColorSchemerPellundeWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_colorTrendora,
+        &ColorTrendoraWidget::selectedCollectionChanged);
+    connect(
+        this, &MainWidget::selectedCollectionChanged, m_textures, &TexturesWidget::selectedCollectionChanged);
     connect(
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,

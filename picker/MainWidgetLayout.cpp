@@ -9,7 +9,9 @@
 #include "database/DBManager.h"
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
@@ -142,6 +144,8 @@ void MainWidget::recalculateLayout()
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
     m_colorSchemer->setGeometry(page);
     m_colorSchemerPellunde->setGeometry(page);
+    m_colorTrendora->setGeometry(page);
+    m_textures->setGeometry(page);
     m_products->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
@@ -189,6 +193,8 @@ void MainWidget::displayTabPageFor(TabBarPage page)
 {
     m_colorSchemer->hide();
     m_colorSchemerPellunde->hide();
+    m_colorTrendora->hide();
+    m_textures->hide();
     m_products->hide();
     switch (page) {
     case PageOfColorSchemes:
@@ -205,6 +211,14 @@ void MainWidget::displayTabPageFor(TabBarPage page)
         break;
     case PageOfProducts:
         m_products->show();
+        break;
+    case PageOfColorTrendora:
+        m_colorTrendora->show();
+        m_colorTrendora->doResize(QRect(0, 0, m_colorTrendora->width(), m_colorTrendora->height()));
+        break;
+    case PageOfTextures:
+        m_textures->show();
+        m_textures->doResize(QRect(0, 0, m_textures->width(), m_textures->height()));
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "DemoPastelCollection.h"
 #include "DemoSchemes.h"
 #include "DemoTexts.h"
+#include "DemoTrendsTextures.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "config/Theme.h"
@@ -91,6 +92,9 @@ bool writeSystemWide(const QString& path)
         builder.addTheme(0, key, image);
     for (const auto& [key, image] : demoSchemeThemeImages())
         builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoTrendGroupImages())
+        builder.addTheme(0, key, image);
+    builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
     builder.commit();
     if (!builder.isOk())
@@ -134,8 +138,10 @@ QStringList namesOf(int segment, int card)
     return { QStringLiteral("%1 card %2").arg(hue).arg(card + 1) };
 }
 
-void writeCards(CollectionBuilder& builder)
+// Answers the card ids in card order.
+QList<qint64> writeCards(CollectionBuilder& builder)
 {
+    QList<qint64> cardIds;
     int pageIndex = 0;
     for (int segment = 1; segment <= SegmentCount; ++segment) {
         const int hue = (segment - 1) * HueStep;
@@ -148,6 +154,7 @@ void writeCards(CollectionBuilder& builder)
             page.mood = moodOf(segment, card);
             page.names = namesOf(segment, card);
             const qint64 pageId = builder.addPage(page);
+            cardIds << pageId;
             builder.mapPage(DemoCollectionId, pageId);
             for (int chip = 1; chip <= chipCountOf(pageIndex); ++chip) {
                 const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * ChipBrightnessStep);
@@ -174,6 +181,7 @@ void writeCards(CollectionBuilder& builder)
             }
         }
     }
+    return cardIds;
 }
 
 bool writeDemo(const QString& path)
@@ -198,7 +206,7 @@ bool writeDemo(const QString& path)
         return false;
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
-    writeCards(builder);
+    addDemoTrendsAndTextures(builder, DemoCollectionId, writeCards(builder));
     addDemoColorToColorSchemes(builder, DemoCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
