@@ -1,20 +1,24 @@
-# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [SCENARIOS <arg...>])
+# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [SCENARIOS <arg...>] [XVFB])
 # Builds one QtTest executable. Without SCENARIOS it is registered once; with
 # SCENARIOS each value becomes its own CTest entry running the executable with
 # that value as its test function, so tests touching process-wide state get a
-# fresh process each.
+# fresh process each. XVFB runs it on a private X server instead of the offscreen platform.
 function(add_qt_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SCENARIOS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;SCENARIOS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8")
+    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" ${ZUVOSKU_SANITIZER_ENV})
+    set(command ${name})
+    if(ARG_XVFB)
+        set(command ${PROJECT_SOURCE_DIR}/tests/e2e/xvfb-session.sh $<TARGET_FILE:${name}>)
+    endif()
     if(ARG_SCENARIOS)
         foreach(scenario IN LISTS ARG_SCENARIOS)
-            add_test(NAME ${name}:${scenario} COMMAND ${name} ${scenario})
+            add_test(NAME ${name}:${scenario} COMMAND ${command} ${scenario})
             set_tests_properties(${name}:${scenario} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
         endforeach()
     else()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${command})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
     endif()
 endfunction()

@@ -5,6 +5,7 @@
 
 #include "config/CollectionSettingKeys.h"
 #include "database/Collection.h"
+#include "database/CollectionConnection.h"
 #include "database/DBStructure.h"
 
 #include <QDebug>
@@ -20,7 +21,6 @@ namespace Quarel {
 
 namespace {
 
-const QString ReadOnlyOption = QStringLiteral("QSQLITE_OPEN_READONLY");
 const QString EnumeratorConnection = QStringLiteral("collectionEnumerator");
 const QString ResourcesFolder = QStringLiteral("Contents/Resources");
 const QString DatabaseFilePattern = QStringLiteral("*.db");
@@ -34,14 +34,6 @@ const QString CollectionByUuidStatement
     = QStringLiteral("SELECT * FROM COLLECTION C WHERE C.UUID = '%1' COLLATE NOCASE");
 // Reads the schema, so that a file which is no database fails here and not in a later query.
 const QString SchemaProbeStatement = QStringLiteral("SELECT COUNT(*) FROM sqlite_master");
-
-QSqlDatabase addReadOnlyConnection(const QString& connectionName, const QString& path)
-{
-    QSqlDatabase database = QSqlDatabase::addDatabase(DBManager::DriverName, connectionName);
-    database.setDatabaseName(path);
-    database.setConnectOptions(ReadOnlyOption);
-    return database;
-}
 
 DBManager::CollectionInfo collectionInfoFromRow(const QSqlRecord& row, const QString& path)
 {
@@ -104,8 +96,9 @@ int DBManager::GetInstalledCollections(CollectionRegistry& registry, bool emptyF
 void DBManager::registerDatabaseFile(CollectionRegistry& registry, const QString& path)
 {
     {
-        QSqlDatabase database = addReadOnlyConnection(EnumeratorConnection, path);
-        if (database.open() && database.tables().contains(CollectionTable, Qt::CaseInsensitive)) {
+        QSqlDatabase database = CollectionConnection::add(EnumeratorConnection, path);
+        if (CollectionConnection::open(database)
+            && database.tables().contains(CollectionTable, Qt::CaseInsensitive)) {
             QSqlQuery query(database);
             query.setForwardOnly(true);
             const QString statement
@@ -179,8 +172,8 @@ bool DBManager::openConnection(const QString& path)
 {
     bool opened = false;
     {
-        QSqlDatabase database = addReadOnlyConnection(path, path);
-        if (database.open()) {
+        QSqlDatabase database = CollectionConnection::add(path, path);
+        if (CollectionConnection::open(database)) {
             QSqlQuery probe(database);
             opened = probe.exec(SchemaProbeStatement);
         }
@@ -199,6 +192,7 @@ int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& data
     if (result != Success)
         return result;
     database = QSqlDatabase::database(s_installed_collections.value(collection).pathAndSystemId.first, true);
+    CollectionConnection::boundStatements(database); // again, in case the connection was reopened
     return Success;
 }
 

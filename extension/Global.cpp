@@ -6,6 +6,7 @@
 #include "picker/MainWidget.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QSqlDatabase>
 
@@ -26,6 +27,13 @@ QWidget* Global::g_hostWindowWidget = nullptr;
 namespace {
 constexpr int ResultNoDriver = -1;
 constexpr int ResultNoCollection = -3;
+
+// Start-up fails silently for the user; one debug line names the cause.
+int failed(int code, const QString& cause)
+{
+    qDebug().noquote() << QStringLiteral("Start-up failed (%1): %2.").arg(code).arg(cause);
+    return code;
+}
 } // namespace
 
 int Global::InitializePrerequisites(const QString& bundlePath, const QString& dataPath)
@@ -34,12 +42,14 @@ int Global::InitializePrerequisites(const QString& bundlePath, const QString& da
     g_modulePath = bundlePath;
     DBManager::s_preferredLookupFolder = dataPath;
     if (!QSqlDatabase::isDriverAvailable(DBManager::DriverName))
-        return ResultNoDriver;
+        return failed(
+            ResultNoDriver, QStringLiteral("the SQL driver %1 is not available").arg(DBManager::DriverName));
     if (DBManager::HasInstalledCollections() == DBManager::NoCollectionsInstalled)
-        return ResultNoCollection;
+        return failed(ResultNoCollection, QStringLiteral("no readable collection in \"%1\"").arg(dataPath));
     const QList<QUuid> installed = DBManager::GetInstalledCollectionUuidsInOrder();
     if (installed.isEmpty())
-        return ResultNoCollection;
+        return failed(ResultNoCollection,
+            QStringLiteral("only the system-wide collection is installed in \"%1\"").arg(dataPath));
     const qint64 pid = QCoreApplication::applicationPid();
     // A stored collection that is null or no longer installed is replaced as well.
     const QUuid stored = Settings::uuidOfLastUsedCollection();
@@ -55,10 +65,14 @@ int Global::InitializePrerequisites(const QString& bundlePath, const QString& da
 
 QIcon Global::getIcon()
 {
-    QIcon icon(QStringLiteral(":/image/ui/icon_16.png"));
-    for (const char* size : { "32", "48", "64" })
-        icon.addFile(QStringLiteral(":/image/ui/icon_%1.png").arg(QLatin1String(size)), QSize(),
-            QIcon::Normal, QIcon::Off);
+    // Built once: a fresh icon per window would leave its rendered copies in the pixmap cache.
+    static const QIcon icon = [] {
+        QIcon built(QStringLiteral(":/image/ui/icon_16.png"));
+        for (const char* size : { "32", "48", "64" })
+            built.addFile(QStringLiteral(":/image/ui/icon_%1.png").arg(QLatin1String(size)), QSize(),
+                QIcon::Normal, QIcon::Off);
+        return built;
+    }();
     return icon;
 }
 

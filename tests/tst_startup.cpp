@@ -3,6 +3,7 @@
 #include "extension/FileManager.h"
 #include "extension/Global.h"
 
+#include "support/DebugLog.h"
 #include "support/PickerFixture.h"
 
 #include <QApplication>
@@ -36,15 +37,23 @@ private slots:
 void TestStartup::onlySystemWideInstalled()
 {
     PickerFixture fixture;
-    QCOMPARE(Global::InitializePrerequisites(QStringLiteral("/bundle"), fixture.systemWideOnlyFolder()), -3);
+    const QString folder = fixture.systemWideOnlyFolder();
+    DebugLog log;
+    QCOMPARE(Global::InitializePrerequisites(QStringLiteral("/bundle"), folder), -3);
     QCOMPARE(Global::g_modulePath, QStringLiteral("/bundle"));
+    QCOMPARE(log.messages(),
+        { QStringLiteral("Start-up failed (-3): only the system-wide collection is installed in \"%1\".")
+                .arg(folder) });
 }
 
 void TestStartup::nothingInstalled()
 {
     QTemporaryDir empty;
+    DebugLog log;
     QCOMPARE(Global::InitializePrerequisites(QString(), empty.path()), -3);
     QVERIFY(QDir(empty.path()).isEmpty());
+    QCOMPARE(log.messages(),
+        { QStringLiteral("Start-up failed (-3): no readable collection in \"%1\".").arg(empty.path()) });
 }
 
 void TestStartup::newProcessStartsWithFirstCollection()
@@ -52,7 +61,9 @@ void TestStartup::newProcessStartsWithFirstCollection()
     PickerFixture fixture;
     Settings::setHostApplicationPid(QCoreApplication::applicationPid() + 1);
     Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    DebugLog log;
     QCOMPARE(Global::InitializePrerequisites(QString(), fixture.dataFolder()), 0);
+    QCOMPARE(log.messages(), {}); // success is silent
     QCOMPARE(Settings::uuidOfLastUsedCollection(), PickerFixture::CollectionA);
     QCOMPARE(Settings::hostApplicationPid(), QCoreApplication::applicationPid());
 }
@@ -89,7 +100,10 @@ void TestStartup::withoutSqlDriver()
     PickerFixture fixture;
     QTemporaryDir noPlugins;
     QCoreApplication::setLibraryPaths({ noPlugins.path() });
+    DebugLog log;
     QCOMPARE(Global::InitializePrerequisites(QString(), fixture.dataFolder()), -1);
+    QCOMPARE(
+        log.messages(), { QStringLiteral("Start-up failed (-1): the SQL driver QSQLITE is not available.") });
 }
 
 void TestStartup::bundleFolder_data()

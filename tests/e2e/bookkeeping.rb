@@ -15,7 +15,7 @@ File.write(store, "[General]\nHostApplicationPID=1\nUuidOfLastUsedCollection={00
 
 host = "require 'Zuvosku'; print(Process.pid) if defined?(Zuvosku)"
 2.times do |run|
-  pid = IO.popen(["ruby", "-I", ENV.fetch("ZUVOSKU_MODULE_DIR"), "-e", host], &:read).to_i
+  pid = IO.popen(ruby_command("-e", host), &:read).to_i
   check("run #{run + 1} started", pid.positive?, true)
   check("run #{run + 1} stored its process id", stored(store, "HostApplicationPID").to_i, pid)
   check("run #{run + 1} made the first collection current", stored(store, "UuidOfLastUsedCollection")&.downcase,

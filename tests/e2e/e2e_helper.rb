@@ -2,6 +2,14 @@
 # and offers checks that end the process with a failure.
 $LOAD_PATH.unshift(ENV.fetch("ZUVOSKU_MODULE_DIR"))
 HERE = File.expand_path(__dir__)
+# A preloaded sanitizer runtime is for ruby only, never for the tools it starts.
+RUBY_PRELOAD = ENV.delete("LD_PRELOAD")
+
+# Command line of another host process that loads the extension.
+def ruby_command(*args)
+  env = RUBY_PRELOAD ? ["env", "LD_PRELOAD=#{RUBY_PRELOAD}"] : []
+  [*env, "ruby", "-I", ENV.fetch("ZUVOSKU_MODULE_DIR"), *args]
+end
 
 $failures = 0
 def check(label, actual, expected)

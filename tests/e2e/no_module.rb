@@ -3,7 +3,6 @@
 require_relative "e2e_helper"
 require "find"
 require "open3"
-require "rbconfig"
 
 # Every file below the settings folder and the data folders, with size and time.
 def snapshot
@@ -22,7 +21,7 @@ host = <<~RUBY
 RUBY
 
 before = snapshot
-out, err, status = Open3.capture3(RbConfig.ruby, "-I", ENV.fetch("ZUVOSKU_MODULE_DIR"), "-e", host)
+out, err, status = Open3.capture3(*ruby_command("-e", host))
 check("host not killed by a signal", status.termsig, nil)
 check("host exit status", status.exitstatus, 0)
 check("module not defined", out, "nil")

@@ -1,0 +1,274 @@
+#include "installer/PinverkSearch.h"
+
+#include "installer/IcuRegex.h"
+#include "installer/NTSynchronousTask.h"
+#include "installer/PinverkConstants.h"
+#include "installer/Predicate.h"
+#include "installer/PropertyList.h"
+#include "installer/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <functional>
+
+namespace Quarel {
+
+namespace {
+
+constexpr int VersionParts = 4;
+constexpr int VersionPartBits = 16;
+const QString LaunchServicesDumpArgument = QStringLiteral("-dump");
+const QString SystemProfilerPattern = QStringLiteral("^\\s*Location\\:\\s+(.+)/(%1?)$");
+const QString LaunchServicesPattern = QStringLiteral("^\\s+path\\:\\s*(.+)/(%1)/?$");
+const QString RecordEndPattern = QStringLiteral("^\\s*----------.+$");
+const QString RecordStartPattern = QStringLiteral("^\\s*bundle\\s*id\\:\\s*.+$");
+
+std::optional<QString> stringValue(const QVariantMap& map, const char* key)
+{
+    const QVariant value = map.value(QLatin1String(key));
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+// A regular expression for one source; false (logged) when it does not compile or lacks the groups
+// the source reads.
+bool compiled(const IcuRegex& regex, int groups, const QString& source)
+{
+    if (regex.isValid() && regex.captureGroupCount() >= groups)
+        return true;
+    SystemLog::write(QStringLiteral("%1: %2").arg(
+        source, regex.isValid() ? QStringLiteral("the expression has no capture group") : regex.errorText()));
+    return false;
+}
+
+// The relative path of the first entry below `folder` (depth first, names in order, symbolic links
+// not followed) that `regex` matches.
+std::optional<QString> firstMatchingEntry(
+    const QString& folder, const QString& relative, const IcuRegex& regex)
+{
+    const QDir dir(relative.isEmpty() ? folder : folder + u'/' + relative);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString path = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
+        if (regex.findIn(path))
+            return path;
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (auto found = firstMatchingEntry(folder, path, regex))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+// A part of a version: a plain decimal integer, else 0.
+quint64 versionPart(const QString& part)
+{
+    const QStringView digits
+        = part.startsWith(u'-') || part.startsWith(u'+') ? QStringView(part).mid(1) : part;
+    if (digits.isEmpty())
+        return 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return 0;
+    }
+    bool ok = false;
+    const qint64 value = part.toLongLong(&ok, 10);
+    return ok ? quint64(value) : 0;
+}
+
+// Folds the version values of `info`; false, with the reason, when one of them is not a text.
+bool foldVersions(QVariantMap& info, QString& error)
+{
+    for (const char* key : { PVKInfoPlist_CFBundleShortVersionString, PVKInfoPlist_CFBundleVersion }) {
+        const auto found = info.find(QLatin1String(key));
+        if (found == info.end())
+            continue;
+        if (found->typeId() != QMetaType::QString) {
+            error = QStringLiteral("%1 is not a text").arg(QLatin1String(key));
+            return false;
+        }
+        *found = PinverkSearch::foldVersion(found->toString());
+    }
+    return true;
+}
+
+} // namespace
+
+PinverkSearch::PinverkSearch(const InstallerEnvironment& environment)
+    : m_environment(environment)
+{ }
+
+std::optional<PinverkSearch::Rule> PinverkSearch::readRule(const Bundle& package)
+{
+    const QString path = package.pathForResource(
+        QLatin1String(PVKInstallScriptResourceName), QLatin1String(PVKInstallScriptResourceType));
+    const QVariant root = path.isEmpty() ? QVariant() : PropertyList::fromFile(path);
+    const QVariant ruleValue = root.toMap().value(QLatin1String(PVK_IS_ApplicationRule));
+    if (ruleValue.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QVariantMap map = ruleValue.toMap();
+    const std::optional<QString> bundleNameRegex = stringValue(map, PVK_IS_AppBundleNameRegex);
+    if (!bundleNameRegex || bundleNameRegex->isEmpty()) {
+        SystemLog::write(QStringLiteral("The application rule has no \"%1\"")
+                             .arg(QLatin1String(PVK_IS_AppBundleNameRegex)));
+        return std::nullopt;
+    }
+    Rule rule;
+    rule.bundleNameRegex = *bundleNameRegex;
+    rule.predicate = stringValue(map, PVK_IS_AppBundleInfoPlistPredicate);
+    rule.scriptName = stringValue(map, PVK_IS_TargetAppPathEchoShellScriptName);
+    rule.registryEntryRegex = stringValue(map, PVK_IS_VPDEntryRegex);
+    return rule;
+}
+
+PinverkSearch::Outcome PinverkSearch::run(const Bundle& package) const
+{
+    Outcome outcome;
+    try {
+        const std::optional<Rule> rule = readRule(package);
+        if (!rule)
+            return outcome;
+        outcome.scriptName = rule->scriptName;
+        searchRegistry(*rule, outcome.candidates);
+        if (outcome.candidates.isEmpty())
+            searchSystemProfiler(*rule, outcome.candidates);
+        if (outcome.candidates.isEmpty())
+            searchLaunchServices(*rule, outcome.candidates);
+        filter(*rule, outcome.candidates);
+        outcome.fillList = !outcome.candidates.isEmpty() && outcome.scriptName.has_value();
+    } catch (const std::exception& exception) {
+        SystemLog::write(QStringLiteral("The search for the application failed: %1")
+                             .arg(QString::fromLocal8Bit(exception.what())));
+        outcome.candidates.clear();
+        outcome.fillList = false;
+    }
+    return outcome;
+}
+
+void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& candidates) const
+{
+    if (!rule.registryEntryRegex)
+        return;
+    QFile file(m_environment.registryFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return;
+    const QStringList entries = lines(file.readAll());
+    const IcuRegex entryRegex(*rule.registryEntryRegex);
+    const IcuRegex bundleRegex(rule.bundleNameRegex);
+    const QString source = QStringLiteral("Installer registry file");
+    if (!compiled(entryRegex, 1, source) || !compiled(bundleRegex, 0, source))
+        return;
+    for (const QString& line : entries) {
+        const std::optional<QString> folder = entryRegex.firstMatchGroup(line, 1);
+        if (!folder || folder->isEmpty() || !QFileInfo(*folder).isDir())
+            continue;
+        if (const auto bundleName = firstMatchingEntry(*folder, QString(), bundleRegex))
+            candidates.append({ *folder, *bundleName });
+    }
+}
+
+QStringList PinverkSearch::toolOutput(const QString& program, const QString& argument) const
+{
+    const std::optional<QByteArray> output
+        = NTSynchronousTask::task(program, QString(), { argument }, std::nullopt);
+    return output ? lines(*output) : QStringList();
+}
+
+void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const
+{
+    const QStringList output
+        = toolOutput(m_environment.systemProfiler, QLatin1String(PVK_SystemProfilerApplicationsDataType));
+    if (output.isEmpty())
+        return;
+    const IcuRegex location(SystemProfilerPattern.arg(rule.bundleNameRegex));
+    if (!compiled(location, 2, QStringLiteral("System profiler")))
+        return;
+    for (const QString& line : output) {
+        const auto folder = location.firstMatchGroup(line, 1);
+        if (folder)
+            candidates.append({ *folder, location.firstMatchGroup(line, 2).value_or(QString()) });
+    }
+}
+
+void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const
+{
+    const QStringList output = toolOutput(m_environment.launchServicesRegister, LaunchServicesDumpArgument);
+    if (output.isEmpty())
+        return;
+    const IcuRegex path(LaunchServicesPattern.arg(rule.bundleNameRegex));
+    if (!compiled(path, 2, QStringLiteral("Launch services")))
+        return;
+    const IcuRegex recordEnd(RecordEndPattern);
+    const IcuRegex recordStart(RecordStartPattern);
+    bool insideRecord = false;
+    for (const QString& line : output) {
+        if (recordEnd.findIn(line)) {
+            insideRecord = false;
+        } else if (recordStart.findIn(line)) {
+            insideRecord = true;
+        } else if (insideRecord) {
+            if (const auto folder = path.firstMatchGroup(line, 1))
+                candidates.append({ *folder, path.firstMatchGroup(line, 2).value_or(QString()) });
+        }
+    }
+}
+
+void PinverkSearch::filter(const Rule& rule, QList<PinverkCandidate>& candidates)
+{
+    QString parseError = QStringLiteral("no predicate");
+    const std::optional<Predicate> predicate
+        = rule.predicate ? Predicate::parse(*rule.predicate, &parseError) : std::nullopt;
+    for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
+        const PinverkCandidate& candidate = candidates.at(i);
+        const QString bundlePath = candidate.folder + u'/' + candidate.bundleName;
+        const std::optional<Bundle> bundle = Bundle::open(bundlePath);
+        if (!bundle) {
+            candidates.removeAt(i);
+            continue;
+        }
+        QString error;
+        std::optional<QVariantMap> info = bundle->infoDictionary();
+        if (!info) {
+            error = QStringLiteral("cannot read its information dictionary");
+        } else if (foldVersions(*info, error)) {
+            if (!predicate) {
+                error = QStringLiteral("cannot parse the predicate \"%1\": %2")
+                            .arg(rule.predicate.value_or(QString()), parseError);
+            } else if (const std::optional<bool> accepted = predicate->evaluate(*info, &error)) {
+                if (!*accepted)
+                    candidates.removeAt(i);
+                continue;
+            }
+        }
+        SystemLog::write(QStringLiteral("%1: %2").arg(bundlePath, error));
+        candidates.removeAt(i);
+    }
+}
+
+quint64 PinverkSearch::foldVersion(const QString& version)
+{
+    QStringList parts = version.split(u'.');
+    while (parts.size() < VersionParts)
+        parts << QStringLiteral("0");
+    parts = parts.mid(0, VersionParts);
+    quint64 value = 0;
+    for (const QString& part : parts)
+        value = (value << VersionPartBits) + versionPart(part);
+    return value;
+}
+
+QStringList PinverkSearch::lines(const QByteArray& output)
+{
+    QStringList result = QString::fromUtf8(output).split(u'\n');
+    for (QString& line : result) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return result;
+}
+
+} // namespace Quarel

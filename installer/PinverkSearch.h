@@ -1,0 +1,75 @@
+#pragma once
+
+#include "installer/Bundle.h"
+#include "installer/InstallerEnvironment.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Quarel {
+
+// One folder found for the application, with the name of the bundle found in it.
+struct PinverkCandidate
+{
+    QString folder;
+    QString bundleName;
+    bool operator==(const PinverkCandidate& other) const
+    {
+        return folder == other.folder && bundleName == other.bundleName;
+    }
+};
+
+// The search for the application that a package's rule describes: the installer registry file, the
+// system profiler's application list and the launch-services dump, asked in turn until one yields
+// candidates, then the candidates whose information dictionary satisfies the rule's predicate. Touches
+// no view; runs on any thread.
+class PinverkSearch
+{
+public:
+    struct Rule
+    {
+        QString bundleNameRegex;
+        std::optional<QString> predicate;
+        std::optional<QString> scriptName;
+        std::optional<QString> registryEntryRegex;
+    };
+
+    struct Outcome
+    {
+        QList<PinverkCandidate> candidates;
+        std::optional<QString> scriptName;
+        // Whether the pane offers the candidates and writes the script.
+        bool fillList = false;
+    };
+
+    explicit PinverkSearch(const InstallerEnvironment& environment);
+
+    Outcome run(const Bundle& package) const;
+
+    // Nothing when the package has no rule or the rule names no bundle regex.
+    static std::optional<Rule> readRule(const Bundle& package);
+
+    void searchRegistry(const Rule& rule, QList<PinverkCandidate>& candidates) const;
+    void searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const;
+    void searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const;
+    // Keeps the candidates whose bundle exists and whose information dictionary, with its versions
+    // folded, satisfies the rule's predicate; the rest are removed (errors are logged).
+    static void filter(const Rule& rule, QList<PinverkCandidate>& candidates);
+
+    // "a.b.c.d" as a×2^48 + b×2^32 + c×2^16 + d: missing parts are 0, parts after the fourth are
+    // ignored, a part that is not a decimal integer counts as 0 and a part of 65536 or more spills over.
+    static quint64 foldVersion(const QString& version);
+    // Tool output as lines: UTF-8 (invalid bytes replaced), split at line feeds, one trailing carriage
+    // return dropped from each line.
+    static QStringList lines(const QByteArray& output);
+
+private:
+    QStringList toolOutput(const QString& program, const QString& argument) const;
+
+    InstallerEnvironment m_environment;
+};
+
+} // namespace Quarel

@@ -1,0 +1,178 @@
+#include "installer/PropertyList.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <plist/plist.h>
+
+namespace Quarel {
+
+namespace {
+
+// Seconds between the Unix epoch and the property-list epoch (2001-01-01).
+constexpr qint64 PlistEpochOffset = 978307200;
+
+struct PlistDeleter
+{
+    void operator()(plist_t node) const { plist_free(node); }
+};
+using PlistPtr = std::unique_ptr<void, PlistDeleter>;
+
+QString takeString(char* text)
+{
+    const QString result = text ? QString::fromUtf8(text) : QString();
+    std::free(text);
+    return result;
+}
+
+QVariant toVariant(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return bool(value);
+    }
+    case PLIST_UINT: {
+        uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        if (value <= uint64_t(std::numeric_limits<qint64>::max()))
+            return qint64(value);
+        return quint64(value);
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        return value;
+    }
+    case PLIST_STRING: {
+        // Read in place: the copying getter asserts on a string holding a NUL. The text ends at the
+        // first NUL, as a C string would.
+        uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        const QByteArray bytes(text, text ? qsizetype(length) : 0);
+        const qsizetype end = bytes.indexOf('\0');
+        return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    }
+    case PLIST_DATA: {
+        uint64_t length = 0;
+        const char* bytes = plist_get_data_ptr(node, &length);
+        return QByteArray(bytes, bytes ? qsizetype(length) : 0);
+    }
+    case PLIST_DATE: {
+        int32_t seconds = 0;
+        int32_t microseconds = 0;
+        plist_get_date_val(node, &seconds, &microseconds);
+        return QDateTime::fromMSecsSinceEpoch(
+            (qint64(seconds) + PlistEpochOffset) * 1000 + microseconds / 1000, Qt::UTC);
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t count = plist_array_get_size(node);
+        for (uint32_t i = 0; i < count; ++i)
+            list << toVariant(plist_array_get_item(node, i));
+        return list;
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter iter = nullptr;
+        plist_dict_new_iter(node, &iter);
+        for (;;) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iter, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            map.insert(takeString(key), toVariant(value));
+        }
+        std::free(iter);
+        return map;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+plist_t fromVariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return plist_new_bool(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return plist_new_uint(value.toULongLong());
+    case QMetaType::Double:
+        return plist_new_real(value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
+    }
+    case QMetaType::QVariantList: {
+        plist_t array = plist_new_array();
+        for (const QVariant& item : value.toList())
+            plist_array_append_item(array, fromVariant(item));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        plist_t dict = plist_new_dict();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            plist_dict_set_item(dict, it.key().toUtf8().constData(), fromVariant(it.value()));
+        return dict;
+    }
+    default:
+        return plist_new_string(value.toString().toUtf8().constData());
+    }
+}
+
+} // namespace
+
+QVariant PropertyList::fromData(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+        return QVariant();
+    plist_t root = nullptr;
+    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (!root)
+        return QVariant();
+    const PlistPtr owner(root);
+    return toVariant(root);
+}
+
+QVariant PropertyList::fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+        return QVariant();
+    return fromData(file.readAll());
+}
+
+QByteArray PropertyList::toXml(const QVariant& value)
+{
+    const PlistPtr root(fromVariant(value));
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &text, &length);
+    const QByteArray result(text, qsizetype(length));
+    std::free(text);
+    return result;
+}
+
+QByteArray PropertyList::toBinary(const QVariant& value)
+{
+    const PlistPtr root(fromVariant(value));
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(root.get(), &bytes, &length);
+    const QByteArray result(bytes, qsizetype(length));
+    std::free(bytes);
+    return result;
+}
+
+} // namespace Quarel

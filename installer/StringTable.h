@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace Quarel {
+
+// Reads a string table: either `"key" = "value";` pairs (UTF-8, or UTF-16 with a byte-order mark;
+// /* */ and // comments; unquoted words; `"key";` standing for `"key" = "key";`) or a property-list
+// dictionary of strings.
+class StringTable
+{
+public:
+    StringTable() = delete;
+
+    // Nothing when the text is not a well-formed table.
+    static std::optional<QHash<QString, QString>> parse(const QByteArray& data);
+    // An empty table when the file cannot be read or is not well-formed.
+    static QHash<QString, QString> fromFile(const QString& path);
+};
+
+} // namespace Quarel

@@ -1,0 +1,240 @@
+// Collection connections under hostile conditions: WAL files, read-only folders,
+// locks held by another connection and statements that never end. The registry is
+// process-wide: CTest runs each test function in its own process.
+#include "database/CollectionConnection.h"
+#include "database/DBManager.h"
+
+#include "collectionbuilder/CollectionBuilder.h"
+#include "support/DebugLog.h"
+#include "support/TestFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using Quarel::CollectionConnection;
+using Quarel::DBManager;
+using Quarel::Tools::CollectionBuilder;
+
+namespace {
+
+const QUuid UuidA(QStringLiteral("{0a0a0a0a-0000-0000-0000-00000000000a}"));
+const QString LocaleKey = QStringLiteral("about.caption");
+const QString LocaleText = QStringLiteral("About A");
+// The reads a pick might make on a locked collection; together far below the driver's
+// default busy timeout of five seconds.
+constexpr int LockedReads = 20;
+constexpr qint64 LockedReadLimitMs = 1500;
+// A statement stopped by the time limit, with room for a loaded machine.
+constexpr qint64 StoppedStatementLimitMs = CollectionConnection::StatementTimeLimitMs + 4000;
+
+// Replaces a table by a view whose rows never end: every scan of it runs forever.
+const char* const EndlessSettingView
+    = "DROP TABLE SETTING; CREATE VIEW SETTING AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+      "FROM r) SELECT 1 AS COLLECTION_ID, 'name' || n AS NAME, '0' AS VALUE, 0 AS VALUE_INDEX FROM r";
+const char* const EndlessLocaleView
+    = "DROP TABLE LOCALE; CREATE VIEW LOCALE AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+      "FROM r) SELECT 1 AS COLLECTION_ID, 'key' || n AS KEY, 'text' AS STRING FROM r";
+
+// Collection A (id 1), enabled, with one interface text.
+void writeCollection(const QString& path)
+{
+    CollectionBuilder builder(path);
+    builder.addCollection(1, UuidA, QStringLiteral("A"), 1);
+    builder.enableCollection(1);
+    builder.addText(1, LocaleKey, LocaleText);
+    QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+}
+
+// Runs SQL on the file through a connection of its own, which is closed again.
+void execute(const QString& path, const char* sql)
+{
+    sqlite3* handle = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &handle), SQLITE_OK);
+    char* error = nullptr;
+    const int result = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(handle);
+    QVERIFY2(result == SQLITE_OK, qPrintable(message));
+}
+
+// Names and contents of everything in the folder.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(dir.filePath(name));
+        files.insert(name,
+            file.open(QIODevice::ReadOnly)
+                ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                : QByteArray());
+    }
+    return files;
+}
+
+// The reads a pick starts with: discovery, the connection, the collection and a text.
+void readCollectionA()
+{
+    QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
+    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
+    QSharedPointer<Quarel::DB::Collection> record;
+    QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), DBManager::Success);
+    QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleText);
+}
+
+} // namespace
+
+class TestCollectionConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void nothingCreatedBesideTheFile_data();
+    void nothingCreatedBesideTheFile();
+    void lockedByAnotherConnection();
+    void endlessStatementInDiscovery();
+    void endlessStatementInLookup();
+    void pathsNeedingEscapes();
+};
+
+// Rows of one function share the process: each starts with no registry and no connection.
+void TestCollectionConnection::init()
+{
+    DBManager::s_installed_collections.clear();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+}
+
+void TestCollectionConnection::nothingCreatedBesideTheFile_data()
+{
+    QTest::addColumn<bool>("wal");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("rollback journal") << false << false;
+    QTest::newRow("WAL") << true << false;
+    // Only a user other than root is refused by the folder's permissions.
+    QTest::newRow("rollback journal, read-only folder") << false << true;
+    QTest::newRow("WAL, read-only folder") << true << true;
+}
+
+void TestCollectionConnection::nothingCreatedBesideTheFile()
+{
+    QFETCH(bool, wal);
+    QFETCH(bool, readOnlyFolder);
+    TestFolder folder;
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    if (wal)
+        execute(path, "PRAGMA journal_mode=WAL");
+    const QMap<QString, QByteArray> before = snapshot(folder.resources());
+    QCOMPARE(before.keys(), QStringList { QStringLiteral("a.db") });
+    QFile::Permissions writable = QFile::permissions(folder.resources());
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder.resources(), QFile::ReadOwner | QFile::ExeOwner));
+    DBManager::s_preferredLookupFolder = folder.root();
+
+    readCollectionA();
+    QCOMPARE(snapshot(folder.resources()), before); // while the connection is open
+    QSqlDatabase::database(path).close();
+    QCOMPARE(snapshot(folder.resources()), before);
+    QVERIFY(QFile::setPermissions(folder.resources(), writable));
+}
+
+void TestCollectionConnection::lockedByAnotherConnection()
+{
+    TestFolder folder;
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    DBManager::s_preferredLookupFolder = folder.root();
+    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
+    // A writer in the middle of a transaction holds the exclusive lock.
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE LOCALE SET STRING = 'B'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+
+    // Every read fails like one of an unreadable file, and all of them together
+    // take less than one wait of the driver's default.
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < LockedReads; ++i)
+        QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey);
+    QSharedPointer<Quarel::DB::Collection> record;
+    QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), DBManager::Failure);
+    DBManager::s_installed_collections.clear();
+    QCOMPARE(DBManager::HasInstalledCollections(), DBManager::NoCollectionsInstalled);
+    QVERIFY2(timer.elapsed() < LockedReadLimitMs, qPrintable(QString::number(timer.elapsed())));
+
+    // Released: the collection reads again at once.
+    QCOMPARE(sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    readCollectionA();
+}
+
+void TestCollectionConnection::endlessStatementInDiscovery()
+{
+    TestFolder folder;
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    execute(path, EndlessSettingView);
+    DBManager::s_preferredLookupFolder = folder.root();
+
+    DebugLog log;
+    QElapsedTimer timer;
+    timer.start();
+    // The file serves nothing, like an unreadable one.
+    QCOMPARE(DBManager::HasInstalledCollections(), DBManager::NoCollectionsInstalled);
+    QVERIFY2(timer.elapsed() < StoppedStatementLimitMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(log.messages().size(), 1);
+    QVERIFY2(log.messages().first().startsWith(QLatin1String("Statement stopped after ")),
+        qPrintable(log.messages().first()));
+    QVERIFY(log.messages().first().contains(QLatin1String("LEFT JOIN SETTING")));
+}
+
+void TestCollectionConnection::endlessStatementInLookup()
+{
+    TestFolder folder;
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    execute(path, EndlessLocaleView);
+    DBManager::s_preferredLookupFolder = folder.root();
+    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
+
+    DebugLog log;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey); // a missing text shows its key
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed >= CollectionConnection::StatementTimeLimitMs && elapsed < StoppedStatementLimitMs,
+        qPrintable(QString::number(elapsed)));
+    QVERIFY(!log.messages().isEmpty());
+    QVERIFY2(log.messages().first().startsWith(QLatin1String("Statement stopped after ")),
+        qPrintable(log.messages().first()));
+
+    // The connection goes on serving: the next statement has a time limit of its own.
+    QSharedPointer<Quarel::DB::Collection> record;
+    QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), DBManager::Success);
+}
+
+void TestCollectionConnection::pathsNeedingEscapes()
+{
+    TestFolder folder;
+    const QString name = QStringLiteral("a ?b#c%41 ü&mode=rw.db");
+    const QString path = folder.databasePath(name);
+    writeCollection(path);
+    DBManager::s_preferredLookupFolder = folder.root();
+    readCollectionA();
+    QCOMPARE(QDir(folder.resources()).entryList(QDir::Files), QStringList { name });
+    QVERIFY(CollectionConnection::uriFor(path).endsWith(QLatin1String("?mode=ro")));
+}
+
+QTEST_MAIN(TestCollectionConnection)
+#include "tst_collectionconnection.moc"

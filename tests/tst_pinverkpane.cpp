@@ -1,0 +1,272 @@
+#include "installer/pane/PinverkPane.h"
+#include "installer/pane/RadioMatrix.h"
+#include "installer/plugins/InstallerHost.h"
+
+#include "support/InstallerFixture.h"
+
+#include <QAbstractButton>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+using Quarel::InstallerDirection;
+using Quarel::PinverkPane;
+
+namespace {
+
+const QString ScriptName = QStringLiteral("host_path.sh");
+const QHash<QString, QString> Strings
+    = { { "PaneTitle", "Host application" }, { "CheckingForApp", "Looking…" },
+          { "CheckingForAppSuccess", "Found it." }, { "TargetAppPath", "Folder:" },
+          { "CheckingForAppFail", "Not found." }, { "MoreThanOneApp", "Choose one:" } };
+
+// Records what the pane asks of the installer.
+class RecordingHost : public Quarel::InstallerHost
+{
+public:
+    void setNextEnabled(bool enabled) override { calls << QStringLiteral("next:%1").arg(enabled); }
+    void setPreviousEnabled(bool enabled) override { calls << QStringLiteral("previous:%1").arg(enabled); }
+    void gotoNextPane() override { calls << QStringLiteral("gotoNext"); }
+    void gotoPreviousPane() override { calls << QStringLiteral("gotoPrevious"); }
+    QStringList take() { return std::exchange(calls, {}); }
+    QStringList calls;
+};
+
+// A package whose rule finds `folders` (each holding Host.app) through the system profiler, which
+// counts its runs in <root>/profiler-runs.
+void writeWorld(InstallerFixture& fixture, const QStringList& folders,
+    const QVariant& scriptName = ScriptName, const QHash<QString, QString>& strings = Strings)
+{
+    QString output;
+    for (const QString& folder : folders) {
+        fixture.writeApplication(folder, "Host.app", InstallerFixture::info("com.example.host", "8.0"));
+        output += "      Location: " + fixture.root() + "/" + folder + "/Host.app\n";
+    }
+    fixture.writeSystemProfiler(output);
+    // Count the profiler's runs beside its output.
+    const QString profiler = fixture.environment().systemProfiler;
+    InstallerFixture::writeFile(profiler,
+        QStringLiteral("#!/bin/sh\necho run >> '%1/profiler-runs'\ncat '%2.out'\n")
+            .arg(fixture.root(), profiler)
+            .toUtf8());
+    QVariantMap rule { { "Application Bundle Name Regex", "Host\\.app" },
+        { "Info.plist Predicate", "CFBundleIdentifier == 'com.example.host'" } };
+    if (scriptName.isValid())
+        rule.insert("Target Path Shell Script Name", scriptName);
+    fixture.writePackage(rule, strings);
+}
+
+QByteArray runScript(const QString& path)
+{
+    QProcess sh;
+    sh.start("/bin/sh", { path });
+    sh.waitForFinished();
+    return sh.readAllStandardOutput();
+}
+
+int profilerRuns(const InstallerFixture& fixture)
+{
+    QFile file(fixture.root() + "/profiler-runs");
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+}
+
+bool enterAndWait(PinverkPane& pane)
+{
+    QSignalSpy ended(&pane, &PinverkPane::searchEnded);
+    pane.willEnterPane(InstallerDirection::Forward);
+    return ended.wait(30000);
+}
+
+} // namespace
+
+class TestPinverkPane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstEntrySearchesOnce();
+    void oneCandidateGoesOnInTheDirectionOfTravel();
+    void severalCandidatesOfferAList();
+    void noCandidateKeepsNextDisabled();
+    void textsFallBackToUpperCaseKeys();
+    void noScriptNameWritesNothing();
+    void scriptFailureShowsFailureAndKeepsNextDisabled();
+    void folderTextsArePlain();
+};
+
+void TestPinverkPane::firstEntrySearchesOnce()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, { "Apps/One" });
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QCOMPARE(pane.packageBundlePath(), fixture.packageFolder());
+    QCOMPARE(pane.title(), QString("Host application"));
+    QVERIFY(pane.progressIndicator()->isHidden());
+    QCOMPARE(pane.choosenAppIndex(), -1);
+
+    QSignalSpy ended(&pane, &PinverkPane::searchEnded);
+    pane.willEnterPane(InstallerDirection::Forward);
+    QCOMPARE(host.take(), QStringList({ "previous:0", "next:0" }));
+    QVERIFY(!pane.progressIndicator()->isHidden());
+    QCOMPARE(pane.messageText()->text(), QString("Looking…"));
+    QVERIFY(!pane.appChecked());
+
+    QVERIFY(ended.wait(30000));
+    QVERIFY(pane.appChecked());
+    QCOMPARE(host.take(), QStringList({ "previous:1", "next:1" }));
+    QVERIFY(pane.progressIndicator()->isHidden());
+    QVERIFY(pane.scroller()->isHidden());
+    const QString folder = fixture.root() + "/Apps/One";
+    QCOMPARE(pane.messageText()->text(), "Found it.\nFolder: " + folder);
+    QCOMPARE(runScript(fixture.scriptPath(ScriptName)), folder.toUtf8() + '\n');
+    QCOMPARE(pane.choosenAppIndex(), 0);
+
+    // Entering again, either way, never searches again.
+    pane.willEnterPane(InstallerDirection::Forward);
+    pane.willEnterPane(InstallerDirection::Backward);
+    QTest::qWait(50);
+    QCOMPARE(profilerRuns(fixture), 1);
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestPinverkPane::oneCandidateGoesOnInTheDirectionOfTravel()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, { "Apps/One" });
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    host.take();
+
+    pane.willEnterPane(InstallerDirection::Forward);
+    QCOMPARE(host.take(), QStringList({ "gotoNext" }));
+    pane.willEnterPane(InstallerDirection::Backward);
+    QCOMPARE(host.take(), QStringList({ "gotoPrevious" }));
+}
+
+void TestPinverkPane::severalCandidatesOfferAList()
+{
+    InstallerFixture fixture;
+    const QStringList folders = { "Apps/One", "Apps/Two Words", QString::fromUtf8("Apps/Grün") };
+    writeWorld(fixture, folders);
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    QCOMPARE(host.take(), QStringList({ "previous:0", "next:0", "previous:1", "next:1" }));
+
+    QVERIFY(!pane.scroller()->isHidden());
+    QCOMPARE(pane.messageText()->text(), QString("Choose one:"));
+    Quarel::RadioMatrix* list = pane.radioGroup();
+    QCOMPARE(list->cellCount(), 3);
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(list->cellTitle(k), fixture.root() + "/" + folders[k]);
+    QCOMPARE(list->selectedTag(), 0);
+    const QString script = fixture.scriptPath(ScriptName);
+    QCOMPARE(runScript(script), (fixture.root() + "/Apps/One\n").toUtf8());
+
+    pane.contentView()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(pane.contentView()));
+    QTest::mouseClick(list->cell(2), Qt::LeftButton);
+    QCOMPARE(list->selectedTag(), 2);
+    QCOMPARE(pane.choosenAppIndex(), 2);
+    QCOMPARE(runScript(script), (fixture.root() + QString::fromUtf8("/Apps/Grün\n")).toUtf8());
+    QTest::mouseClick(list->cell(1), Qt::LeftButton);
+    QCOMPARE(runScript(script), (fixture.root() + "/Apps/Two Words\n").toUtf8());
+    QVERIFY(host.take().endsWith("next:1"));
+
+    // Later entries leave the choice to the user.
+    pane.willEnterPane(InstallerDirection::Forward);
+    pane.willEnterPane(InstallerDirection::Backward);
+    QVERIFY(host.take().isEmpty());
+}
+
+void TestPinverkPane::noCandidateKeepsNextDisabled()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, {});
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    QCOMPARE(host.take(), QStringList({ "previous:0", "next:0", "previous:1", "next:0" }));
+    QCOMPARE(pane.messageText()->text(), QString("Not found."));
+    QVERIFY(pane.scroller()->isHidden());
+    QCOMPARE(pane.radioGroup()->cellCount(), 0);
+    QVERIFY(!QFileInfo::exists(fixture.scriptPath(ScriptName)));
+
+    pane.willEnterPane(InstallerDirection::Forward);
+    QCOMPARE(host.take(), QStringList({ "next:0" }));
+}
+
+void TestPinverkPane::textsFallBackToUpperCaseKeys()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, {}, ScriptName, {});
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QCOMPARE(pane.title(), QString("PANETITLE"));
+    pane.willEnterPane(InstallerDirection::Forward);
+    QCOMPARE(pane.messageText()->text(), QString("CHECKINGFORAPP"));
+    QTRY_VERIFY(pane.appChecked());
+    QCOMPARE(pane.messageText()->text(), QString("CHECKINGFORAPPFAIL"));
+
+    // No package at all: nothing found, same texts.
+    PinverkPane lost(
+        &host, fixture.root() + "/nowhere/Contents/Plugins/Pinverk.bundle", fixture.environment());
+    QVERIFY(enterAndWait(lost));
+    QCOMPARE(lost.messageText()->text(), QString("CHECKINGFORAPPFAIL"));
+}
+
+void TestPinverkPane::noScriptNameWritesNothing()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, { "Apps/One", "Apps/Two" }, QVariant());
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    QCOMPARE(host.take().last(), QString("next:1"));
+    QCOMPARE(pane.messageText()->text(), QString("Choose one:"));
+    QCOMPARE(pane.radioGroup()->cellCount(), 0);
+    QCOMPARE(pane.choosenAppIndex(), -1);
+    QVERIFY(QDir(fixture.environment().scriptFolder).isEmpty());
+}
+
+void TestPinverkPane::scriptFailureShowsFailureAndKeepsNextDisabled()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, { "Apps/One" }, QStringLiteral("../escaped.sh"));
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    QCOMPARE(host.take(), QStringList({ "previous:0", "next:0", "previous:1", "next:0" }));
+    QCOMPARE(pane.messageText()->text(), QString("Not found."));
+    QVERIFY(QDir(fixture.environment().scriptFolder).isEmpty());
+    QVERIFY(!QFileInfo::exists(fixture.root() + "/escaped.sh"));
+
+    // The pane does not pass itself on with a script it could not write.
+    pane.willEnterPane(InstallerDirection::Forward);
+    QCOMPARE(host.take(), QStringList({ "next:0" }));
+}
+
+void TestPinverkPane::folderTextsArePlain()
+{
+    InstallerFixture fixture;
+    const QStringList folders = { "Apps/<b>Bold</b> & Co", "Apps/R&D" };
+    writeWorld(fixture, folders);
+    RecordingHost host;
+    PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+    QVERIFY(enterAndWait(pane));
+    QCOMPARE(pane.messageText()->textFormat(), Qt::PlainText);
+    QCOMPARE(pane.radioGroup()->cellCount(), 2);
+    // "&" is doubled so that the button shows it instead of taking it as a mnemonic.
+    QCOMPARE(pane.radioGroup()->cell(1)->text(), fixture.root() + "/Apps/R&&D");
+    QCOMPARE(pane.radioGroup()->cellTitle(0), fixture.root() + "/" + folders[0]);
+
+    InstallerFixture single;
+    writeWorld(single, { "Apps/<i>x</i>" });
+    PinverkPane one(&host, single.pluginBundle(), single.environment());
+    QVERIFY(enterAndWait(one));
+    QVERIFY(one.messageText()->text().endsWith(single.root() + "/Apps/<i>x</i>"));
+}
+
+QTEST_MAIN(TestPinverkPane)
+#include "tst_pinverkpane.moc"

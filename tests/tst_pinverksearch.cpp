@@ -1,0 +1,342 @@
+#include "installer/PinverkSearch.h"
+
+#include "support/InstallerFixture.h"
+
+#include <QtTest>
+
+using Quarel::Bundle;
+using Quarel::PinverkCandidate;
+using Quarel::PinverkSearch;
+
+Q_DECLARE_METATYPE(QList<PinverkCandidate>)
+
+namespace {
+
+const QString HostId = QStringLiteral("com.example.host");
+const QString BundleRegex = QStringLiteral("Host( Beta)?\\.app");
+const QString RegistryRegex = QStringLiteral("^Location=(.+)$");
+
+QVariantMap rule(const QString& predicate = QStringLiteral("CFBundleIdentifier == 'com.example.host'"),
+    bool withRegistryRegex = true)
+{
+    QVariantMap map { { QStringLiteral("Application Bundle Name Regex"), BundleRegex },
+        { QStringLiteral("Info.plist Predicate"), predicate },
+        { QStringLiteral("Target Path Shell Script Name"), QStringLiteral("host_path.sh") } };
+    if (withRegistryRegex)
+        map.insert(QStringLiteral("VPD Entry Regex"), RegistryRegex);
+    return map;
+}
+
+// Captures what the search writes to the system log.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_previous = qInstallMessageHandler(&LogCapture::handler);
+        s_entries.clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(s_previous); }
+    QStringList entries() const { return s_entries; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_entries << message;
+    }
+    static inline QStringList s_entries;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+QString describe(const QList<PinverkCandidate>& candidates)
+{
+    QStringList parts;
+    for (const PinverkCandidate& c : candidates)
+        parts << c.folder + QStringLiteral(" | ") + c.bundleName;
+    return parts.join(QStringLiteral("\n"));
+}
+
+} // namespace
+
+class TestPinverkSearch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sources_data();
+    void sources();
+    void registryWalkTakesTheFirstMatchInNameOrder();
+    void versionFolding_data();
+    void versionFolding();
+    void versionPredicateKeepsBundlesAtOrAboveAVersion();
+    void predicateErrorsRemoveCandidates_data();
+    void predicateErrorsRemoveCandidates();
+    void perCandidateErrorsRemoveOnlyThatCandidate();
+    void rules_data();
+    void rules();
+    void toolOutputLines();
+};
+
+// Applications of the fixture (all with the identifier the rule asks for):
+//   @/Apps/One/Host.app   @/Apps/Two Words/Host Beta.app   @/Apps/Grün "$x"/Host.app   @/Apps/Three/Host.app
+void TestPinverkSearch::sources_data()
+{
+    QTest::addColumn<QString>("registry"); // null: no registry file
+    QTest::addColumn<QString>("profiler"); // null: no tool
+    QTest::addColumn<int>("profilerStatus");
+    QTest::addColumn<QString>("launchServices"); // null: no tool
+    QTest::addColumn<bool>("withRegistryRegex");
+    QTest::addColumn<QStringList>("expected"); // "folder|bundle", "@" for the root
+
+    const QString none;
+    const QString registry = QStringLiteral("# installer registry\nLocation=@/Apps/One\nOther=@/Apps/Three\n"
+                                            "Location=@/Apps/Grün \"$x\"\r\nLocation=@/Apps/Missing\n");
+    const QString profiler = QStringLiteral("Applications:\n\n    Host:\n\n      Version: 8.0\n"
+                                            "      Location: @/Apps/Two Words/Host Beta.app\n"
+                                            "      Location: @/Apps/Three/Host.app\r\n"
+                                            "      Location: @/Apps/Three/Unrelated.app\n");
+    const QString launchServices = QStringLiteral("Checking data integrity......done.\n"
+                                                  "    path:          @/Apps/One/Host.app\n"
+                                                  "--------------------------------------------------------\n"
+                                                  "bundle id:            1234\n"
+                                                  "    name:          Host\n"
+                                                  "    path:          @/Apps/Grün \"$x\"/Host.app/\n"
+                                                  "--------------------------------------------------------\n"
+                                                  "    path:          @/Apps/Three/Host.app\n"
+                                                  "bundle  id:   99\n"
+                                                  "\tpath:@/Apps/Two Words/Host Beta.app\n");
+
+    QTest::newRow("registry alone, non-ASCII and quoting characters in a folder")
+        << registry << none << 0 << none << true
+        << QStringList { "@/Apps/One|Host.app", "@/Apps/Grün \"$x\"|Host.app" };
+    QTest::newRow("profiler alone, each candidate keeps its own bundle name")
+        << none << profiler << 0 << none << true
+        << QStringList { "@/Apps/Two Words/Host Beta.app", "@/Apps/Three|Host.app" };
+    QTest::newRow("launch services alone, only lines inside a record")
+        << none << none << 0 << launchServices << true
+        << QStringList { "@/Apps/Grün \"$x\"|Host.app", "@/Apps/Two Words|Host Beta.app" };
+    QTest::newRow("registry first") << registry << profiler << 0 << launchServices << true
+                                    << QStringList { "@/Apps/One|Host.app", "@/Apps/Grün \"$x\"|Host.app" };
+    QTest::newRow("no registry regex: registry skipped")
+        << registry << profiler << 0 << launchServices << false
+        << QStringList { "@/Apps/Two Words|Host Beta.app", "@/Apps/Three|Host.app" };
+    QTest::newRow("profiler before launch services")
+        << none << profiler << 0 << launchServices << true
+        << QStringList { "@/Apps/Two Words|Host Beta.app", "@/Apps/Three|Host.app" };
+    QTest::newRow("failing profiler: launch services")
+        << none << profiler << 1 << launchServices << true
+        << QStringList { "@/Apps/Grün \"$x\"|Host.app", "@/Apps/Two Words|Host Beta.app" };
+    QTest::newRow("registry without matches: profiler")
+        << QStringLiteral("Location=@/Apps/Empty\n") << profiler << 0 << none << true
+        << QStringList { "@/Apps/Two Words|Host Beta.app", "@/Apps/Three|Host.app" };
+    QTest::newRow("nothing anywhere") << none << none << 0 << none << true << QStringList();
+}
+
+void TestPinverkSearch::sources()
+{
+    QFETCH(QString, registry);
+    QFETCH(QString, profiler);
+    QFETCH(int, profilerStatus);
+    QFETCH(QString, launchServices);
+    QFETCH(bool, withRegistryRegex);
+    QFETCH(QStringList, expected);
+
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    fixture.writeApplication(QStringLiteral("Apps/One"), QStringLiteral("Host.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Two Words"), QStringLiteral("Host Beta.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Grün \"$x\""), QStringLiteral("Host.app"), info, true);
+    fixture.writeApplication(QStringLiteral("Apps/Three"), QStringLiteral("Host.app"), info);
+    QDir().mkpath(fixture.rooted(QStringLiteral("@/Apps/Empty/Other.app")));
+    if (!registry.isNull())
+        fixture.writeRegistry(fixture.rooted(registry));
+    if (!profiler.isNull())
+        fixture.writeSystemProfiler(fixture.rooted(profiler), profilerStatus);
+    if (!launchServices.isNull())
+        fixture.writeLaunchServicesRegister(fixture.rooted(launchServices));
+    fixture.writePackage(rule(QStringLiteral("CFBundleIdentifier == 'com.example.host'"), withRegistryRegex));
+
+    const PinverkSearch::Outcome outcome
+        = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+
+    QList<PinverkCandidate> wanted;
+    for (const QString& entry : expected) {
+        const QString path = fixture.rooted(entry);
+        const qsizetype bar = path.lastIndexOf(u'|');
+        if (bar >= 0)
+            wanted.append({ path.left(bar), path.mid(bar + 1) });
+        else // folder and bundle name written as one path: split at the last "/"
+            wanted.append({ path.section(u'/', 0, -2), path.section(u'/', -1) });
+    }
+    QCOMPARE(describe(outcome.candidates), describe(wanted));
+    QCOMPARE(outcome.fillList, !wanted.isEmpty());
+    QCOMPARE(outcome.scriptName, std::optional<QString>(QStringLiteral("host_path.sh")));
+}
+
+void TestPinverkSearch::registryWalkTakesTheFirstMatchInNameOrder()
+{
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    // "Host Beta.app" sorts before "Host.app"; the walk is depth first, so "Nested/Host.app" comes after
+    // both, and "A/Deep/Host.app" comes first of all.
+    fixture.writeApplication(QStringLiteral("Apps/Walk"), QStringLiteral("Host.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Walk"), QStringLiteral("Host Beta.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Walk/Nested"), QStringLiteral("Host.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Deep/A/Deep"), QStringLiteral("Host.app"), info);
+    fixture.writeRegistry(fixture.rooted(QStringLiteral("Location=@/Apps/Walk\nLocation=@/Apps/Deep\n")));
+    fixture.writePackage(rule());
+
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QCOMPARE(describe(outcome.candidates),
+        describe({ { fixture.rooted("@/Apps/Walk"), "Host Beta.app" },
+            { fixture.rooted("@/Apps/Deep"), "A/Deep/Host.app" } }));
+}
+
+void TestPinverkSearch::versionFolding_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<quint64>("folded");
+
+    QTest::newRow("8.0.3117") << "8.0.3117" << ((8ULL << 48) + (3117ULL << 16));
+    QTest::newRow("8") << "8" << (8ULL << 48);
+    QTest::newRow("1.2.3.4") << "1.2.3.4" << ((1ULL << 48) + (2ULL << 32) + (3ULL << 16) + 4);
+    QTest::newRow("fifth part ignored") << "1.2.3.4.5" << ((1ULL << 48) + (2ULL << 32) + (3ULL << 16) + 4);
+    QTest::newRow("65536 spills into the part before") << "1.65536" << (2ULL << 48);
+    QTest::newRow("part that is no integer counts 0") << "2.1b.3" << ((2ULL << 48) + (3ULL << 16));
+    QTest::newRow("blank part") << "2. 1" << (2ULL << 48);
+    QTest::newRow("empty") << "" << 0ULL;
+}
+
+void TestPinverkSearch::versionFolding()
+{
+    QFETCH(QString, version);
+    QFETCH(quint64, folded);
+    QCOMPARE(PinverkSearch::foldVersion(version), folded);
+}
+
+void TestPinverkSearch::versionPredicateKeepsBundlesAtOrAboveAVersion()
+{
+    InstallerFixture fixture;
+    const QStringList versions = { "7.9.9999", "8.0.3116", "8.0.3117", "8.1", "12" };
+    QString profiler;
+    for (const QString& version : versions) {
+        fixture.writeApplication("Apps/" + version, "Host.app", InstallerFixture::info(HostId, version));
+        profiler += fixture.rooted("Location: @/Apps/" + version + "/Host.app\n");
+    }
+    fixture.writeSystemProfiler(profiler);
+    const quint64 minimum = PinverkSearch::foldVersion(QStringLiteral("8.0.3117"));
+    fixture.writePackage(
+        rule(QStringLiteral("CFBundleShortVersionString >= %1 AND CFBundleVersion >= %1").arg(minimum)));
+
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QStringList kept;
+    for (const PinverkCandidate& candidate : outcome.candidates)
+        kept << candidate.folder.section(u'/', -1);
+    QCOMPARE(kept, QStringList({ "8.0.3117", "8.1", "12" }));
+}
+
+void TestPinverkSearch::predicateErrorsRemoveCandidates_data()
+{
+    QTest::addColumn<QVariant>("predicate");
+    QTest::newRow("syntax error") << QVariant(QStringLiteral("CFBundleIdentifier == "));
+    QTest::newRow("evaluation error")
+        << QVariant(QStringLiteral("CFBundleShortVersionString BEGINSWITH '8'"));
+    QTest::newRow("missing predicate") << QVariant();
+}
+
+void TestPinverkSearch::predicateErrorsRemoveCandidates()
+{
+    QFETCH(QVariant, predicate);
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    fixture.writeApplication("Apps/One", "Host.app", info);
+    fixture.writeApplication("Apps/Two", "Host.app", info);
+    fixture.writeSystemProfiler(
+        fixture.rooted("Location: @/Apps/One/Host.app\nLocation: @/Apps/Two/Host.app\n"));
+    QVariantMap map = rule();
+    map.remove(QStringLiteral("Info.plist Predicate"));
+    if (predicate.isValid())
+        map.insert(QStringLiteral("Info.plist Predicate"), predicate);
+    fixture.writePackage(map);
+
+    LogCapture log;
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QVERIFY(outcome.candidates.isEmpty());
+    QVERIFY(!outcome.fillList);
+    QCOMPARE(log.entries().size(), 2);
+    QVERIFY(log.entries().at(0).startsWith(fixture.rooted("@/Apps/Two/Host.app: ")));
+    QVERIFY(log.entries().at(1).startsWith(fixture.rooted("@/Apps/One/Host.app: ")));
+}
+
+void TestPinverkSearch::perCandidateErrorsRemoveOnlyThatCandidate()
+{
+    InstallerFixture fixture;
+    fixture.writeApplication("Apps/Good", "Host.app", InstallerFixture::info(HostId, "8.0"));
+    fixture.writeApplication("Apps/Other", "Host.app", InstallerFixture::info("com.example.other", "8.0"));
+    QVariantMap numericVersion = InstallerFixture::info(HostId, "8.0");
+    numericVersion.insert(QStringLiteral("CFBundleVersion"), 8);
+    fixture.writeApplication("Apps/Numeric", "Host.app", numericVersion);
+    InstallerFixture::writeFile(
+        fixture.rooted("@/Apps/Broken/Host.app/Contents/Info.plist"), "<plist><dict><key>");
+    QDir().mkpath(fixture.rooted("@/Apps/NoInfo/Host.app"));
+    fixture.writeSystemProfiler(
+        fixture.rooted("Location: @/Apps/Good/Host.app\nLocation: @/Apps/Other/Host.app\n"
+                       "Location: @/Apps/Numeric/Host.app\nLocation: @/Apps/Broken/Host.app\n"
+                       "Location: @/Apps/NoInfo/Host.app\nLocation: @/Apps/Absent/Host.app\n"));
+    fixture.writePackage(rule());
+
+    LogCapture log;
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QCOMPARE(describe(outcome.candidates), describe({ { fixture.rooted("@/Apps/Good"), "Host.app" } }));
+    // The numeric version, the broken and the missing dictionary are logged; a predicate that is
+    // false and a bundle that is not there are not.
+    QCOMPARE(log.entries().size(), 3);
+    QVERIFY(log.entries().join('\n').contains("CFBundleVersion is not a text"));
+}
+
+void TestPinverkSearch::rules_data()
+{
+    QTest::addColumn<QVariant>("rule");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("fillList");
+
+    QVariantMap noScriptName = rule();
+    noScriptName.remove(QStringLiteral("Target Path Shell Script Name"));
+    QVariantMap noBundleRegex = rule();
+    noBundleRegex.remove(QStringLiteral("Application Bundle Name Regex"));
+    QVariantMap badBundleRegex = rule();
+    badBundleRegex.insert(QStringLiteral("Application Bundle Name Regex"), QStringLiteral("Host(\\.app"));
+
+    QTest::newRow("complete rule") << QVariant(rule()) << true << true;
+    QTest::newRow("no script name: found, list not filled") << QVariant(noScriptName) << true << false;
+    QTest::newRow("no rule file") << QVariant() << false << false;
+    QTest::newRow("rule not a dictionary") << QVariant(QStringLiteral("Host.app")) << false << false;
+    QTest::newRow("no bundle regex") << QVariant(noBundleRegex) << false << false;
+    QTest::newRow("bundle regex that does not compile") << QVariant(badBundleRegex) << false << false;
+}
+
+void TestPinverkSearch::rules()
+{
+    QFETCH(QVariant, rule);
+    QFETCH(bool, found);
+    QFETCH(bool, fillList);
+
+    InstallerFixture fixture;
+    fixture.writeApplication("Apps/One", "Host.app", InstallerFixture::info(HostId, "8.0"));
+    fixture.writeSystemProfiler(fixture.rooted("Location: @/Apps/One/Host.app\n"));
+    fixture.writePackage(rule);
+
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QCOMPARE(outcome.candidates.size(), found ? 1 : 0);
+    QCOMPARE(outcome.fillList, fillList);
+}
+
+void TestPinverkSearch::toolOutputLines()
+{
+    QCOMPARE(PinverkSearch::lines("a\r\nb\n\nc\r\r\n\xff\xfe"
+                                  "d"),
+        QStringList({ "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" }));
+}
+
+QTEST_GUILESS_MAIN(TestPinverkSearch)
+#include "tst_pinverksearch.moc"

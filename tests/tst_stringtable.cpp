@@ -1,0 +1,116 @@
+#include "installer/Bundle.h"
+#include "installer/PropertyList.h"
+#include "installer/StringTable.h"
+
+#include "support/InstallerFixture.h"
+
+#include <QStringEncoder>
+#include <QtTest>
+
+using Quarel::Bundle;
+using Quarel::StringTable;
+
+using Table = QHash<QString, QString>;
+Q_DECLARE_METATYPE(Table)
+
+class TestStringTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void parse_data();
+    void parse();
+    void malformed_data();
+    void malformed();
+    void encodings();
+    void bundleLookup();
+};
+
+void TestStringTable::parse_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Table>("expected");
+
+    QTest::newRow("pairs and comments")
+        << QByteArray("/* Pane */\n\"PaneTitle\" = \"Host folder\";\n// line comment\n"
+                      "\"CheckingForApp\"=\"Looking\u2026\" ; /* after */")
+        << Table { { "PaneTitle", "Host folder" }, { "CheckingForApp", QString::fromUtf8("Looking\u2026") } };
+    QTest::newRow("escapes") << QByteArray(R"("k" = "a\"b\\c\nd\te\U00e9\u2026\101";)")
+                             << Table { { "k", QString::fromUtf8("a\"b\\c\nd\te\u00e9\u2026A") } };
+    QTest::newRow("unquoted words") << QByteArray("Key = Value_1.2;\nplain = \"quoted\";")
+                                    << Table { { "Key", "Value_1.2" }, { "plain", "quoted" } };
+    QTest::newRow("key alone stands for itself") << QByteArray("\"Same\";") << Table { { "Same", "Same" } };
+    QTest::newRow("last of two wins")
+        << QByteArray("\"k\" = \"1\";\n\"k\" = \"2\";") << Table { { "k", "2" } };
+    QTest::newRow("empty") << QByteArray("  /* nothing */ \n") << Table();
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF\"k\" = \"v\";") << Table { { "k", "v" } };
+    QTest::newRow("XML property list")
+        << Quarel::PropertyList::toXml(QVariantMap { { "PaneTitle", "From XML" } })
+        << Table { { "PaneTitle", "From XML" } };
+    QTest::newRow("XML property list with a NUL in a string: the text ends there") << QByteArray(
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>k</key><string>a\0b</string></dict>"
+        "</plist>",
+        95) << Table { { "k", "a" } };
+    QTest::newRow("binary property list")
+        << Quarel::PropertyList::toBinary(QVariantMap { { "k", "bin" } }) << Table { { "k", "bin" } };
+}
+
+void TestStringTable::parse()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(Table, expected);
+    const auto table = StringTable::parse(data);
+    QVERIFY(table);
+    QCOMPARE(*table, expected);
+}
+
+void TestStringTable::malformed_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    for (const char* text : { "\"k\" = \"v\"", "\"k\" = ;", "\"k\" \"v\";", "\"open = \"v\";", "/* open",
+             "= \"v\";", "\"k\" = \"v\\U\";", "\"k\" = \"v\";;", "\"k\" = \"v\" \"w\";" })
+        QTest::newRow(text) << QByteArray(text);
+    QTest::newRow("property list that is not a dictionary of texts")
+        << Quarel::PropertyList::toXml(QVariantMap { { "k", 5 } });
+    QTest::newRow("broken XML") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>k");
+}
+
+void TestStringTable::malformed()
+{
+    QFETCH(QByteArray, data);
+    QVERIFY(!StringTable::parse(data));
+}
+
+void TestStringTable::encodings()
+{
+    const QString text = QString::fromUtf8("\"Title\" = \"Grün \u2026\";");
+    for (const auto encoding : { QStringConverter::Utf16LE, QStringConverter::Utf16BE }) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray data = encoder.encode(text);
+        const auto table = StringTable::parse(data);
+        QVERIFY(table);
+        QCOMPARE(table->value("Title"), QString::fromUtf8("Grün \u2026"));
+    }
+}
+
+void TestStringTable::bundleLookup()
+{
+    InstallerFixture fixture;
+    fixture.writePackage(QVariant(), { { "PaneTitle", "Host folder" } });
+    const auto bundle = Bundle::open(fixture.packageFolder());
+    QVERIFY(bundle);
+    QCOMPARE(bundle->localizedString("PaneTitle", "PANETITLE", "InstallerStrings"), QString("Host folder"));
+    QCOMPARE(bundle->localizedString("CheckingForApp", "CHECKINGFORAPP", "InstallerStrings"),
+        QString("CHECKINGFORAPP"));
+    QCOMPARE(bundle->localizedString("Missing", QString(), "NoSuchTable"), QString("Missing"));
+
+    // A localised table is found when the unlocalised folder has none.
+    InstallerFixture::writeFile(
+        fixture.packageFolder() + "/Contents/Resources/en.lproj/Other.strings", "\"k\" = \"english\";");
+    QCOMPARE(bundle->localizedString("k", "K", "Other"), QString("english"));
+
+    QVERIFY(!Bundle::open(fixture.root() + "/missing"));
+    QVERIFY(!Bundle::open(fixture.packageFolder() + "/Contents/Resources/InstallerStrings.strings"));
+}
+
+QTEST_GUILESS_MAIN(TestStringTable)
+#include "tst_stringtable.moc"
