@@ -11,6 +11,7 @@
 #include "pages/TexturesWidget.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
+#include "picker/CardRollerWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -52,11 +53,12 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     prepareForCollection(c);
     applyBackgroundBrushes();
 
-    // Panels are created here, in their fixed order, as they become available.
+    // Panels, in their fixed order.
     m_collectionSelect = new CollectionSelectWidget(this);
     m_colorWheel = new ColorWheelWidget(this);
     m_moodSelect = new MoodSelectWidget(this);
     m_search = new SearchWidget(this);
+    m_cardRoller = new CardRollerWidget(this);
     m_tabBar = new TabBarWidget(this);
     m_colorSchemer = new ColorSchemerWidget(this);
     m_colorSchemer->hide();
@@ -164,20 +166,52 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
+    // Row 1: collection choices.
+    connect(m_collectionSelect, &CollectionSelectWidget::collectionSelectedInteractively, this,
+        &MainWidget::collectionChangedInteractively);
     // Row 2: the chooser learns whether an exchange file is waiting.
     connect(this, &MainWidget::onCapsureFileChanged, m_collectionSelect,
         &CollectionSelectWidget::capsureFileChanged);
+    // Rows 3-6: the wheel and the filters.
+    connect(m_colorWheel, &ColorWheelWidget::segmentChangedInteractively, this,
+        &MainWidget::segmentChangedInteractivelyByWheel);
+    connect(m_moodSelect, &MoodSelectWidget::moodFilterChangedInteractively, this,
+        &MainWidget::moodFilterChangedInteractively);
+    connect(m_moodSelect, &MoodSelectWidget::exteriorFilterChangedInteractively, this,
+        &MainWidget::exteriorFilterChangedInteractively);
+    connect(m_moodSelect, &MoodSelectWidget::showMtoChangedInteractively, this,
+        &MainWidget::showMtoChangedInteractively);
+    // Rows 7-10, card roller: rolls, card and chip choices, drops from another collection.
+    connect(m_cardRoller, &CardRollerWidget::roll, this, &MainWidget::rollCards);
+    connect(m_cardRoller, &CardRollerWidget::pageChangedInteractively, this,
+        &MainWidget::pageChangedInteractively);
+    connect(
+        m_cardRoller, &CardRollerWidget::rowChangedInteractively, this, &MainWidget::rowChangedInteractively);
+    connect(m_cardRoller, &CardRollerWidget::collectionSelectedInteractively, this,
+        &MainWidget::collectionChangedInteractively);
+    // Rows 11 and 12: roll buttons and searches.
+    connect(m_search, &SearchWidget::roll, this, &MainWidget::rollCards);
+    connect(m_search, &SearchWidget::searchForPhrase, this, &MainWidget::searchForPhrase);
+    // Row 13: tab choices.
+    connect(m_tabBar, &TabBarWidget::tabPageSelected, this, &MainWidget::tabPageSelected);
+    // Rows 14 and 15: scheme choices.
+    connect(m_colorSchemer, &ColorSchemerWidget::schemeKindChangedInteractively, this,
+        &MainWidget::schemeKindChangedInteractively);
+    connect(m_colorSchemer, &ColorSchemerWidget::schemeNeutralSubKindChangedInteractively, this,
+        &MainWidget::schemeNeutralSubKindChangedInteractively);
     // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
-    connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::myPaletteChanged);
+    connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::onMyPaletteChanged);
     connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
-        &MainWidget::myPaletteSelectionChanged);
-    // Rows 22-33: the panels follow the collection switch.
+        &MainWidget::onMyPaletteSelectionChanged);
+    // Rows 22-33: the panels follow the collection switch, in the panels' order.
     connect(this, &MainWidget::selectedCollectionChanged, m_collectionSelect,
         &CollectionSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorWheel,
         &ColorWheelWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_moodSelect,
         &MoodSelectWidget::selectedCollectionChanged);
+    connect(this, &MainWidget::selectedCollectionChanged, m_cardRoller,
+        &CardRollerWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
@@ -192,6 +226,9 @@ void MainWidget::connectPanels()
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
         &MyPaletteWidget::selectedCollectionChanged);
+    // Row 34: the chip chosen among those of the colour device's exchange file.
+    connect(m_collectionSelect, &CollectionSelectWidget::capsureItemSelectedInteractively, this,
+        &MainWidget::capsureItemSelectedInteractively);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);
     // The link labels open their pages; task button 3 opens the help page.
     connect(m_copyrightLabel, &QLabel::linkActivated, this, &MainWidget::linkActivated);

@@ -65,6 +65,7 @@ public:
     void recalculateTaskButtonsLayout();
     void displayTabPageFor(TabBarPage page);
     void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
+    void updateCardSelectionIfNecessaryAfterFilterChanges();
     void prepareCapsureWatcher();
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
@@ -90,6 +91,21 @@ signals:
     void anEditBoxLostFocus();
 
 protected slots:
+    void onMyPaletteChanged();
+    void onMyPaletteSelectionChanged();
+    void collectionChangedInteractively(QUuid collectionId);
+    void segmentChangedInteractivelyByWheel(int newSegment);
+    void moodFilterChangedInteractively(Quarel::Mood newMood);
+    void exteriorFilterChangedInteractively(bool exteriorFilter);
+    void showMtoChangedInteractively(bool newValue);
+    void rollCards(Quarel::Direction dir);
+    void pageChangedInteractively(int newPage);
+    void rowChangedInteractively(int newRow);
+    void searchForPhrase(QString phrase);
+    void tabPageSelected(Quarel::TabBarPage newPage);
+    void schemeKindChangedInteractively(Quarel::SchemeKind scheme);
+    void schemeNeutralSubKindChangedInteractively(Quarel::SchemeKind scheme);
+    void capsureItemSelectedInteractively(QUuid collectionId, Quarel::DB::ColorEntry colorEntry);
     void saveButtonClicked();
     void loadButtonClicked();
     void fileDialogFinished(int button);
@@ -121,6 +137,17 @@ private:
     void storeDefaultSchemeKind(const QUuid& collection);
     void openLinkPage(const QString& link, const QString& text);
     void slideMyPaletteFullTo(const QPoint& end);
+
+    // Refresh steps of the navigation slots; a panel that does not exist is skipped.
+    enum class TexturesRefresh { NewCard, NewChip };
+    void repaintCardRoller();
+    void repaintColorWheel();
+    void repaintMoodSelect();
+    void repaintTabBar();
+    void repaintSchemesPage(const QUuid& collection);
+    void refreshProductsPage();
+    void refreshTexturesPage(TexturesRefresh refresh);
+    void refreshAfterNewCard(const QUuid& collection);
 
     MainWidget** m_globalPointer = nullptr;
     QImage m_backgroundImage;

@@ -14,6 +14,7 @@
 #include "pages/TexturesWidget.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
+#include "picker/CardRollerWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -135,6 +136,7 @@ void MainWidget::recalculateLayout()
         = (m_moodSelect->isVisibleTo(this) ? m_moodSelect->geometry().bottom() : wheel.bottom()) + RollerGap;
     const QRect roller(QPoint(m_searchLineRect.left(), rollerTop),
         QPoint(m_searchLineRect.right(), m_searchLineRect.top() - RollerBottomGap));
+    m_cardRoller->setGeometry(roller);
 
     const QRect tabBar(QPoint(m_chooserRect.right() + 1, m_chooserRect.top()),
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));

@@ -29,7 +29,11 @@ const QUuid DemoCollectionUuid(QStringLiteral("{5c0f3b1e-8a42-4d7c-9e61-2b7d4f9a
 constexpr qint64 DemoCollectionId = 1;
 constexpr int SegmentCount = 24;
 constexpr int CardsPerSegment = 4;
-constexpr int ChipsPerCard = 6;
+constexpr int MaxChipsPerCard = 8;
+// "max.chips.on.a.page": the schemes page shows its partners in whole pages of this many,
+// and the demo gives each chip six partners per segment.
+constexpr int ChipsOnASchemesPage = 6;
+constexpr int ChipBrightnessStep = 28;
 constexpr int HueStep = 360 / SegmentCount;
 
 const char* const HueNames[SegmentCount] = {
@@ -116,6 +120,24 @@ int moodOf(int segment, int card)
     return 1 + (segment + card) % 4;
 }
 
+// Cards hold 1 to 8 chips in turn, the first card six.
+int chipCountOf(int pageIndex)
+{
+    return 1 + (pageIndex + 4) % MaxChipsPerCard;
+}
+
+// The second card of each segment has a name too long for a card of the roller; the third
+// card of the last segment has none, so that its page index stands in.
+QStringList namesOf(int segment, int card)
+{
+    const QLatin1String hue(HueNames[segment - 1]);
+    if (card == 1)
+        return { QStringLiteral("%1 card 2 in the long light of a summer evening").arg(hue) };
+    if (card == 2 && segment == SegmentCount)
+        return {};
+    return { QStringLiteral("%1 card %2").arg(hue).arg(card + 1) };
+}
+
 // Answers the card ids in card order.
 QList<qint64> writeCards(CollectionBuilder& builder)
 {
@@ -130,13 +152,12 @@ QList<qint64> writeCards(CollectionBuilder& builder)
             page.segment = segment;
             page.exterior = (segment + card) % 3 == 0;
             page.mood = moodOf(segment, card);
-            page.names
-                = { QStringLiteral("%1 card %2").arg(QLatin1String(HueNames[segment - 1])).arg(card + 1) };
+            page.names = namesOf(segment, card);
             const qint64 pageId = builder.addPage(page);
             cardIds << pageId;
             builder.mapPage(DemoCollectionId, pageId);
-            for (int chip = 1; chip <= ChipsPerCard; ++chip) {
-                const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * 32);
+            for (int chip = 1; chip <= chipCountOf(pageIndex); ++chip) {
+                const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * ChipBrightnessStep);
                 const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
                 CollectionBuilder::Row row;
                 row.pageId = pageId;
@@ -172,7 +193,7 @@ bool writeDemo(const QString& path)
     builder.enableCollection(DemoCollectionId);
     builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
     builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));
-    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsPerCard);
+    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsOnASchemesPage);
     builder.addSetting(DemoCollectionId, QStringLiteral("page.name.display.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("row.name.display.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("page.name.search.order"), 0);

@@ -1,0 +1,180 @@
+#include "palette/SelectNearestColorDialog.h"
+
+#include "config/Localizer.h"
+#include "config/LocalizerKeys.h"
+#include "config/Settings.h"
+#include "config/Theme.h"
+#include "database/DBManager.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QToolTip>
+
+namespace Quarel {
+
+namespace {
+constexpr QSize DialogSize(320, 200);
+constexpr int SwatchColumns = 3;
+constexpr int SwatchGap = 8;
+constexpr int LeftMargin = 32;
+constexpr int TopMargin = 16;
+// Width left to the swatches: both margins (32 each) and the two gaps.
+constexpr int HorizontalChrome = 80;
+// Height left to the swatches besides the label: margins and the gap between the rows.
+constexpr int VerticalChrome = 48;
+// The label strip is the font height plus this.
+constexpr int LabelExtra = 9;
+const QColor OutlineGrey(64, 64, 64);
+constexpr int OuterOutlineAlpha = 24;
+constexpr int MiddleOutlineAlpha = 48;
+constexpr qreal OuterRadius = 3.0;
+constexpr qreal MiddleRadius = 2.0;
+const char* const LabelStyle
+    = "color:rgb(240,240,240);background-color:rgb(123,123,123);border-color:rgb(255,255,255);";
+} // namespace
+
+SelectNearestColorDialog::SelectNearestColorDialog(
+    QColor pickedColor, const QVector<DB::ColorEntry>& entries, QWidget* parent)
+    : QDialog(parent)
+    , m_pickedColor(pickedColor)
+    , m_entries(entries)
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        m_indexById.insert(m_entries.at(i).id, i);
+    setMouseTracking(true);
+    const QUuid collection = Settings::uuidOfLastUsedCollection();
+    setWindowTitle(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColormatcherDialogCaption));
+    setWindowFlags((windowFlags()
+                       & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowMaximizeButtonHint | Qt::MSWindowsFixedSizeDialogHint))
+        | Qt::CustomizeWindowHint);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFont(Theme::normalFont(Theme::FontSizeNormal));
+    setWindowOpacity(1.0);
+
+    m_label = new QLabel(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfCapsureDialogTodo), this);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setStyleSheet(QLatin1String(LabelStyle));
+    m_label->setFrameShape(QFrame::Box);
+    m_label->setFrameShadow(QFrame::Plain);
+
+    m_framedChipsCheckBox = new QCheckBox(this);
+    m_framedChipsCheckBox->setChecked(true);
+    connect(
+        m_framedChipsCheckBox, &QCheckBox::toggled, this, &SelectNearestColorDialog::framedChipsStateChanged);
+
+    setFixedSize(DialogSize);
+    QResizeEvent event(size(), size());
+    QCoreApplication::sendEvent(this, &event);
+}
+
+SelectNearestColorDialog::~SelectNearestColorDialog() = default;
+
+void SelectNearestColorDialog::framedChipsStateChanged(bool)
+{
+    update();
+}
+
+QRect SelectNearestColorDialog::swatchAt(const QPoint& point) const
+{
+    for (auto it = m_rowIdByRect.cbegin(); it != m_rowIdByRect.cend(); ++it) {
+        if (it.key().contains(point))
+            return it.key();
+    }
+    return QRect();
+}
+
+const DB::ColorEntry* SelectNearestColorDialog::candidateFor(const QRect& swatch) const
+{
+    const auto id = m_rowIdByRect.constFind(swatch);
+    if (id == m_rowIdByRect.cend())
+        return nullptr;
+    const auto index = m_indexById.constFind(id.value());
+    return index == m_indexById.cend() ? nullptr : &m_entries.at(index.value());
+}
+
+void SelectNearestColorDialog::resizeEvent(QResizeEvent* event)
+{
+    const int fontHeight = fontMetrics().height();
+    const int w = (width() - HorizontalChrome) / SwatchColumns;
+    const int h = (height() - fontHeight - VerticalChrome) / 2;
+    for (int i = 0; i < MaxCandidates && i < m_entries.size(); ++i) {
+        const int column = i % SwatchColumns;
+        const int row = i / SwatchColumns;
+        const QRect swatch(LeftMargin + column * (w + SwatchGap), TopMargin + row * (h + SwatchGap), w, h);
+        m_rowIdByRect.insert(swatch, m_entries.at(i).id);
+    }
+    const QSize boxSize = m_framedChipsCheckBox->minimumSizeHint();
+    const int boxBottom = height() - fontHeight - LabelExtra;
+    m_framedChipsCheckBox->setGeometry(
+        0, boxBottom - boxSize.height() + 1, boxSize.width(), boxSize.height());
+    m_label->setGeometry(-1, height() - fontHeight - 8, width() + 2, fontHeight + LabelExtra);
+    QDialog::resizeEvent(event);
+}
+
+void SelectNearestColorDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect(), m_pickedColor);
+    const bool framed = m_framedChipsCheckBox->isChecked();
+    for (auto it = m_rowIdByRect.cbegin(); it != m_rowIdByRect.cend(); ++it) {
+        const QRect& swatch = it.key();
+        const DB::ColorEntry* entry = candidateFor(swatch);
+        if (!entry)
+            continue;
+        painter.fillRect(swatch, QColor(entry->red, entry->green, entry->blue, 255));
+        if (!framed)
+            continue;
+        painter.setBrush(Qt::NoBrush);
+        QColor outline = OutlineGrey;
+        outline.setAlpha(OuterOutlineAlpha);
+        painter.setPen(outline);
+        painter.drawRoundedRect(
+            QRectF(swatch.x() - 2, swatch.y() - 2, swatch.width() + 3, swatch.height() + 3), OuterRadius,
+            OuterRadius, Qt::AbsoluteSize);
+        outline.setAlpha(MiddleOutlineAlpha);
+        painter.setPen(outline);
+        painter.drawRoundedRect(
+            QRectF(swatch.x() - 1, swatch.y() - 1, swatch.width() + 1, swatch.height() + 1), MiddleRadius,
+            MiddleRadius, Qt::AbsoluteSize);
+        painter.setPen(OutlineGrey);
+        painter.drawRect(swatch.x(), swatch.y(), swatch.width() - 1, swatch.height() - 1);
+    }
+}
+
+void SelectNearestColorDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    const QRect swatch = swatchAt(event->position().toPoint());
+    const DB::ColorEntry* entry = swatch.isNull() ? nullptr : candidateFor(swatch);
+    if (!entry) {
+        QToolTip::hideText();
+        setCursor(Qt::ArrowCursor);
+        return;
+    }
+    const QString text
+        = DBManager::BuildToolTipForColorEntry(Settings::uuidOfLastUsedCollection(), entry->id, true);
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(mapToGlobal(QPoint(swatch.right(), swatch.top() + swatch.height() / 2)), text);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void SelectNearestColorDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->buttons() != Qt::LeftButton)
+        return;
+    const QRect swatch = swatchAt(event->position().toPoint());
+    const DB::ColorEntry* entry = swatch.isNull() ? nullptr : candidateFor(swatch);
+    if (!entry)
+        return;
+    m_selectedEntry = *entry;
+    accept();
+}
+
+} // namespace Quarel

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "database/ColorPage.h"
+#include "inc/SharedTypes.h"
+
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QUuid>
+#include <QVector>
+#include <QWidget>
+
+#include <array>
+
+namespace Quarel {
+
+// The picker's central browsing view: the previous, current and next card of the
+// current collection side by side, each a column of its chips under a caption,
+// the current chip framed in white. It keeps no navigation state: every paint
+// reads the card, row and filters from the settings store and loads the three
+// cards, and leaves the cards and chip rectangles behind for the hit tests.
+class CardRollerWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum ColorPagePos {
+        ColorPagePosPrevious = 0,
+        ColorPagePosCurrent = 1,
+        ColorPagePosNext = 2,
+    };
+    static constexpr int CardCount = 3;
+
+    explicit CardRollerWidget(QWidget* parent);
+    ~CardRollerWidget() override;
+
+    void prepareForCollection(const QUuid& collection);
+
+    // What the last layout and the last complete paint left behind.
+    QRect colorPageRect(ColorPagePos position) const { return m_colorPageRects.at(position); }
+    QRect captionRect(ColorPagePos position) const { return m_captionRects.at(position); }
+    QRect dropArea() const { return m_dropArea; }
+    const DB::ColorPage& colorPage(ColorPagePos position) const { return m_colorPages.at(position); }
+    const QVector<QRect>& chipRects(ColorPagePos position) const { return m_chipRects.at(position); }
+    // The chip painted at `index` of the card at `position`, or null when the index is
+    // outside the painted rectangles or the card's chips.
+    const DB::ColorEntry* paintedChip(ColorPagePos position, int index) const;
+
+public slots:
+    void selectedCollectionChanged(QUuid collectionId);
+
+signals:
+    void roll(Quarel::Direction dir);
+    void pageChangedInteractively(int newPage);
+    void rowChangedInteractively(int newRow);
+    void collectionSelectedInteractively(QUuid collectionId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool loadCards(const QUuid& collection, int pageIndex, Mood mood, bool exterior);
+    void clearChipRects();
+    QString captionOf(const DB::ColorPage& card) const;
+
+    QPixmap m_mtoImage;
+    QVector<ColorPagePos> m_colorPageOrder;
+    std::array<DB::ColorPage, CardCount> m_colorPages;
+    std::array<QRect, CardCount> m_colorPageRects;
+    QRect m_dropArea;
+    std::array<QRect, CardCount> m_captionRects;
+    std::array<QVector<QRect>, CardCount> m_chipRects;
+    QPoint m_dragStartPosition;
+};
+
+} // namespace Quarel
