@@ -5,6 +5,7 @@
 #include "palette/ColorMatchEntry.h"
 #include "palette/PaletteFileFormat.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -67,6 +68,9 @@ public:
     void buildDecoratedLinkTextFor(QLabel* label, const QString& text, const QString& href);
     void updateCardSelectionIfNecessaryAfterFilterChanges();
     void prepareCapsureWatcher();
+    // Moves the picker to the chip of the current collection that matches the colour
+    // (MainWidgetNearestPick.cpp).
+    void pickNearestColor(const QColor& color);
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
     MyPaletteWidget* myPalette() const { return m_myPalette; }

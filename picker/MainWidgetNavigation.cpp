@@ -9,6 +9,7 @@
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MoodSelectWidget.h"
@@ -67,8 +68,13 @@ void MainWidget::refreshProductsPage()
 
 void MainWidget::refreshTexturesPage(TexturesRefresh refresh)
 {
-    // Lays the visible textures page out again for a new card, or repaints it for a new chip, once it exists.
-    Q_UNUSED(refresh)
+    if (!m_textures || !m_textures->isVisible())
+        return;
+    // A new card offers other textures; a new chip of the same card only tints them anew.
+    if (refresh == TexturesRefresh::NewCard)
+        m_textures->selectedPageChanged();
+    else
+        m_textures->selectedRowChanged();
 }
 
 void MainWidget::refreshAfterNewCard(const QUuid& collection)

@@ -121,6 +121,7 @@ void SKUPluginMainWindow::showTimerExhausted()
 {
     if (m_initialColorHandled)
         return;
-    // Moving to the nearest chip comes with the nearest-colour pick.
+    // Marked first: the pick may run the chooser's event loop, in which another show's timer could fire.
     m_initialColorHandled = true;
+    m_mainWidget->pickNearestColor(m_initialColor);
 }

@@ -4,6 +4,7 @@
 #include "extension/Global.h"
 #include "pages/TexturesViewport.h"
 #include "pages/TexturesWidget.h"
+#include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
 #include "picker/VelkCustomStyle.h"
 
@@ -13,6 +14,7 @@
 #include "support/TestImages.h"
 
 #include <QBuffer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -95,6 +97,12 @@ QList<QRect> sortedTiles(const TexturesViewport* viewport)
     return tiles;
 }
 
+// What the window shows: the screen's copy, not a fresh rendering, so a missed repaint shows.
+QImage onScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
 int titleHeight()
 {
     return QFontMetrics(Theme::boldFont(Theme::FontSizeXLarge)).height();
@@ -123,6 +131,7 @@ private slots:
     void manyTexturesScroll();
     void cardWithoutTextures();
     void placedInTheMainWidget();
+    void followsRollsAndChipsInTheMainWidget();
 
 private:
     TestFolder m_folder;
@@ -351,6 +360,37 @@ void TestTexturesWidget::placedInTheMainWidget()
 
     mainWidget.displayTabPageFor(PageOfProducts);
     QVERIFY(page->isHidden());
+}
+
+void TestTexturesWidget::followsRollsAndChipsInTheMainWidget()
+{
+    Settings::setTabPage(Tiles, PageOfTextures);
+    MainWidget mainWidget(Global::g_mainWidget, nullptr);
+    mainWidget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWidget));
+    auto* roller = mainWidget.findChild<CardRollerWidget*>();
+    TexturesViewport* viewport = mainWidget.findChild<TexturesWidget*>()->viewportContent();
+    QCOMPARE(viewport->tiles().size(), 4);
+    const QPoint probe
+        = viewport->mapTo(&mainWidget, sortedTiles(viewport).first().topLeft() + QPoint(60, 10));
+    const QColor source = grainPixel(60, 10);
+    QTRY_COMPARE(onScreen(mainWidget).pixelColor(probe), expectedTint(source, FirstChip, FourAlphas.first()));
+
+    // A new chip of the same card: the same tiles, repainted in the new chip's tint.
+    emit roller->rowChangedInteractively(2);
+    QCOMPARE(viewport->tiles().size(), 4);
+    QTRY_COMPARE(
+        onScreen(mainWidget).pixelColor(probe), expectedTint(source, SecondChip, FourAlphas.first()));
+
+    // Rolling forward: card 2 offers no textures, card 3 sixty; a card chosen on the roller: four again.
+    emit roller->roll(Forward);
+    QCOMPARE(Settings::pageIndex(Tiles), NoTexturesCard);
+    QVERIFY(viewport->tiles().isEmpty());
+    emit roller->roll(Forward);
+    QCOMPARE(Settings::pageIndex(Tiles), ManyTexturesCard);
+    QCOMPARE(viewport->tiles().size(), ManyTextures);
+    emit roller->pageChangedInteractively(FourTexturesCard);
+    QCOMPARE(viewport->tiles().size(), 4);
 }
 
 QTEST_MAIN(TestTexturesWidget)

@@ -1,5 +1,6 @@
 # The module's functions before and around picks that are cancelled.
 require_relative "e2e_helper"
+require_relative "picker_store"
 require "Zuvosku"
 require "tmpdir"
 
@@ -18,11 +19,26 @@ check("no colour, Escape", Zuvosku.PickColor(-1), false)
 check("picker WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
 check("count after cancel", Zuvosku.GetPickedCount, 0)
 
-when_shown(title, "key", "Escape")
-check("black, Escape", Zuvosku.PickColor(0), false)
+config = ENV.fetch("XDG_CONFIG_HOME")
+collection = PickerStore.last_used(config)
+before = PickerStore.position(config, collection)
+chips = PickerStore.chips(ENV.fetch("ZUVOSKU_DEMO_DATA_DIR"), collection)
+black = PickerStore::Chip.new(0, 0, 0, 0, 0)
+check("no demo chip within 2 of black", chips.none? { |chip| chip.near?(black) }, true)
 
+# No demo chip lies within 2 of black: the nearest-colour chooser opens over the picker.
+# Escape there cancels the choice, so the picker stays where it was.
+steps = ["'Nearest colours' key Escape", "'#{title}' key Escape"]
+Process.detach(Process.spawn("bash", "-c", steps.map { |step| "#{HERE}/send-when-shown.sh #{step}" }.join(" && ")))
+check("black, Escape", Zuvosku.PickColor(0), false)
+check("black: chooser cancelled, picker not moved", PickerStore.position(config, collection), before)
+
+# A demo chip's colour with the top byte set: the byte is ignored and the picker
+# moves to that chip's card and row (both differ from where it was).
+chip = PickerStore.lone_chip(chips, before)
 when_shown(title, "key", "Escape")
-check("top byte set, Escape", Zuvosku.PickColor(0x01FF0000), false)
+check("top byte set, Escape", Zuvosku.PickColor(0x01000000 | chip.host_word), false)
+check("top byte set: picker moved to #{chip.code}", PickerStore.position(config, collection), [chip.page, chip.row])
 check("append after cancel", Zuvosku.AppendPickedColor, true)
 
 # The cancel button: fourth of the task buttons under the palette.
