@@ -220,9 +220,8 @@ private:
     static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
     static int appendPartners(
         const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
-    // The card of `cardRow` with its chips, each carrying `collectionId`.
-    static DB::ColorPage cardWithChips(
-        const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);
+    // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
+    static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
