@@ -53,6 +53,19 @@ enum MatchField : int { RowIdField, LField, AField, BField };
 const DB::ColumnList MatchColumns { { QStringLiteral("ID"), QStringLiteral("L"), QStringLiteral("A"),
     QStringLiteral("B") } };
 
+// A collection's colour-match entries as read on the connection's handle of `generation`.
+struct KeptMatchEntries
+{
+    quint64 generation = 0;
+    QVector<ColorMatchEntry> entries;
+};
+
+QHash<QUuid, KeptMatchEntries>& keptMatchEntries()
+{
+    static QHash<QUuid, KeptMatchEntries> byCollection;
+    return byCollection;
+}
+
 // Fills `entry` from the first row of the bound statement.
 int firstChip(DB::PreparedStatement& statement, DB::ColorEntry& entry)
 {
@@ -148,6 +161,8 @@ int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& ent
     return firstChip(chip, entry);
 }
 
+// Read once per collection and connection (the files are read-only); a read that fails
+// is not kept.
 int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries)
 {
     entries.clear();
@@ -155,6 +170,12 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
     const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
+    const quint64 generation = DB::PreparedStatement::handleGeneration(database);
+    const auto kept = keptMatchEntries().constFind(collection);
+    if (kept != keptMatchEntries().constEnd() && kept->generation == generation) {
+        entries = kept->entries;
+        return Success;
+    }
     DB::PreparedStatement rows(database, MatchEntriesStatement);
     rows.bind(1, GetCollectionIdByUuid(collection));
     // Values that are no numbers count as 0.
@@ -167,6 +188,8 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
         row.read(BField, entry.lab.b);
         entries.append(entry);
     }
+    if (!rows.failed())
+        keptMatchEntries().insert(collection, KeptMatchEntries { generation, entries });
     return Success;
 }
 

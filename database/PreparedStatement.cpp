@@ -33,6 +33,7 @@ const char* const CannotStep = "Unable to fetch row";
 struct ConnectionStatements
 {
     sqlite3* handle = nullptr;
+    quint64 generation = 0;
     QHash<QByteArray, std::shared_ptr<KeptStatement>> byText;
 };
 
@@ -65,6 +66,8 @@ ConnectionStatements& statementsOf(const QString& connectionName, sqlite3* handl
         if (heldStatements && connection.handle != nullptr)
             sqlite3_close(connection.handle);
         connection.handle = handle;
+        static quint64 lastGeneration = 0;
+        connection.generation = handle == nullptr ? 0 : ++lastGeneration;
     }
     return connection;
 }
@@ -176,6 +179,12 @@ StatementRow PreparedStatement::row(const ColumnList& columns) const
     if (found == m_kept->positions.end())
         found = m_kept->positions.emplace(&columns, resolve(m_statement, columns)).first;
     return StatementRow(m_statement, found->second);
+}
+
+quint64 PreparedStatement::handleGeneration(const QSqlDatabase& database)
+{
+    sqlite3* handle = sqliteHandle(database);
+    return handle == nullptr ? 0 : statementsOf(database.connectionName(), handle).generation;
 }
 
 int PreparedStatement::keptStatementCount()

@@ -51,6 +51,10 @@ public:
 
     // Statements kept for every connection (a figure for the benchmarks and tests).
     static int keptStatementCount();
+    // A number that names the connection's present SQLite handle, never given to another
+    // (0: not open). Answers kept for a connection are keyed by it, so that a reopened
+    // connection reads anew.
+    static quint64 handleGeneration(const QSqlDatabase& database);
 
 private:
     void fail(const char* driverText);

@@ -3,6 +3,7 @@
 // with their values spelled out through QSqlQuery and builds records from QSqlRecord.
 
 #include "database/ColorEntry.h"
+#include "database/ColorMatchTable.h"
 #include "database/ColorPage.h"
 #include "database/ColumnReader.h"
 #include "database/DBManager.h"
@@ -162,6 +163,7 @@ private slots:
     void cardLoadsEqualRecordReading();
     void searchesEqualRecordReading();
     void chipLookupsEqualRecordReading();
+    void colorMatchTableReadOnFirstUseAndKept();
     void reopenedConnectionPreparesAnew();
     void replacedFileIsReadAfterReconnecting();
 
@@ -406,6 +408,44 @@ void TestPreparedStatements::chipLookupsEqualRecordReading()
     QCOMPARE(i, entries.size());
 }
 
+// The table reads nothing until asked; the kept entries equal a fresh read, and each
+// collection keeps its own.
+void TestPreparedStatements::colorMatchTableReadOnFirstUseAndKept()
+{
+    ColorMatchTable table;
+    const int statementsBefore = DB::PreparedStatement::keptStatementCount();
+    table.setCollection(Generated);
+    QVERIFY(!table.isLoaded());
+    QVector<ColorMatchEntry> first;
+    QCOMPARE(DBManager::GetAllColorMatchEntryFor(Generated, first), DBManager::Success);
+    QVERIFY(!first.isEmpty());
+    const QVector<ColorMatchEntry>& entries = table; // read here
+    QVERIFY(table.isLoaded());
+    QCOMPARE(entries.size(), first.size());
+    // The kept entries are shared, not read again.
+    QVERIFY(entries.constData() == first.constData());
+    QVERIFY(DB::PreparedStatement::keptStatementCount() >= statementsBefore);
+
+    // Read anew on a reopened connection: the same values.
+    const QString path = m_folder.databasePath(QStringLiteral("generated.db"));
+    QSqlDatabase::database(QFileInfo(path).absoluteFilePath(), false).close();
+    QVector<ColorMatchEntry> reread;
+    QCOMPARE(DBManager::GetAllColorMatchEntryFor(Generated, reread), DBManager::Success);
+    QVERIFY(reread.constData() != first.constData());
+    QCOMPARE(reread.size(), first.size());
+    for (int i = 0; i < first.size(); ++i) {
+        QCOMPARE(reread.at(i).rowId, first.at(i).rowId);
+        QVERIFY(sameDouble(reread.at(i).lab.L, first.at(i).lab.L));
+        QVERIFY(sameDouble(reread.at(i).lab.a, first.at(i).lab.a));
+        QVERIFY(sameDouble(reread.at(i).lab.b, first.at(i).lab.b));
+    }
+
+    table.setCollection(QUuid(QStringLiteral("{9c000000-0000-0000-0000-00000000009c}"))); // not installed
+    QVERIFY(table.entries().isEmpty());
+    table.clear();
+    QVERIFY(table.entries().isEmpty());
+}
+
 // A closed connection is reopened by the next call: its statements are prepared again
 // on the new handle and read the same.
 void TestPreparedStatements::reopenedConnectionPreparesAnew()
@@ -425,7 +465,7 @@ void TestPreparedStatements::reopenedConnectionPreparesAnew()
 void TestPreparedStatements::replacedFileIsReadAfterReconnecting()
 {
     const QString path = m_folder.databasePath(QStringLiteral("replaced.db"));
-    const auto write = [&path](const QString& cardName) {
+    const auto write = [&path](const QString& cardName, double lightness) {
         CollectionBuilder builder(path);
         builder.addCollection(OtherId, Other, QStringLiteral("Other"), 2);
         builder.enableCollection(OtherId);
@@ -434,20 +474,31 @@ void TestPreparedStatements::replacedFileIsReadAfterReconnecting()
         page.names = QStringList { cardName };
         builder.addPage(page);
         builder.mapPage(OtherId, 1);
+        CollectionBuilder::Row row;
+        row.id = 1;
+        row.pageId = 1;
+        row.L = lightness;
+        builder.addRow(row);
         return builder.isOk();
     };
-    QVERIFY(write(QStringLiteral("before")));
+    QVERIFY(write(QStringLiteral("before"), 10.0));
     DBManager::s_installed_collections.clear();
     DB::ColorPage card;
     QCOMPARE(DBManager::GetColorPageByIndex(Other, 1, card), DBManager::Success);
     QCOMPARE(card.name(0), QStringLiteral("before"));
+    ColorMatchTable table;
+    table.setCollection(Other);
+    QCOMPARE(table.entries().size(), 1);
+    QCOMPARE(table.entries().first().lab.L, 10.0);
 
     const QString connection = QFileInfo(path).absoluteFilePath();
     QSqlDatabase::removeDatabase(connection);
     QVERIFY(QFile::remove(path));
-    QVERIFY(write(QStringLiteral("after")));
+    QVERIFY(write(QStringLiteral("after"), 20.0));
     QCOMPARE(DBManager::GetColorPageByIndex(Other, 1, card), DBManager::Success);
     QCOMPARE(card.name(0), QStringLiteral("after"));
+    table.setCollection(Other);
+    QCOMPARE(table.entries().first().lab.L, 20.0);
 }
 
 QTEST_GUILESS_MAIN(TestPreparedStatements)
