@@ -25,7 +25,12 @@ QVector<DB::ColorEntry> CapsureCandidates::find(const QStringList& names)
 
     QMap<qint64, Group> groups;
     QVector<DB::ColorEntry> found;
+    // A name searched again would find the same chips, all of them already grouped.
+    QSet<QString> searched;
     for (const QString& name : names) {
+        if (searched.contains(name))
+            continue;
+        searched.insert(name);
         if (DBManager::SearchForCapsureColorEntries(name, found) != DBManager::Success)
             continue;
         for (const DB::ColorEntry& entry : qAsConst(found)) {

@@ -14,10 +14,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace Quarel;
 
@@ -92,6 +95,7 @@ private slots:
     void click_data();
     void click();
     void vanishedFileCreatesNothing();
+    void readOnlyFileHidesTheButton();
 
 private:
     CapsureFixture m_fixture;
@@ -113,8 +117,8 @@ void TestCapsureImport::candidates_data()
     // Beta has priority 1, Alpha 2; Gamma takes no device colours.
     QTest::newRow("grouped by priority, not by file order")
         << QStringList { "Blue", "Red" } << QList<qint64> { 201, 102, 101 };
-    QTest::newRow("by code and by name, any case: offered once")
-        << QStringList { "AL-1", "red", "RED" } << QList<qint64> { 201, 101 };
+    QTest::newRow("by code and by name, any case, repeated: offered once")
+        << QStringList { "AL-1", "red", "RED", "AL-1" } << QList<qint64> { 201, 101 };
     QTest::newRow("within a collection in the file's order")
         << QStringList { "AL-3", "Blue", "AL-1" } << QList<qint64> { 103, 102, 101 };
     QTest::newRow("one name, several chips: the search's order")
@@ -237,6 +241,34 @@ void TestCapsureImport::vanishedFileCreatesNothing()
     QVERIFY(!chooser->deviceButton()->isVisibleTo(chooser));
     QCOMPARE(
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A file that exists but cannot be opened for writing hides the button, although it could be
+// read. Root opens any file of its own for writing: a read-only sysfs attribute stands in.
+void TestCapsureImport::readOnlyFileHidesTheButton()
+{
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    if (geteuid() == 0) {
+        path = QStringLiteral("/sys/kernel/uevent_seqnum");
+        if (!QFileInfo::exists(path))
+            QSKIP("running as root without a read-only sysfs attribute");
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(exchangeFile({ "Red" }));
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    }
+    QFile probe(path);
+    QVERIFY(probe.open(QIODevice::ReadOnly));
+    probe.close();
+
+    QWidget window;
+    auto* chooser = new CollectionSelectWidget(&window);
+    chooser->capsureFileChanged(path);
+    QVERIFY(!chooser->deviceButton()->isVisibleTo(chooser));
+    QVERIFY(chooser->deviceFileName().isEmpty());
 }
 
 QTEST_MAIN(TestCapsureImport)
