@@ -112,6 +112,8 @@ public:
     // Distinct non-empty card names, chip names and codes, sorted without regard to
     // case; 0 when there is at least one, else -1.
     static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
+    // Whether GetAvailableSearchSuggestions has a word for the collection, without reading them all.
+    static bool HasSearchSuggestions(const QUuid& collection);
     // Chips of the device-enabled collections of the system-wide collection's file
     // whose name or code equals the colour name, by ascending priority; 0 also when
     // none (an empty name matches none).
@@ -225,6 +227,7 @@ private:
     // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
     static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
+    static QString searchSuggestionSources(const QUuid& collection, const QString& glue);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
     static bool openConnection(const QString& path);

@@ -6,8 +6,6 @@
 #include "database/ColorPage.h"
 #include "database/PreparedStatement.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace Quarel {
@@ -84,41 +82,16 @@ bool firstRowOfTwoTries(const QSqlDatabase& database, const QString& statement, 
 const char* const IsNot = "IS NOT";
 const char* const Null = "NULL";
 
-// An answer about the whole collection, as read at the connection's content version `version`.
-template <typename Answer> struct KeptAnswer
-{
-    quint64 version = 0;
-    Answer answer {};
-};
-
-// The answer of `statement` on the connection, worked out by `compute` (true: the
-// statement ran) on the first call and kept until the connection's content version changes; an answer whose
-// statement failed is not kept. The statement text names the collection and the filter.
-template <typename Answer, typename Compute>
-Answer keptAnswer(const QSqlDatabase& database, const QByteArray& statement, Compute compute)
-{
-    static QHash<QByteArray, KeptAnswer<Answer>> kept;
-    const quint64 version = DB::PreparedStatement::contentVersion(database);
-    const QByteArray key = database.connectionName().toUtf8() + '\n' + statement;
-    const auto found = kept.constFind(key);
-    if (found != kept.constEnd() && found->version == version)
-        return found->answer;
-    Answer answer {};
-    DB::PreparedStatement prepared(database, statement);
-    if (compute(prepared, answer) && !prepared.failed())
-        kept.insert(key, KeptAnswer<Answer> { version, answer });
-    return answer;
-}
-
 // Whether any card passes the search's filter; a search whose filter no card passes
 // finds nothing, whatever the number it compares with.
 bool anyCardPasses(const QSqlDatabase& database, const QString& search)
 {
     const QByteArray statement = search.arg(QLatin1String(IsNot)).arg(QLatin1String(Null)).toUtf8();
-    return keptAnswer<bool>(database, statement, [](DB::PreparedStatement& prepared, bool& passes) {
-        passes = prepared.next();
-        return prepared.isValid();
-    });
+    return DBManagerPrivate::keptAnswer<bool>(
+        database, statement, [](DB::PreparedStatement& prepared, bool& passes) {
+            passes = prepared.next();
+            return prepared.isValid();
+        });
 }
 
 // Reads the first column as a number, as the driver's value converts.
@@ -250,7 +223,7 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     return Success;
 }
 
-// Kept per collection, as the mood tests below (see keptAnswer).
+// Kept per collection, as the mood tests below (see DBManagerPrivate::keptAnswer).
 int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
@@ -259,14 +232,14 @@ int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
     if (result != Success)
         return result;
     const QByteArray statement = SegmentsStatement.arg(GetCollectionIdByUuid(collection)).toUtf8();
-    segments
-        = keptAnswer<QVector<int>>(database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
-              // A value that is no number gives 0.
-              while (rows.next())
-                  found.append(firstColumn(rows));
-              std::sort(found.begin(), found.end());
-              return rows.isValid();
-          });
+    segments = DBManagerPrivate::keptAnswer<QVector<int>>(
+        database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
+            // A value that is no number gives 0.
+            while (rows.next())
+                found.append(firstColumn(rows));
+            std::sort(found.begin(), found.end());
+            return rows.isValid();
+        });
     return segments.isEmpty() ? Failure : Success;
 }
 
@@ -293,13 +266,14 @@ bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& e
     const QByteArray statement
         = (CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition)
               .toUtf8();
-    return keptAnswer<bool>(database, statement, [](DB::PreparedStatement& count, bool& any) {
-        if (!count.next())
-            return count.isValid();
-        bool isNumber = false;
-        any = DB::StatementRow::driverValue(count.handle(), 0).toInt(&isNumber) != 0 && isNumber;
-        return true;
-    });
+    return DBManagerPrivate::keptAnswer<bool>(
+        database, statement, [](DB::PreparedStatement& count, bool& any) {
+            if (!count.next())
+                return count.isValid();
+            bool isNumber = false;
+            any = DB::StatementRow::driverValue(count.handle(), 0).toInt(&isNumber) != 0 && isNumber;
+            return true;
+        });
 }
 
 } // namespace Quarel
