@@ -2,10 +2,11 @@
 // offscreen platform: the colour-match table's first load from the database plus the nearest six
 // (the database keeps a table once read, so each first load is of another collection sharing the
 // same cards), the kept table plus the nearest six, MatchColor alone on the loaded table, and the
-// whole pick of a chip's own colour through the main widget. Medians; prints figures and checks
-// nothing.
+// whole pick of a chip's own colour through the main widget with its lookup and a settings write
+// beside it. Medians; prints figures and checks nothing.
 
 #include "config/Settings.h"
+#include "database/ColorEntry.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/ColorManager.h"
@@ -153,6 +154,14 @@ int main(int argc, char** argv)
     const double wholePick
         = medianMs([&](int) { picker.pickNearestColor(chipColour(cards(engine), chips(engine))); });
 
+    // The pick's parts beside the table: the within-2 lookup, and one write of the settings store
+    // (a move writes the page and the row, each through its own settings object).
+    const double lookup = medianMs([&](int) {
+        DB::ColorEntry entry;
+        DBManager::GetColorEntryByColor(Collection, chipColour(cards(engine), chips(engine)), entry);
+    });
+    const double settingsWrite = medianMs([&](int call) { Settings::setRowIndex(Collection, call % 2 + 1); });
+
     std::printf("Nearest-colour pick, %d chips (%d cards of %d), median of %d calls, build %s:\n", loaded,
         CardCount, ChipsPerCard, Calls, BENCH_BUILD_TYPE);
     std::printf("  first table load + nearest %d (%d loads)  %8.3f ms\n", NearestCount, CollectionCount,
@@ -160,6 +169,8 @@ int main(int argc, char** argv)
     std::printf("  kept table + nearest %d                   %8.3f ms\n", NearestCount, keptAndMatch);
     std::printf("  ColorManager::MatchColor alone          %8.3f ms\n", matchOnly);
     std::printf("  pickNearestColor of a chip's colour     %8.3f ms\n", wholePick);
+    std::printf("    of which the within-2 lookup          %8.3f ms\n", lookup);
+    std::printf("    and one settings write (of two)       %8.3f ms\n", settingsWrite);
     std::printf("  stored card after the picks: %d\n", Settings::pageIndex(Collection));
     return 0;
 }
