@@ -183,6 +183,7 @@ public:
     static int GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry);
     static int GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry);
     // Lab colour and row id of every chip of the collection; 0 also when the statement fails.
+    // Read on the first call and kept for the collection's connection: later calls share it.
     static int GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries);
 
     // Card navigation under a mood filter and the exterior flag. Mood 7 leaves out
@@ -220,9 +221,8 @@ private:
     static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
     static int appendPartners(
         const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
-    // The card of `cardRow` with its chips, each carrying `collectionId`.
-    static DB::ColorPage cardWithChips(
-        const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);
+    // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
+    static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);

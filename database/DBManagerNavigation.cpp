@@ -4,6 +4,7 @@
 #include "database/DBManager_p.h"
 
 #include "database/ColorPage.h"
+#include "database/PreparedStatement.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,16 +58,32 @@ QString moodNeitherOffWhiteNorNeutral()
     return MoodNeitherOf.arg(int(MoodOffWhite)).arg(int(MoodNeutral));
 }
 
-// The first try fills the open comparison with `firstTry`, the wrap with `secondTry`;
-// true with `query` on the first row found.
-bool firstRowOfTwoTries(
-    QSqlQuery& query, const QString& statement, const char* firstTry, const char* secondTry, int value)
+// The value each try compares with, bound in place of the open number.
+const QString BoundValue = QStringLiteral("?1");
+
+// The two tries of a search: the first fills the open comparison with `firstTry`, the
+// wrap with `secondTry`, each prepared once per connection with the value bound. Reads
+// the first row found through `read`; false when neither try finds one.
+template <typename Read>
+bool firstRowOfTwoTries(const QSqlDatabase& database, const QString& statement, const char* firstTry,
+    const char* secondTry, int value, Read read)
 {
     for (const char* comparison : { firstTry, secondTry }) {
-        if (query.exec(statement.arg(QLatin1String(comparison)).arg(value)) && query.next())
+        DB::PreparedStatement search(
+            database, statement.arg(QLatin1String(comparison)).arg(BoundValue).toUtf8());
+        search.bind(1, value);
+        if (search.next()) {
+            read(search);
             return true;
+        }
     }
     return false;
+}
+
+// Reads the first column as a number, as the driver's value converts.
+int firstColumn(const DB::PreparedStatement& statement)
+{
+    return DB::StatementRow::driverValue(statement.handle(), 0).toInt();
 }
 
 const char* rollTry(Direction direction)
@@ -110,29 +127,33 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
     bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query, &database);
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+    DB::ColorPage found;
+    if (!firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+            [&found](const DB::PreparedStatement& row) {
+                found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+            }))
         return NothingQualifies;
-    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+    card = found;
     return Success;
 }
 
 int DBManager::FindNextCardByIndex(
     const QUuid& collection, int pageIndex, Direction direction, Mood mood, bool exterior, int& nextPageIndex)
 {
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement
         = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+    if (!firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+            [&nextPageIndex](const DB::PreparedStatement& row) { nextPageIndex = firstColumn(row); }))
         return NothingQualifies;
-    nextPageIndex = query.value(0).toInt();
     return Success;
 }
 
@@ -140,14 +161,14 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex)
 {
     pageIndex = -1;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    if (!firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+            [&pageIndex](const DB::PreparedStatement& row) { pageIndex = firstColumn(row); }))
         return NothingQualifies;
-    pageIndex = query.value(0).toInt();
     return Success;
 }
 
@@ -155,14 +176,18 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query, &database);
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    DB::ColorPage found;
+    if (!firstRowOfTwoTries(
+            database, statement, AtOrAbove, Below, segment, [&found](const DB::PreparedStatement& row) {
+                found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+            }))
         return NothingQualifies;
-    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+    card = found;
     return Success;
 }
 
@@ -170,14 +195,14 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment)
 {
     correctedSegment = segment;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    if (!firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+            [&correctedSegment](const DB::PreparedStatement& row) { correctedSegment = firstColumn(row); }))
         return NothingQualifies;
-    correctedSegment = query.value(0).toInt();
     return Success;
 }
 

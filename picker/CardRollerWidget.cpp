@@ -120,6 +120,9 @@ void CardRollerWidget::prepareForCollection(const QUuid& collection)
 void CardRollerWidget::selectedCollectionChanged(QUuid collectionId)
 {
     prepareForCollection(collectionId);
+    // The painted cards belong to the old collection: none may be hit until the next paint.
+    clearChipRects();
+    update();
 }
 
 const DB::ColorEntry* CardRollerWidget::paintedChip(ColorPagePos position, int index) const

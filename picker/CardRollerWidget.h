@@ -60,6 +60,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Input (CardRollerWidgetInteraction.cpp).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // What the three loaded cards were loaded for.
@@ -76,6 +85,10 @@ private:
         }
     };
 
+    bool chipAt(const QPoint& point, ColorPagePos& position, int& index) const;
+    void hoverAt(const QPoint& point);
+    void dragFrom(const QPoint& point, const QPoint& globalPoint);
+    void moveToDroppedChip(const QUuid& collection, const DB::ColorPage& card, const DB::ColorEntry& chip);
     bool loadCards(const QUuid& collection, int pageIndex, Mood mood, bool exterior);
     void paintFrameLayer();
     void clearChipRects();

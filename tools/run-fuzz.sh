@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer into
-# ./build-fuzz and runs each for a bounded time over its seed corpus (fuzz/corpus/<name>).
-# New inputs go to a temporary folder; the committed corpus is only read.
+# Builds the libFuzzer targets (fuzz/, installer/fuzz/) with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer into ./build-fuzz and runs each for FUZZ_SECONDS (30) over its seed
+# corpus (<folder>/corpus/<name>). New inputs go to a temporary folder; the committed corpus is only
+# read. A crash, leak, sanitizer report or an input slower than 10 s fails the run; the input is kept
+# in build-fuzz/artifacts/<name>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
@@ -11,10 +13,15 @@ cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
-for seeds in fuzz/corpus/*/; do
+for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
-    mkdir -p "$work/$name"
+    folder="${seeds%/corpus/*}"
+    artifacts="build-fuzz/artifacts/$name/"
+    mkdir -p "$work/$name" "$artifacts"
     echo "fuzz_$name: ${seconds} s"
-    build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$work/$name/" "$work/$name" "$seeds"
+    if ! "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$work/$name" "$seeds"; then
+        echo "fuzz_$name found a fault; its input is in $artifacts" >&2
+        exit 1
+    fi
 done
