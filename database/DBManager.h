@@ -183,7 +183,8 @@ public:
     static int GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry);
     static int GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry);
     // Lab colour and row id of every chip of the collection; 0 also when the statement fails.
-    // Read on the first call and kept for the collection's connection: later calls share it.
+    // Read on the first call and kept (later calls share it) until the collection's
+    // connection is reopened or its file changes.
     static int GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries);
 
     // Card navigation under a mood filter and the exterior flag. Mood 7 leaves out

@@ -53,10 +53,10 @@ enum MatchField : int { RowIdField, LField, AField, BField };
 const DB::ColumnList MatchColumns { { QStringLiteral("ID"), QStringLiteral("L"), QStringLiteral("A"),
     QStringLiteral("B") } };
 
-// A collection's colour-match entries as read on the connection's handle of `generation`.
+// A collection's colour-match entries as read at the connection's content version `version`.
 struct KeptMatchEntries
 {
-    quint64 generation = 0;
+    quint64 version = 0;
     QVector<ColorMatchEntry> entries;
 };
 
@@ -161,8 +161,8 @@ int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& ent
     return firstChip(chip, entry);
 }
 
-// Read once per collection and connection (the files are read-only); a read that fails
-// is not kept.
+// Read once and kept per collection until the connection is reopened or its file
+// changes; a read that fails is not kept.
 int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries)
 {
     entries.clear();
@@ -170,9 +170,9 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
     const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
-    const quint64 generation = DB::PreparedStatement::handleGeneration(database);
+    const quint64 version = DB::PreparedStatement::contentVersion(database);
     const auto kept = keptMatchEntries().constFind(collection);
-    if (kept != keptMatchEntries().constEnd() && kept->generation == generation) {
+    if (kept != keptMatchEntries().constEnd() && kept->version == version) {
         entries = kept->entries;
         return Success;
     }
@@ -189,7 +189,7 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
         entries.append(entry);
     }
     if (!rows.failed())
-        keptMatchEntries().insert(collection, KeptMatchEntries { generation, entries });
+        keptMatchEntries().insert(collection, KeptMatchEntries { version, entries });
     return Success;
 }
 

@@ -6,8 +6,7 @@
 #include "database/ColorPage.h"
 #include "database/PreparedStatement.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 
 #include <algorithm>
 
@@ -80,6 +79,48 @@ bool firstRowOfTwoTries(const QSqlDatabase& database, const QString& statement, 
     return false;
 }
 
+// Fills the open comparison so that it admits every card with a page index (or segment):
+// the union of the two tries of any search, and more.
+const char* const IsNot = "IS NOT";
+const char* const Null = "NULL";
+
+// An answer about the whole collection, as read at the connection's content version `version`.
+template <typename Answer> struct KeptAnswer
+{
+    quint64 version = 0;
+    Answer answer {};
+};
+
+// The answer of `statement` on the connection, worked out by `compute` (true: the
+// statement ran) on the first call and kept until the connection's content version changes; an answer whose
+// statement failed is not kept. The statement text names the collection and the filter.
+template <typename Answer, typename Compute>
+Answer keptAnswer(const QSqlDatabase& database, const QByteArray& statement, Compute compute)
+{
+    static QHash<QByteArray, KeptAnswer<Answer>> kept;
+    const quint64 version = DB::PreparedStatement::contentVersion(database);
+    const QByteArray key = database.connectionName().toUtf8() + '\n' + statement;
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd() && found->version == version)
+        return found->answer;
+    Answer answer {};
+    DB::PreparedStatement prepared(database, statement);
+    if (compute(prepared, answer) && !prepared.failed())
+        kept.insert(key, KeptAnswer<Answer> { version, answer });
+    return answer;
+}
+
+// Whether any card passes the search's filter; a search whose filter no card passes
+// finds nothing, whatever the number it compares with.
+bool anyCardPasses(const QSqlDatabase& database, const QString& search)
+{
+    const QByteArray statement = search.arg(QLatin1String(IsNot)).arg(QLatin1String(Null)).toUtf8();
+    return keptAnswer<bool>(database, statement, [](DB::PreparedStatement& prepared, bool& passes) {
+        passes = prepared.next();
+        return prepared.isValid();
+    });
+}
+
 // Reads the first column as a number, as the driver's value converts.
 int firstColumn(const DB::PreparedStatement& statement)
 {
@@ -97,8 +138,6 @@ const char* wrapTry(Direction direction)
 }
 
 } // namespace
-
-using DBManagerPrivate::prepareCollectionQuery;
 
 QString DBManager::BuildFindCardByIndexQuery(
     const QUuid& collection, const QString& columns, Direction direction, Mood mood, bool exterior)
@@ -132,7 +171,8 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
         return result;
     const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
     DB::ColorPage found;
-    if (!firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
             [&found](const DB::PreparedStatement& row) {
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
             }))
@@ -151,7 +191,8 @@ int DBManager::FindNextCardByIndex(
         return result;
     const QString statement
         = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
-    if (!firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
             [&nextPageIndex](const DB::PreparedStatement& row) { nextPageIndex = firstColumn(row); }))
         return NothingQualifies;
     return Success;
@@ -166,7 +207,8 @@ int DBManager::FindFirstCardInSegment(
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
-    if (!firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
             [&pageIndex](const DB::PreparedStatement& row) { pageIndex = firstColumn(row); }))
         return NothingQualifies;
     return Success;
@@ -181,7 +223,8 @@ int DBManager::FindFirstCardInSegment(
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
     DB::ColorPage found;
-    if (!firstRowOfTwoTries(
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(
             database, statement, AtOrAbove, Below, segment, [&found](const DB::PreparedStatement& row) {
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
             }))
@@ -200,25 +243,30 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
-    if (!firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
             [&correctedSegment](const DB::PreparedStatement& row) { correctedSegment = firstColumn(row); }))
         return NothingQualifies;
     return Success;
 }
 
+// Kept per collection, as the mood tests below (see keptAnswer).
 int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
-    if (query.exec(SegmentsStatement.arg(GetCollectionIdByUuid(collection)))) {
-        // A value that is no number gives 0.
-        while (query.next())
-            segments.append(query.value(0).toInt());
-    }
-    std::sort(segments.begin(), segments.end());
+    const QByteArray statement = SegmentsStatement.arg(GetCollectionIdByUuid(collection)).toUtf8();
+    segments
+        = keptAnswer<QVector<int>>(database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
+              // A value that is no number gives 0.
+              while (rows.next())
+                  found.append(firstColumn(rows));
+              std::sort(found.begin(), found.end());
+              return rows.isValid();
+          });
     return segments.isEmpty() ? Failure : Success;
 }
 
@@ -239,16 +287,19 @@ bool DBManager::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
 
 bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition)
 {
-    QSqlQuery query;
-    if (prepareCollectionQuery(collection, query) != Success)
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
         return false;
-    const QString statement
-        = CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition;
-    if (!query.exec(statement) || !query.next())
-        return false;
-    bool isNumber = false;
-    const int count = query.value(0).toInt(&isNumber);
-    return isNumber && count != 0;
+    const QByteArray statement
+        = (CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition)
+              .toUtf8();
+    return keptAnswer<bool>(database, statement, [](DB::PreparedStatement& count, bool& any) {
+        if (!count.next())
+            return count.isValid();
+        bool isNumber = false;
+        any = DB::StatementRow::driverValue(count.handle(), 0).toInt(&isNumber) != 0 && isNumber;
+        return true;
+    });
 }
 
 } // namespace Quarel

@@ -28,12 +28,15 @@ const char* const SqliteHandleType = "sqlite3*";
 // The driver's texts for a statement that cannot be prepared and a step that fails.
 const char* const CannotPrepare = "Unable to execute statement";
 const char* const CannotStep = "Unable to fetch row";
+const QByteArray DataVersionStatement = QByteArrayLiteral("PRAGMA data_version");
 
 // The statements of one connection, with the SQLite handle they were prepared on.
 struct ConnectionStatements
 {
     sqlite3* handle = nullptr;
-    quint64 generation = 0;
+    // The content version handed out, and the data version it was handed out for.
+    quint64 version = 0;
+    qint64 dataVersion = -1;
     QHash<QByteArray, std::shared_ptr<KeptStatement>> byText;
 };
 
@@ -66,8 +69,8 @@ ConnectionStatements& statementsOf(const QString& connectionName, sqlite3* handl
         if (heldStatements && connection.handle != nullptr)
             sqlite3_close(connection.handle);
         connection.handle = handle;
-        static quint64 lastGeneration = 0;
-        connection.generation = handle == nullptr ? 0 : ++lastGeneration;
+        connection.version = 0;
+        connection.dataVersion = -1;
     }
     return connection;
 }
@@ -181,10 +184,25 @@ StatementRow PreparedStatement::row(const ColumnList& columns) const
     return StatementRow(m_statement, found->second);
 }
 
-quint64 PreparedStatement::handleGeneration(const QSqlDatabase& database)
+quint64 PreparedStatement::contentVersion(const QSqlDatabase& database)
 {
     sqlite3* handle = sqliteHandle(database);
-    return handle == nullptr ? 0 : statementsOf(database.connectionName(), handle).generation;
+    if (handle == nullptr)
+        return 0;
+    qint64 dataVersion = -1;
+    {
+        PreparedStatement pragma(database, DataVersionStatement);
+        if (pragma.next())
+            dataVersion = sqlite3_column_int64(pragma.handle(), 0);
+    }
+    // Kept statements keep the handle allocated, so a new handle never reuses an old address.
+    ConnectionStatements& connection = statementsOf(database.connectionName(), handle);
+    static quint64 lastVersion = 0;
+    if (connection.version == 0 || dataVersion < 0 || dataVersion != connection.dataVersion) {
+        connection.version = ++lastVersion;
+        connection.dataVersion = dataVersion;
+    }
+    return connection.version;
 }
 
 int PreparedStatement::keptStatementCount()

@@ -51,10 +51,11 @@ public:
 
     // Statements kept for every connection (a figure for the benchmarks and tests).
     static int keptStatementCount();
-    // A number that names the connection's present SQLite handle, never given to another
-    // (0: not open). Answers kept for a connection are keyed by it, so that a reopened
-    // connection reads anew.
-    static quint64 handleGeneration(const QSqlDatabase& database);
+    // A number that changes whenever the connection is reopened (a new SQLite handle) or
+    // its file was changed by another connection (SQLite's data version), never going
+    // back to an earlier value; 0 when it is not open. Answers kept for a connection are
+    // keyed by it.
+    static quint64 contentVersion(const QSqlDatabase& database);
 
 private:
     void fail(const char* driverText);

@@ -32,6 +32,9 @@ const QUuid Generated(QStringLiteral("{9a000000-0000-0000-0000-00000000009a}"));
 const QUuid Other(QStringLiteral("{9b000000-0000-0000-0000-00000000009b}"));
 constexpr qint64 GeneratedId = 3;
 constexpr qint64 OtherId = 4;
+// One card of segment 1 without mood, in a file of its own.
+const QUuid Third(QStringLiteral("{9d000000-0000-0000-0000-00000000009d}"));
+constexpr qint64 ThirdId = 5;
 constexpr int CardCount = 40;
 constexpr unsigned Seed = 2511;
 
@@ -163,6 +166,7 @@ private slots:
     void cardLoadsEqualRecordReading();
     void searchesEqualRecordReading();
     void chipLookupsEqualRecordReading();
+    void keptWholeCollectionAnswersEqualFreshOnes();
     void colorMatchTableReadOnFirstUseAndKept();
     void reopenedConnectionPreparesAnew();
     void replacedFileIsReadAfterReconnecting();
@@ -191,7 +195,7 @@ void TestPreparedStatements::writeGenerated(const QString& path, unsigned seed)
         page.pageIndex = cardIndex;
         page.segment = random(1, 24);
         page.mood = random(0, 7);
-        page.exterior = random(0, 1) == 1;
+        page.exterior = page.mood != MoodRich && random(0, 1) == 1; // no rich exterior card
         page.names = QStringList { QStringLiteral("Card %1").arg(random(0, 999)), QString(), "Zweite" };
         page.extras = QStringList { QString(), QStringLiteral("x%1").arg(cardIndex) };
         builder.addPage(page);
@@ -246,6 +250,16 @@ void TestPreparedStatements::writeGenerated(const QString& path, unsigned seed)
 void TestPreparedStatements::initTestCase()
 {
     writeGenerated(m_folder.databasePath(QStringLiteral("generated.db")), Seed);
+    {
+        CollectionBuilder builder(m_folder.databasePath(QStringLiteral("third.db")));
+        builder.addCollection(ThirdId, Third, QStringLiteral("Third"), 3);
+        builder.enableCollection(ThirdId);
+        CollectionBuilder::Page page;
+        page.id = 1;
+        builder.addPage(page);
+        builder.mapPage(ThirdId, 1);
+        QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    }
     DBManager::s_preferredLookupFolder = m_folder.root();
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     QCOMPARE(DBManager::EnsureCollectionLoaded(Generated), DBManager::Success);
@@ -406,6 +420,85 @@ void TestPreparedStatements::chipLookupsEqualRecordReading()
         ++i;
     }
     QCOMPARE(i, entries.size());
+}
+
+// Segments and mood tests of every filter, asked twice (the second answer is the kept
+// one), equal what the statements answer on their own; the kept answers of one
+// collection are not another's.
+void TestPreparedStatements::keptWholeCollectionAnswersEqualFreshOnes()
+{
+    const QSqlDatabase database = connectionOf(Generated);
+    QSqlQuery query(database);
+    const auto countOf = [&query](const QString& condition) {
+        const QString statement = QStringLiteral(
+            "SELECT COUNT(*) FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
+            "WHERE CMAP.COLLECTION_ID = %1 AND %2");
+        return query.exec(statement.arg(GeneratedId).arg(condition)) && query.next() ? query.value(0).toInt()
+                                                                                     : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int mood = MoodNone; mood <= MoodAll; ++mood) {
+            const QString ofMood = QStringLiteral("P.MOOD = %1").arg(mood);
+            QCOMPARE(DBManager::hasPageWithMood(Generated, Mood(mood)), countOf(ofMood) > 0);
+            QCOMPARE(DBManager::hasPageWithNonExteriorMood(Generated, Mood(mood)),
+                countOf(ofMood + QStringLiteral(" AND P.EXTERIOR = 0")) > 0);
+            QCOMPARE(DBManager::hasPageWithExteriorMood(Generated, Mood(mood)),
+                countOf(ofMood + QStringLiteral(" AND P.EXTERIOR = 1")) > 0);
+        }
+        QVERIFY(!DBManager::hasPageWithExteriorMood(Generated, MoodRich));
+        QVector<int> segments;
+        QCOMPARE(DBManager::GetValidSegments(Generated, segments), DBManager::Success);
+        QVector<int> expected;
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT DISTINCT P.SEGMENT FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP "
+                                      "ON P.ID = CMAP.PAGE_ID WHERE CMAP.COLLECTION_ID = %1")
+                           .arg(GeneratedId)));
+        while (query.next())
+            expected.append(query.value(0).toInt());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(segments, expected);
+    }
+    // The one collection of another file: its own answers.
+    QVector<int> otherSegments;
+    QCOMPARE(DBManager::GetValidSegments(Third, otherSegments), DBManager::Success);
+    QCOMPARE(otherSegments, QVector<int> { 1 });
+    QVERIFY(!DBManager::hasPageWithMood(Third, MoodCalm));
+    QVERIFY(DBManager::hasPageWithMood(Third, MoodNone));
+    QVector<ColorMatchEntry> entries;
+    QCOMPARE(DBManager::GetAllColorMatchEntryFor(Third, entries), DBManager::Success);
+    QVERIFY(entries.isEmpty());
+    // Changed by another connection: the kept answers are read anew.
+    {
+        CollectionBuilder writer(
+            m_folder.databasePath(QStringLiteral("third.db")), CollectionBuilder::OpenExisting);
+        CollectionBuilder::Page page;
+        page.id = 2;
+        page.pageIndex = 2;
+        page.segment = 7;
+        page.mood = MoodCalm;
+        writer.addPage(page);
+        writer.mapPage(ThirdId, 2);
+        CollectionBuilder::Row row;
+        row.pageId = 2;
+        writer.addRow(row);
+        QVERIFY2(writer.isOk(), qPrintable(writer.lastError()));
+    }
+    QCOMPARE(DBManager::GetValidSegments(Third, otherSegments), DBManager::Success);
+    QCOMPARE(otherSegments, QVector<int>({ 1, 7 }));
+    QVERIFY(DBManager::hasPageWithMood(Third, MoodCalm));
+    QCOMPARE(DBManager::GetAllColorMatchEntryFor(Third, entries), DBManager::Success);
+    QCOMPARE(entries.size(), 1);
+
+    // No card passes: every search answers at once that nothing qualifies.
+    DB::ColorPage card;
+    int pageIndex = 0;
+    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, Forward, MoodRich, true, card),
+        DBManager::NothingQualifies);
+    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, Backward, MoodRich, true, pageIndex),
+        DBManager::NothingQualifies);
+    QCOMPARE(DBManager::FindFirstCardInSegment(Generated, 3, MoodRich, true, pageIndex),
+        DBManager::NothingQualifies);
+    QCOMPARE(pageIndex, -1);
 }
 
 // The table reads nothing until asked; the kept entries equal a fresh read, and each
