@@ -12,10 +12,13 @@ namespace Quarel {
 
 namespace {
 
-// %1 the collection id.
+// %1 the collection id. The distinct segments of all cards, each kept when a card of the
+// collection has it ("IS": NULL too, and 2 as 2.0 as DISTINCT does): the same values as
+// the distinct segments of the collection's cards, without walking all of its cards.
 const QString SegmentsStatement = QStringLiteral(
-    "SELECT DISTINCT P.SEGMENT FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
-    "WHERE CMAP.COLLECTION_ID = %1");
+    "SELECT S.SEGMENT FROM (SELECT DISTINCT SEGMENT FROM PAGE) S WHERE EXISTS (SELECT 1 FROM PAGE P "
+    "JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID WHERE P.SEGMENT IS S.SEGMENT AND "
+    "+CMAP.COLLECTION_ID = %1)");
 // %1 the collection id, %2 the mood; an exterior condition follows.
 const QString CardsWithMoodStatement
     = QStringLiteral("SELECT COUNT(*) FROM PAGE P JOIN COLLECTION_PAGE_MAP CMAP ON P.ID = CMAP.PAGE_ID "
@@ -77,16 +80,17 @@ bool firstRowOfTwoTries(const QSqlDatabase& database, const QString& statement, 
     return false;
 }
 
-// Fills the open comparison so that it admits every card with a page index (or segment):
-// the union of the two tries of any search, and more.
-const char* const IsNot = "IS NOT";
-const char* const Null = "NULL";
+// Fills the open comparison so that it admits every card whose page index (or segment)
+// is not NULL: the union of the two tries of any search, and more. A range, so that the
+// planner walks the same index as the searches.
+const char* const MinusInfinity = "-1e999";
 
 // Whether any card passes the search's filter; a search whose filter no card passes
 // finds nothing, whatever the number it compares with.
 bool anyCardPasses(const QSqlDatabase& database, const QString& search)
 {
-    const QByteArray statement = search.arg(QLatin1String(IsNot)).arg(QLatin1String(Null)).toUtf8();
+    const QByteArray statement
+        = search.arg(QLatin1String(AtOrAbove)).arg(QLatin1String(MinusInfinity)).toUtf8();
     return DBManagerPrivate::keptAnswer<bool>(
         database, statement, [](DB::PreparedStatement& prepared, bool& passes) {
             passes = prepared.next();

@@ -243,6 +243,14 @@ void TestPreparedStatements::writeGenerated(const QString& path, unsigned seed)
                                                .arg(random(1, int(rowId) - 1));
         QVERIFY2(builder.exec(statement), qPrintable(builder.lastError()));
     }
+    // Segments that DISTINCT and IS treat alike or apart: NULL, 2.0 beside 2, text, and a
+    // segment only a card of no collection has.
+    for (const QString& statement : { QStringLiteral("UPDATE PAGE SET SEGMENT = NULL WHERE ID = 501"),
+             QStringLiteral("UPDATE PAGE SET SEGMENT = 2 WHERE ID = 502"),
+             QStringLiteral("UPDATE PAGE SET SEGMENT = 2.0 WHERE ID = 503"),
+             QStringLiteral("UPDATE PAGE SET SEGMENT = 'abc' WHERE ID = 504"),
+             QStringLiteral("INSERT INTO PAGE (ID, PAGE_INDEX, SEGMENT, MOOD) VALUES (999, 999, 99, 1)") })
+        QVERIFY2(builder.exec(statement), qPrintable(builder.lastError()));
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
 }
