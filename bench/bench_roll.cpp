@@ -1,7 +1,8 @@
 // Time of one roll on the picker: from the roller's roll signal (through the main widget's
 // roll slot) to the repainted card roller, on a collection of 30,000 chips built in a
 // temporary folder, under the offscreen platform. Prints the median and the 90th
-// percentile; exits with 1 when the median is 2 ms or more.
+// percentile, then the same figures for the roll's two parts apart (storing the page
+// index, the roller's repaint); exits with 1 when the roll's median is 2 ms or more.
 
 #include "config/Settings.h"
 #include "extension/Global.h"
@@ -158,5 +159,26 @@ int main(int argc, char** argv)
     std::printf("  median %.3f ms, 90th percentile %.3f ms (budget %.1f ms)\n", median,
         percentile(times, 0.9), BudgetMs);
     std::printf("  stored card after the rolls: %d\n", Settings::pageIndex(Collection));
+
+    // The two parts of a roll apart: storing the next card's page index (the settings file is
+    // written and synced), and the roller's own repaint for it.
+    std::vector<double> stores;
+    std::vector<double> repaints;
+    for (int roll = 0; roll < WarmUpRolls + Rolls; ++roll) {
+        const int next = roller->colorPage(CardRollerWidget::ColorPagePosNext).pageIndex;
+        const auto start = Clock::now();
+        Settings::setPageIndex(Collection, next);
+        const auto stored = Clock::now();
+        roller->repaint();
+        const auto repainted = Clock::now();
+        if (roll < WarmUpRolls)
+            continue;
+        stores.push_back(std::chrono::duration<double, std::milli>(stored - start).count());
+        repaints.push_back(std::chrono::duration<double, std::milli>(repainted - stored).count());
+    }
+    std::printf("  of which storing the page index: median %.3f ms, 90th percentile %.3f ms\n",
+        percentile(stores, 0.5), percentile(stores, 0.9));
+    std::printf("  of which the roller's repaint: median %.3f ms, 90th percentile %.3f ms\n",
+        percentile(repaints, 0.5), percentile(repaints, 0.9));
     return median < BudgetMs ? 0 : 1;
 }

@@ -8,18 +8,26 @@
 
 namespace Quarel::DB {
 
+struct ColumnList;
+class StatementRow;
+
 // One colour chip: a row of "ROW", read through one collection.
 class ColorEntry : public AbstractBase
 {
 public:
     ColorEntry();
     explicit ColorEntry(const QSqlRecord& row);
+    // The chip of a prepared statement's current row, read as from a record.
+    explicit ColorEntry(const StatementRow& row);
     ColorEntry(const ColorEntry&) = default;
     ColorEntry& operator=(const ColorEntry&) = default;
 
     bool isValid() const override { return true; }
     void reset() override;
     int fromSqlRecord(const QSqlRecord& row) override;
+    void fromStatementRow(const StatementRow& row);
+    // The columns fromStatementRow reads.
+    static const ColumnList& columns();
 
     QString name(int slot) const;
     QString extra(int slot) const;

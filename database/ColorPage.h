@@ -9,12 +9,19 @@
 
 namespace Quarel::DB {
 
+struct ColumnList;
+class StatementRow;
+
 // One card (a row of PAGE) with its chips in ascending row index.
 class ColorPage : public AbstractBase
 {
 public:
     ColorPage() = default;
     explicit ColorPage(const QSqlRecord& row);
+    // The card of a prepared statement's current row, read as from a record.
+    explicit ColorPage(const StatementRow& row);
+    // The columns the row constructor reads.
+    static const ColumnList& columns();
     ColorPage(const ColorPage&) = default;
     ColorPage& operator=(const ColorPage&) = default;
 

@@ -112,6 +112,8 @@ public:
     // Distinct non-empty card names, chip names and codes, sorted without regard to
     // case; 0 when there is at least one, else -1.
     static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
+    // Whether GetAvailableSearchSuggestions has a word for the collection, without reading them all.
+    static bool HasSearchSuggestions(const QUuid& collection);
     // Chips of the device-enabled collections of the system-wide collection's file
     // whose name or code equals the colour name, by ascending priority; 0 also when
     // none (an empty name matches none).
@@ -183,6 +185,8 @@ public:
     static int GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry);
     static int GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry);
     // Lab colour and row id of every chip of the collection; 0 also when the statement fails.
+    // Read on the first call and kept (later calls share it) until the collection's
+    // connection is reopened or its file changes.
     static int GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries);
 
     // Card navigation under a mood filter and the exterior flag. Mood 7 leaves out
@@ -220,10 +224,10 @@ private:
     static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
     static int appendPartners(
         const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
-    // The card of `cardRow` with its chips, each carrying `collectionId`.
-    static DB::ColorPage cardWithChips(
-        const QSqlDatabase& database, qint64 collectionId, const QSqlRecord& cardRow);
+    // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
+    static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);
+    static QString searchSuggestionSources(const QUuid& collection, const QString& glue);
     static QList<CollectionInfo> inDiscoveryOrder(const CollectionRegistry& registry);
     static void registerDatabaseFile(CollectionRegistry& registry, const QString& path);
     static bool openConnection(const QString& path);

@@ -4,9 +4,7 @@
 #include "database/DBManager_p.h"
 
 #include "database/ColorPage.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "database/PreparedStatement.h"
 
 #include <algorithm>
 
@@ -57,16 +55,49 @@ QString moodNeitherOffWhiteNorNeutral()
     return MoodNeitherOf.arg(int(MoodOffWhite)).arg(int(MoodNeutral));
 }
 
-// The first try fills the open comparison with `firstTry`, the wrap with `secondTry`;
-// true with `query` on the first row found.
-bool firstRowOfTwoTries(
-    QSqlQuery& query, const QString& statement, const char* firstTry, const char* secondTry, int value)
+// The value each try compares with, bound in place of the open number.
+const QString BoundValue = QStringLiteral("?1");
+
+// The two tries of a search: the first fills the open comparison with `firstTry`, the
+// wrap with `secondTry`, each prepared once per connection with the value bound. Reads
+// the first row found through `read`; false when neither try finds one.
+template <typename Read>
+bool firstRowOfTwoTries(const QSqlDatabase& database, const QString& statement, const char* firstTry,
+    const char* secondTry, int value, Read read)
 {
     for (const char* comparison : { firstTry, secondTry }) {
-        if (query.exec(statement.arg(QLatin1String(comparison)).arg(value)) && query.next())
+        DB::PreparedStatement search(
+            database, statement.arg(QLatin1String(comparison)).arg(BoundValue).toUtf8());
+        search.bind(1, value);
+        if (search.next()) {
+            read(search);
             return true;
+        }
     }
     return false;
+}
+
+// Fills the open comparison so that it admits every card with a page index (or segment):
+// the union of the two tries of any search, and more.
+const char* const IsNot = "IS NOT";
+const char* const Null = "NULL";
+
+// Whether any card passes the search's filter; a search whose filter no card passes
+// finds nothing, whatever the number it compares with.
+bool anyCardPasses(const QSqlDatabase& database, const QString& search)
+{
+    const QByteArray statement = search.arg(QLatin1String(IsNot)).arg(QLatin1String(Null)).toUtf8();
+    return DBManagerPrivate::keptAnswer<bool>(
+        database, statement, [](DB::PreparedStatement& prepared, bool& passes) {
+            passes = prepared.next();
+            return prepared.isValid();
+        });
+}
+
+// Reads the first column as a number, as the driver's value converts.
+int firstColumn(const DB::PreparedStatement& statement)
+{
+    return DB::StatementRow::driverValue(statement.handle(), 0).toInt();
 }
 
 const char* rollTry(Direction direction)
@@ -80,8 +111,6 @@ const char* wrapTry(Direction direction)
 }
 
 } // namespace
-
-using DBManagerPrivate::prepareCollectionQuery;
 
 QString DBManager::BuildFindCardByIndexQuery(
     const QUuid& collection, const QString& columns, Direction direction, Mood mood, bool exterior)
@@ -110,29 +139,35 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
     bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query, &database);
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+    DB::ColorPage found;
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+            [&found](const DB::PreparedStatement& row) {
+                found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+            }))
         return NothingQualifies;
-    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+    card = found;
     return Success;
 }
 
 int DBManager::FindNextCardByIndex(
     const QUuid& collection, int pageIndex, Direction direction, Mood mood, bool exterior, int& nextPageIndex)
 {
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement
         = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, rollTry(direction), wrapTry(direction), pageIndex))
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+            [&nextPageIndex](const DB::PreparedStatement& row) { nextPageIndex = firstColumn(row); }))
         return NothingQualifies;
-    nextPageIndex = query.value(0).toInt();
     return Success;
 }
 
@@ -140,14 +175,15 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex)
 {
     pageIndex = -1;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+            [&pageIndex](const DB::PreparedStatement& row) { pageIndex = firstColumn(row); }))
         return NothingQualifies;
-    pageIndex = query.value(0).toInt();
     return Success;
 }
 
@@ -155,14 +191,19 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card)
 {
     QSqlDatabase database;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query, &database);
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    DB::ColorPage found;
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(
+            database, statement, AtOrAbove, Below, segment, [&found](const DB::PreparedStatement& row) {
+                found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+            }))
         return NothingQualifies;
-    card = cardWithChips(database, GetCollectionIdByUuid(collection), query.record());
+    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+    card = found;
     return Success;
 }
 
@@ -170,30 +211,35 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment)
 {
     correctedSegment = segment;
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
-    if (!firstRowOfTwoTries(query, statement, AtOrAbove, Below, segment))
+    if (!anyCardPasses(database, statement)
+        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+            [&correctedSegment](const DB::PreparedStatement& row) { correctedSegment = firstColumn(row); }))
         return NothingQualifies;
-    correctedSegment = query.value(0).toInt();
     return Success;
 }
 
+// Kept per collection, as the mood tests below (see DBManagerPrivate::keptAnswer).
 int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
-    if (query.exec(SegmentsStatement.arg(GetCollectionIdByUuid(collection)))) {
-        // A value that is no number gives 0.
-        while (query.next())
-            segments.append(query.value(0).toInt());
-    }
-    std::sort(segments.begin(), segments.end());
+    const QByteArray statement = SegmentsStatement.arg(GetCollectionIdByUuid(collection)).toUtf8();
+    segments = DBManagerPrivate::keptAnswer<QVector<int>>(
+        database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
+            // A value that is no number gives 0.
+            while (rows.next())
+                found.append(firstColumn(rows));
+            std::sort(found.begin(), found.end());
+            return rows.isValid();
+        });
     return segments.isEmpty() ? Failure : Success;
 }
 
@@ -214,16 +260,20 @@ bool DBManager::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
 
 bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition)
 {
-    QSqlQuery query;
-    if (prepareCollectionQuery(collection, query) != Success)
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
         return false;
-    const QString statement
-        = CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition;
-    if (!query.exec(statement) || !query.next())
-        return false;
-    bool isNumber = false;
-    const int count = query.value(0).toInt(&isNumber);
-    return isNumber && count != 0;
+    const QByteArray statement
+        = (CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition)
+              .toUtf8();
+    return DBManagerPrivate::keptAnswer<bool>(
+        database, statement, [](DB::PreparedStatement& count, bool& any) {
+            if (!count.next())
+                return count.isValid();
+            bool isNumber = false;
+            any = DB::StatementRow::driverValue(count.handle(), 0).toInt(&isNumber) != 0 && isNumber;
+            return true;
+        });
 }
 
 } // namespace Quarel

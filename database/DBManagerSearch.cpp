@@ -38,6 +38,10 @@ const QString ChipColumnsSource
 const QString SuggestionsStatement
     = QStringLiteral("SELECT DISTINCT ENTRY FROM (%1) WHERE ENTRY IS NOT NULL AND TRIM(ENTRY) <> ''");
 
+// %1 the sources joined with UNION ALL: a row when the statement above has one.
+const QString AnySuggestionStatement
+    = QStringLiteral("SELECT 1 FROM (%1) WHERE ENTRY IS NOT NULL AND TRIM(ENTRY) <> '' LIMIT 1");
+
 // %1 the column list.
 const QString CapsureStatement
     = QStringLiteral("SELECT R.*, M.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
@@ -130,14 +134,9 @@ int DBManager::SearchForPhrase(const QUuid& collection, const QString& phrase, i
     return Success;
 }
 
-int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions)
+// The names and codes the search looks at: %1 of SuggestionsStatement, joined with `glue`.
+QString DBManager::searchSuggestionSources(const QUuid& collection, const QString& glue)
 {
-    suggestions.clear();
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
-    if (result != Success)
-        return result;
-
     const qint64 collectionId = GetCollectionIdByUuid(collection);
     QStringList sources;
     for (const QString& column : nameColumns(s_page_name_search_order))
@@ -146,15 +145,45 @@ int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringLis
     chipColumns.append(CodeColumn);
     for (const QString& column : chipColumns)
         sources.append(ChipColumnsSource.arg(column).arg(collectionId));
+    return sources.join(glue);
+}
 
-    if (query.exec(SuggestionsStatement.arg(sources.join(QStringLiteral(" UNION "))))) {
-        while (query.next())
-            suggestions.append(query.value(0).toString());
-    }
-    std::sort(suggestions.begin(), suggestions.end(), [](const QString& left, const QString& right) {
-        return QString::compare(left, right, Qt::CaseInsensitive) < 0;
-    });
+// Kept per collection and search order (see DBManagerPrivate::keptAnswer).
+int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions)
+{
+    suggestions.clear();
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
+    if (result != Success)
+        return result;
+    const QByteArray statement
+        = SuggestionsStatement.arg(searchSuggestionSources(collection, QStringLiteral(" UNION "))).toUtf8();
+    suggestions = DBManagerPrivate::keptAnswer<QStringList>(
+        database, statement, [](DB::PreparedStatement& rows, QStringList& words) {
+            while (rows.next())
+                words.append(DB::StatementRow::driverValue(rows.handle(), 0).toString());
+            std::sort(words.begin(), words.end(), [](const QString& left, const QString& right) {
+                return QString::compare(left, right, Qt::CaseInsensitive) < 0;
+            });
+            return rows.isValid();
+        });
     return suggestions.isEmpty() ? Failure : Success;
+}
+
+// The suggestions' statement without the distinct sets, stopping at the first word.
+bool DBManager::HasSearchSuggestions(const QUuid& collection)
+{
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
+        return false;
+    const QByteArray statement
+        = AnySuggestionStatement.arg(searchSuggestionSources(collection, QStringLiteral(" UNION ALL ")))
+              .toUtf8();
+    return DBManagerPrivate::keptAnswer<bool>(
+        database, statement, [](DB::PreparedStatement& rows, bool& any) {
+            any = rows.next();
+            return rows.isValid();
+        });
 }
 
 int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries)

@@ -2,6 +2,10 @@
 
 // Helpers shared by the DBManager*.cpp files; not part of the database layer's interface.
 
+#include "database/PreparedStatement.h"
+
+#include <QByteArray>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -15,5 +19,33 @@ int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDataba
 // A statement that failed (not one that merely found nothing) leaves "number : text"
 // in the debug output.
 void reportFailedStatement(const QSqlQuery& query);
+
+// An answer about a whole collection, as read at the connection's content version.
+template <typename Answer> struct KeptAnswer
+{
+    quint64 version = 0;
+    Answer answer {};
+};
+
+// The answer of `statement` on the connection, worked out by `compute` (true: the
+// statement ran) on the first call and kept until the connection's content version
+// changes (see DB::PreparedStatement::contentVersion); an answer whose statement failed
+// is not kept. The statement text names the collection and whatever else the answer
+// depends on.
+template <typename Answer, typename Compute>
+Answer keptAnswer(const QSqlDatabase& database, const QByteArray& statement, Compute compute)
+{
+    static QHash<QByteArray, KeptAnswer<Answer>> kept;
+    const quint64 version = DB::PreparedStatement::contentVersion(database);
+    const QByteArray key = database.connectionName().toUtf8() + '\n' + statement;
+    const auto found = kept.constFind(key);
+    if (found != kept.constEnd() && found->version == version)
+        return found->answer;
+    Answer answer {};
+    DB::PreparedStatement prepared(database, statement);
+    if (compute(prepared, answer) && !prepared.failed())
+        kept.insert(key, KeptAnswer<Answer> { version, answer });
+    return answer;
+}
 
 } // namespace Quarel::DBManagerPrivate

@@ -148,6 +148,12 @@ int DragDropHelper::extractColor(const QMimeData* data, QColor& color)
     return 0;
 }
 
+bool DragDropHelper::carriesColor(const QMimeData* data)
+{
+    QJsonObject members;
+    return readPayload(data, members) && members.contains(KeyRgb);
+}
+
 int DragDropHelper::extractColorNames(const QMimeData* data, QString& name1, QString& name2)
 {
     QJsonObject members;

@@ -32,8 +32,10 @@ public:
     static int extractDragSource(const QMimeData* data);
     // -1 without a readable payload, else DBManager::GetColorEntryById's code.
     static int extractColorEntry(const QMimeData* data, QUuid& collection, DB::ColorEntry& entry);
-    // 0, or -1 without a readable payload (outputs untouched).
+    // 0, or -1 without a readable payload (outputs untouched). A payload without a colour
+    // gives opaque black: carriesColor tells the two apart.
     static int extractColor(const QMimeData* data, QColor& color);
+    static bool carriesColor(const QMimeData* data);
     static int extractColorNames(const QMimeData* data, QString& name1, QString& name2);
 
     static QString buildColorData(

@@ -6,8 +6,11 @@
 #include "database/DBManager.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QResizeEvent>
+
+#include <utility>
 
 namespace Quarel {
 
@@ -71,6 +74,27 @@ void drawFrame(QPainter& painter, const QRect& card)
     painter.drawRect(QRect(card.topLeft(), card.bottomRight() - QPoint(1, 1)));
 }
 
+QColor translucentOutline(const QColor& chip)
+{
+    QColor outline = chip.lighter(ChipOutlineLighter);
+    outline.setAlpha(ChipOutlineAlpha);
+    return outline;
+}
+
+// The translucent outline as it shows over the chip's own colour, blended by the raster
+// engine onto one pixel of that colour. Drawing this opaque colour gives the same pixels as
+// drawing the translucent outline over the chip, without the engine's threaded blending of
+// long translucent spans.
+QColor outlineOverChip(const QColor& chip)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(chip);
+    QPainter painter(&pixel);
+    painter.fillRect(pixel.rect(), translucentOutline(chip));
+    painter.end();
+    return pixel.pixelColor(0, 0);
+}
+
 } // namespace
 
 CardRollerWidget::CardRollerWidget(QWidget* parent)
@@ -88,6 +112,7 @@ CardRollerWidget::~CardRollerWidget() = default;
 
 void CardRollerWidget::prepareForCollection(const QUuid& collection)
 {
+    m_loadedKey = LoadKey();
     m_mtoImage = QPixmap::fromImage(
         Theme::getImageByKey(collection, QLatin1String(Theme::KeyOfMtoImage), MtoImagePlaceholderSize));
 }
@@ -95,6 +120,9 @@ void CardRollerWidget::prepareForCollection(const QUuid& collection)
 void CardRollerWidget::selectedCollectionChanged(QUuid collectionId)
 {
     prepareForCollection(collectionId);
+    // The painted cards belong to the old collection: none may be hit until the next paint.
+    clearChipRects();
+    update();
 }
 
 const DB::ColorEntry* CardRollerWidget::paintedChip(ColorPagePos position, int index) const
@@ -127,20 +155,74 @@ void CardRollerWidget::resizeEvent(QResizeEvent* event)
         const QRect& card = m_colorPageRects[position];
         m_captionRects[position] = QRect(QPoint(card.left(), 0), QPoint(card.right(), top - 1));
     }
+    paintFrameLayer();
+}
+
+void CardRollerWidget::paintFrameLayer()
+{
+    // The frames with their shadows depend on the card rectangles only. Painted once onto a
+    // transparent layer, they are blended onto the background in one step on every paint;
+    // the shadows' pixels do not overlap, so the result is the same as drawing them there.
+    const qreal ratio = devicePixelRatioF();
+    m_frameLayer = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (m_frameLayer.isNull())
+        return;
+    m_frameLayer.setDevicePixelRatio(ratio);
+    m_frameLayer.fill(Qt::transparent);
+    QPainter painter(&m_frameLayer);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    for (const QRect& card : m_colorPageRects)
+        drawFrame(painter, card);
 }
 
 bool CardRollerWidget::loadCards(const QUuid& collection, int pageIndex, Mood mood, bool exterior)
 {
+    const LoadKey key { collection, pageIndex, mood, exterior };
+    if (key == m_loadedKey)
+        return true;
+    const LoadKey last = std::exchange(m_loadedKey, LoadKey());
+    const bool currentWasAdmitted = std::exchange(m_currentAdmitted, false);
+    const bool sameCollection = !collection.isNull() && last.collection == collection;
+    const bool sameFilters = sameCollection && last.mood == mood && last.exterior == exterior;
+    const std::array<DB::ColorPage, CardCount> loaded = m_colorPages;
+
+    // After a roll the new current card is one of the three loaded last. Rolled onto a
+    // neighbour found under the same filters from a card they admit, the card left behind
+    // is the new card's neighbour on the other side: no card the filters admit lies between.
+    int reused = -1;
+    for (const ColorPagePos position : { ColorPagePosCurrent, ColorPagePosNext, ColorPagePosPrevious }) {
+        if (sameCollection && loaded.at(position).pageIndex == pageIndex) {
+            reused = position;
+            break;
+        }
+    }
+    int known = -1;
+    if (sameFilters && currentWasAdmitted && reused == ColorPagePosNext)
+        known = ColorPagePosPrevious;
+    else if (sameFilters && currentWasAdmitted && reused == ColorPagePosPrevious)
+        known = ColorPagePosNext;
+
     DB::ColorPage& current = m_colorPages[ColorPagePosCurrent];
-    if (DBManager::GetColorPageByIndex(collection, pageIndex, current) < 0)
+    if (reused >= 0)
+        current = loaded.at(reused);
+    else if (DBManager::GetColorPageByIndex(collection, pageIndex, current) < 0)
         return false;
-    if (DBManager::FindNextCardByIndex(
-            collection, current.pageIndex, Forward, mood, exterior, m_colorPages[ColorPagePosNext])
-        < 0)
-        return false;
-    return DBManager::FindNextCardByIndex(
-               collection, current.pageIndex, Backward, mood, exterior, m_colorPages[ColorPagePosPrevious])
-        >= 0;
+    for (const ColorPagePos position : { ColorPagePosNext, ColorPagePosPrevious }) {
+        if (position == known) {
+            m_colorPages[position] = loaded.at(ColorPagePosCurrent);
+            continue;
+        }
+        const Direction direction = position == ColorPagePosNext ? Forward : Backward;
+        if (DBManager::FindNextCardByIndex(
+                collection, current.pageIndex, direction, mood, exterior, m_colorPages[position])
+            < 0)
+            return false;
+    }
+    m_loadedKey = key;
+    // A neighbour was found under these filters, so they admit it.
+    m_currentAdmitted = sameFilters && (reused == ColorPagePosNext || reused == ColorPagePosPrevious);
+    return true;
 }
 
 void CardRollerWidget::clearChipRects()
@@ -162,8 +244,10 @@ void CardRollerWidget::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    for (const QRect& card : m_colorPageRects)
-        drawFrame(painter, card);
+    if (m_frameLayer.deviceIndependentSize() != QSizeF(size())
+        || m_frameLayer.devicePixelRatio() != devicePixelRatioF())
+        paintFrameLayer();
+    painter.drawImage(0, 0, m_frameLayer);
 
     const QUuid collection = Settings::uuidOfLastUsedCollection();
     const int row = Settings::rowIndex(collection);
@@ -196,15 +280,16 @@ void CardRollerWidget::paintEvent(QPaintEvent*)
                 currentChip = rect;
             if (rect.isEmpty())
                 continue;
-            painter.fillRect(rect, chipColor(chip));
+            const QColor colour = chipColor(chip);
+            painter.fillRect(rect, colour);
             if (markMto && chip.isMto && !m_mtoImage.isNull()) {
                 const QPixmap mark
                     = m_mtoImage.scaled(rect.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
                 painter.drawPixmap(QRectF(rect), mark, QRectF(mark.rect()));
+                painter.setPen(translucentOutline(colour));
+            } else {
+                painter.setPen(outlineOverChip(colour));
             }
-            QColor outline = QColor(chip.red, chip.green, chip.blue).lighter(ChipOutlineLighter);
-            outline.setAlpha(ChipOutlineAlpha);
-            painter.setPen(outline);
             painter.drawRect(QRect(rect.topLeft(), rect.bottomRight() - QPoint(1, 1)));
             if (index != count - 1) {
                 painter.setPen(SeparatorColor);

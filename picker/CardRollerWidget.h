@@ -3,6 +3,7 @@
 #include "database/ColorPage.h"
 #include "inc/SharedTypes.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -18,7 +19,8 @@ namespace Quarel {
 // current collection side by side, each a column of its chips under a caption,
 // the current chip framed in white. It keeps no navigation state: every paint
 // reads the card, row and filters from the settings store and loads the three
-// cards, and leaves the cards and chip rectangles behind for the hit tests.
+// cards (again only when the card, the filters or the collection changed), and
+// leaves the cards and chip rectangles behind for the hit tests.
 class CardRollerWidget : public QWidget
 {
     Q_OBJECT
@@ -58,13 +60,45 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Input (CardRollerWidgetInteraction.cpp).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the three loaded cards were loaded for.
+    struct LoadKey
+    {
+        QUuid collection;
+        int pageIndex = -1;
+        Mood mood = MoodNone;
+        bool exterior = false;
+        bool operator==(const LoadKey& other) const
+        {
+            return collection == other.collection && pageIndex == other.pageIndex && mood == other.mood
+                && exterior == other.exterior;
+        }
+    };
+
+    bool chipAt(const QPoint& point, ColorPagePos& position, int& index) const;
+    void hoverAt(const QPoint& point);
+    void dragFrom(const QPoint& point, const QPoint& globalPoint);
+    void moveToDroppedChip(const QUuid& collection, const DB::ColorPage& card, const DB::ColorEntry& chip);
     bool loadCards(const QUuid& collection, int pageIndex, Mood mood, bool exterior);
+    void paintFrameLayer();
     void clearChipRects();
     QString captionOf(const DB::ColorPage& card) const;
 
     QPixmap m_mtoImage;
+    QImage m_frameLayer;
+    LoadKey m_loadedKey;
+    // Whether the loaded current card was a neighbour found under the loaded filters.
+    bool m_currentAdmitted = false;
     QVector<ColorPagePos> m_colorPageOrder;
     std::array<DB::ColorPage, CardCount> m_colorPages;
     std::array<QRect, CardCount> m_colorPageRects;

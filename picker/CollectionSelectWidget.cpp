@@ -4,12 +4,16 @@
 #include "config/Theme.h"
 #include "database/Collection.h"
 #include "database/DBManager.h"
+#include "palette/CapsureSelectDialog.h"
+#include "picker/CapsureCandidates.h"
+#include "picker/CxfNameReader.h"
 #include "picker/DropDownButton.h"
 #include "picker/ImageButton.h"
 #include "picker/SharedPainting.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
@@ -278,8 +282,25 @@ void CollectionSelectWidget::capsureFileChanged(QString fileName)
         capsureButton->startPulsating();
 }
 
+// Reads the names in the exchange file and offers the chips they name. Nothing of a failed
+// import is shown: a refused file only leaves its reason in the debug output.
 void CollectionSelectWidget::capsureButtonClicked()
 {
+    capsureButton->stopPulsating();
+    const CxfNameReader::Result read = CxfNameReader::read(capsureFileName);
+    if (!read.accepted) {
+        qDebug().noquote() << "Exchange file" << capsureFileName << "not read:" << read.reason;
+        return;
+    }
+    const QVector<DB::ColorEntry> candidates = CapsureCandidates::find(read.names);
+    if (candidates.isEmpty())
+        return;
+    CapsureSelectDialog dialog(candidates, this);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() == QDialog::Accepted) {
+        const DB::ColorEntry chosen = dialog.selectedEntry();
+        emit capsureItemSelectedInteractively(DBManager::GetCollectionUuidById(chosen.collectionId), chosen);
+    }
     capsureButton->stopPulsating();
 }
 

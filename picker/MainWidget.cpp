@@ -83,7 +83,6 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     createLinkLabels(c);
     m_myPaletteFull = new MyPaletteFullWidget(this);
     m_myPaletteFull->hide();
-    m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_paletteFileFilter
         = QStringLiteral("%1 (*.palette)")
               .arg(Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileFilterName));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/ColorEntry.h"
+#include "database/ColorMatchTable.h"
 #include "inc/SharedTypes.h"
 #include "palette/ColorMatchEntry.h"
 #include "palette/PaletteFileFormat.h"
@@ -163,7 +164,7 @@ private:
     QRect m_paletteRect;
     QString m_headerLink;
     QHash<QString, QTemporaryFile*> m_linkFiles;
-    QVector<ColorMatchEntry> m_colorMatchTable;
+    ColorMatchTable m_colorMatchTable; // read on first use
     CollectionSelectWidget* m_collectionSelect = nullptr;
     ColorWheelWidget* m_colorWheel = nullptr;
     MoodSelectWidget* m_moodSelect = nullptr;

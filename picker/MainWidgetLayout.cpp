@@ -63,8 +63,7 @@ void MainWidget::prepareForCollection(const QUuid& collection)
     storeDefaultSchemeKind(collection);
     if (m_copyrightLabel && m_mottoLabel)
         updateLinkLabels(collection);
-    m_colorMatchTable.clear();
-    DBManager::GetAllColorMatchEntryFor(collection, m_colorMatchTable);
+    m_colorMatchTable.setCollection(collection);
     m_capsureWatchFolder.clear();
     m_capsureWatchFile.clear();
     if (CollectionSettings::capsureAvailable(collection)) {

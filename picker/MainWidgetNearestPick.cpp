@@ -59,7 +59,7 @@ void MainWidget::pickNearestColor(const QColor& color)
 
     // An empty record names no card: nothing moves.
     DB::ColorPage card;
-    const bool withoutChips = false;
+    const bool withoutChips = true; // only the card's index is needed
     if (DBManager::GetColorPageById(collection, entry.pageId, withoutChips, card) != DBManager::Success)
         return;
     if (card.pageIndex != Settings::pageIndex(collection))

@@ -80,6 +80,9 @@ void MainWidget::openFileDialog(const QString& title, const QStringList& filters
     const QString& selectedFilter, bool saving, const QUuid& collection)
 {
     const QString start = paletteStartPath(collection);
+    // Made on first use: building it costs the picker's opening a few milliseconds.
+    if (m_fileDialog == nullptr)
+        m_fileDialog = new QFileDialog(this, Qt::Sheet);
     m_fileDialog->setWindowTitle(title);
     m_fileDialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Opening accepts only a file that exists.

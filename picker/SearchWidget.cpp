@@ -6,6 +6,7 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "picker/RollButton.h"
+#include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
 
 #include <QCompleter>
@@ -79,15 +80,19 @@ void SearchWidget::prepareForCollection(const QUuid& collection)
 // A collection without words keeps the completer of the one before.
 void SearchWidget::installSuggestions()
 {
-    QStringList words;
-    DBManager::GetAvailableSearchSuggestions(Settings::uuidOfLastUsedCollection(), words);
-    if (words.isEmpty())
+    const QUuid collection = Settings::uuidOfLastUsedCollection();
+    if (!DBManager::HasSearchSuggestions(collection))
         return;
-    auto* completer = new QCompleter(words, m_searchPhraseEdit);
+    auto* completer = new QCompleter(m_searchPhraseEdit);
+    // Each step of the set-up looks at every row: the words are read on first use instead.
+    auto* words = new SuggestionListModel(collection, completer);
+    words->setHeld(true);
+    completer->setModel(words);
     completer->setCompletionMode(QCompleter::InlineCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     // The line edit deletes the completer it replaces when it is the completer's parent.
     m_searchPhraseEdit->setCompleter(completer);
+    words->setHeld(false);
 }
 
 void SearchWidget::setBackgroundImage(const QImage& image)
@@ -133,10 +138,20 @@ void SearchWidget::searchPhraseReturnPressed()
     emit searchForPhrase(phrase);
 }
 
+// The completer's words are read before it first completes.
+void SearchWidget::loadSuggestions()
+{
+    QCompleter* completer = m_searchPhraseEdit->completer();
+    if (auto* words = qobject_cast<SuggestionListModel*>(completer ? completer->model() : nullptr))
+        words->load();
+}
+
 bool SearchWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_searchPhraseEdit)
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn)
+        loadSuggestions();
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

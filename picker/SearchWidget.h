@@ -49,6 +49,7 @@ protected:
 
 private:
     void installSuggestions();
+    void loadSuggestions();
     void applyLinePalette();
 
     QImage m_backgroundImage;

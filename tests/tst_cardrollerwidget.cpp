@@ -61,6 +61,9 @@ private slots:
     void failedLookupLeavesNothingHittable();
     void cardWithoutChips();
     void moreChipsThanPixels();
+    void rollingShowsWhatAFreshLoadShows_data();
+    void rollingShowsWhatAFreshLoadShows();
+    void anotherCollectionsCardIsNotReused();
 
 private:
     void show(CardRollerWidget& roller, const QSize& size);
@@ -336,6 +339,80 @@ void TestCardRollerWidget::moreChipsThanPixels()
         QVERIFY(chips.at(i).isEmpty());
     QCOMPARE(chips.at(7), QRect(QPoint(78, y1 + 8), QPoint(221, y1 + 8)));
     QVERIFY(whiteBox(image, QRect(0, y1, 300, 9)).isNull()); // the empty current chip has no frame
+}
+
+// Steps: 0 rolls forward (to the painted next card), -1 rolls back, any other number jumps to that card.
+constexpr int RollForward = 0;
+constexpr int RollBack = -1;
+
+void TestCardRollerWidget::rollingShowsWhatAFreshLoadShows_data()
+{
+    QTest::addColumn<int>("mood");
+    QTest::addColumn<bool>("exterior");
+    QTest::addColumn<QList<int>>("steps");
+
+    // Admitted: 1, 2, 3, 5, 6 (neutral card 4 left out); both wraps.
+    QTest::newRow("all moods, round and back")
+        << int(MoodAll) << false
+        << QList<int> { 1, RollForward, RollForward, RollForward, RollForward, RollForward, RollForward,
+               RollBack, RollBack, RollBack, RollBack };
+    // Admitted: 1 and 5, each the other's both neighbours.
+    QTest::newRow("calm, two cards") << int(MoodCalm) << false
+                                     << QList<int> { 1, RollForward, RollForward, RollBack, RollBack };
+    // Card 2 is not calm: rolling away from it, the card left behind is no neighbour.
+    QTest::newRow("calm, from a card the filter leaves out")
+        << int(MoodCalm) << false << QList<int> { 2, RollForward, RollBack, 2, RollBack, RollForward };
+    // Admitted: 2 and 5.
+    QTest::newRow("exterior") << int(MoodAll) << true
+                              << QList<int> { 3, RollForward, RollBack, RollBack, RollForward, 4, RollBack };
+    // Admitted: 6 only; on card 6 itself no side card qualifies.
+    QTest::newRow("one card") << int(MoodRich) << false << QList<int> { 1, RollForward, 2, RollBack, 6, 1 };
+}
+
+void TestCardRollerWidget::rollingShowsWhatAFreshLoadShows()
+{
+    QFETCH(int, mood);
+    QFETCH(bool, exterior);
+    QFETCH(QList<int>, steps);
+    const QUuid c = CardsFixture::Cards;
+    Settings::setMoodFilter(c, Mood(mood));
+    Settings::setExteriorFilter(c, exterior);
+
+    CardRollerWidget rolling(nullptr);
+    show(rolling, QSize(300, 150));
+    for (int step = 0; step < steps.size(); ++step) {
+        const int target = steps.at(step);
+        const Pos side = target == RollBack ? Pos::ColorPagePosPrevious : Pos::ColorPagePosNext;
+        Settings::setPageIndex(c, target > 0 ? target : rolling.colorPage(side).pageIndex);
+        const QImage image = grabbed(rolling);
+
+        CardRollerWidget fresh(nullptr);
+        show(fresh, QSize(300, 150));
+        const QImage expected = grabbed(fresh);
+        const QString where = QStringLiteral("step %1, card %2").arg(step).arg(Settings::pageIndex(c));
+        QVERIFY2(image == expected, qPrintable(where));
+        for (int position = 0; position < 3; ++position) {
+            QVERIFY2(rolling.chipRects(Pos(position)) == fresh.chipRects(Pos(position)), qPrintable(where));
+            if (!fresh.chipRects(Pos::ColorPagePosCurrent).isEmpty())
+                QCOMPARE(
+                    rolling.colorPage(Pos(position)).pageIndex, fresh.colorPage(Pos(position)).pageIndex);
+        }
+    }
+}
+
+void TestCardRollerWidget::anotherCollectionsCardIsNotReused()
+{
+    // Card 1 of Second has two chips, card 1 of Cards three.
+    Settings::setPageIndex(CardsFixture::Cards, 1);
+    CardRollerWidget roller(nullptr);
+    show(roller, QSize(300, 150));
+    grabbed(roller);
+    QCOMPARE(roller.chipRects(Pos::ColorPagePosCurrent).size(), 3);
+    useCollection(CardsFixture::Second, 1, 1);
+    roller.selectedCollectionChanged(CardsFixture::Second);
+    grabbed(roller);
+    QCOMPARE(roller.colorPage(Pos::ColorPagePosCurrent).chips.size(), 2);
+    QCOMPARE(roller.chipRects(Pos::ColorPagePosCurrent).size(), 2);
 }
 
 QTEST_MAIN(TestCardRollerWidget)

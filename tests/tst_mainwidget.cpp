@@ -231,9 +231,11 @@ void TestMainWidget::dialogFolderAndModes()
     MainWidget widget(Global::g_mainWidget, nullptr);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    auto* dialog = widget.findChild<QFileDialog*>();
+    QCOMPARE(widget.findChild<QFileDialog*>(), nullptr); // made on first use
 
     QMetaObject::invokeMethod(&widget, "saveButtonClicked"); // disabled while the palette is empty
+    auto* dialog = widget.findChild<QFileDialog*>();
+    QVERIFY(dialog != nullptr);
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->directory().absolutePath(), home.path());
     QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
@@ -250,6 +252,7 @@ void TestMainWidget::dialogFolderAndModes()
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
     dialog->reject();
+    QCOMPARE(widget.findChildren<QFileDialog*>().size(), 1); // one dialog, reused
     qputenv("HOME", savedHome);
     if (savedConfig.isNull())
         qunsetenv("XDG_CONFIG_HOME");

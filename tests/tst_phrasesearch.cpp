@@ -306,6 +306,11 @@ void TestPhraseSearch::suggestions()
     QStringList sortedExpected = expected;
     sortedExpected.sort();
     QCOMPARE(sortedActual, sortedExpected);
+    // Asked again (the kept answer), in the same order; the quick test agrees.
+    QStringList again;
+    QCOMPARE(DBManager::GetAvailableSearchSuggestions(collection, again), result);
+    QCOMPARE(again, actual);
+    QCOMPARE(DBManager::HasSearchSuggestions(collection), !expected.isEmpty());
 }
 
 void TestPhraseSearch::capsureEntries_data()

@@ -5,6 +5,7 @@
 #include "extension/Global.h"
 #include "picker/RollButton.h"
 #include "picker/SearchWidget.h"
+#include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -277,7 +278,12 @@ void TestSearchWidget::fontFollowsFocus()
 void TestSearchWidget::inlineCompletionSelectsTheTail()
 {
     SearchWidget widget(nullptr);
+    // The words are read when the line first gets the focus, not when the widget is made.
+    auto* words = qobject_cast<SuggestionListModel*>(widget.phraseEdit()->completer()->model());
+    QVERIFY(words);
+    QVERIFY(!words->isLoaded());
     showAndFocusLine(widget);
+    QVERIFY(words->isLoaded());
     QLineEdit* line = widget.phraseEdit();
     QVERIFY(line->completer());
     QCOMPARE(line->completer()->completionMode(), QCompleter::InlineCompletion);

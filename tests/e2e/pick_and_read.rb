@@ -1,6 +1,6 @@
 # The module's functions before and around picks that are cancelled.
 require_relative "e2e_helper"
-require_relative "picker_store"
+require_relative "../../tools/demo/picker_store"
 require "Zuvosku"
 require "tmpdir"
 

@@ -2,6 +2,11 @@
 // systemwide.db (the system-wide collection: texts, theme images and colours)
 // demo.db (a collection of cards over 24 segments of the colour wheel) and pastels.db
 // (a second collection of card type 2).
+// The demo collection takes colours from a measuring device: the picker watches the device
+// folder given as the second argument for the exchange file "measured.cxf". The device search
+// runs through the system-wide collection's file, so that file also carries the demo
+// collection's cards, chips and device settings (under the same ids as demo.db), without a
+// collection record of its own.
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
 #include "DemoPastelCollection.h"
@@ -35,6 +40,8 @@ constexpr int MaxChipsPerCard = 8;
 constexpr int ChipsOnASchemesPage = 6;
 constexpr int ChipBrightnessStep = 28;
 constexpr int HueStep = 360 / SegmentCount;
+const QString DeviceFileName = QStringLiteral("measured.cxf");
+constexpr int DevicePriority = 1;
 
 const char* const HueNames[SegmentCount] = {
     "Poppy",
@@ -75,33 +82,6 @@ bool addTexts(CollectionBuilder& builder, qint64 collectionId)
     return true;
 }
 
-bool writeSystemWide(const QString& path)
-{
-    CollectionBuilder builder(path);
-    builder.begin();
-    builder.addSystemWideCollection();
-    if (!addTexts(builder, 0))
-        return false;
-    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfWidgetMainBackgroundImage), demoBackgroundImage());
-    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
-    builder.addTheme(
-        0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
-    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
-    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
-    for (const auto& [key, image] : demoPanelThemeImages())
-        builder.addTheme(0, key, image);
-    for (const auto& [key, image] : demoSchemeThemeImages())
-        builder.addTheme(0, key, image);
-    for (const auto& [key, image] : demoTrendGroupImages())
-        builder.addTheme(0, key, image);
-    builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
-    builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
-    builder.commit();
-    if (!builder.isOk())
-        std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
-    return builder.isOk();
-}
-
 constexpr int PaleCard = CardsPerSegment - 1;
 constexpr int PaleSaturation = 24;
 
@@ -138,17 +118,19 @@ QStringList namesOf(int segment, int card)
     return { QStringLiteral("%1 card %2").arg(hue).arg(card + 1) };
 }
 
-// Answers the card ids in card order.
+// Answers the card ids in card order. Ids are given, so that both files hold the same ones.
 QList<qint64> writeCards(CollectionBuilder& builder)
 {
     QList<qint64> cardIds;
     int pageIndex = 0;
+    qint64 rowId = 0;
     for (int segment = 1; segment <= SegmentCount; ++segment) {
         const int hue = (segment - 1) * HueStep;
         for (int card = 0; card < CardsPerSegment; ++card) {
             const int saturation = saturationOf(card);
             CollectionBuilder::Page page;
             page.pageIndex = ++pageIndex;
+            page.id = pageIndex;
             page.segment = segment;
             page.exterior = (segment + card) % 3 == 0;
             page.mood = moodOf(segment, card);
@@ -160,6 +142,7 @@ QList<qint64> writeCards(CollectionBuilder& builder)
                 const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * ChipBrightnessStep);
                 const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
                 CollectionBuilder::Row row;
+                row.id = ++rowId;
                 row.pageId = pageId;
                 row.rowIndex = chip;
                 row.code = QStringLiteral("ZV %1-%2").arg(pageIndex, 3, 10, QLatin1Char('0')).arg(chip);
@@ -184,7 +167,43 @@ QList<qint64> writeCards(CollectionBuilder& builder)
     return cardIds;
 }
 
-bool writeDemo(const QString& path)
+void addDeviceSettings(CollectionBuilder& builder)
+{
+    builder.addSetting(DemoCollectionId, QStringLiteral("capsure.enabled"), 1);
+    builder.addSetting(DemoCollectionId, QStringLiteral("capsure.priority"), DevicePriority);
+}
+
+bool writeSystemWide(const QString& path)
+{
+    CollectionBuilder builder(path);
+    builder.begin();
+    builder.addSystemWideCollection();
+    if (!addTexts(builder, 0))
+        return false;
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfWidgetMainBackgroundImage), demoBackgroundImage());
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    builder.addTheme(
+        0, QLatin1String(Quarel::Theme::KeyOfCollectionSelectorTextColor), QByteArray("255,255,255"));
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
+    builder.addTheme(0, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
+    for (const auto& [key, image] : demoPanelThemeImages())
+        builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoSchemeThemeImages())
+        builder.addTheme(0, key, image);
+    for (const auto& [key, image] : demoTrendGroupImages())
+        builder.addTheme(0, key, image);
+    builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
+    builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
+    // What the device search reads of the demo collection.
+    addDeviceSettings(builder);
+    writeCards(builder);
+    builder.commit();
+    if (!builder.isOk())
+        std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
+    return builder.isOk();
+}
+
+bool writeDemo(const QString& path, const QString& deviceFolder)
 {
     CollectionBuilder builder(path);
     builder.begin();
@@ -202,6 +221,9 @@ bool writeDemo(const QString& path)
     builder.addSetting(DemoCollectionId, QStringLiteral("color.name.search.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("save.palette.text.format"), 1);
     builder.addSetting(DemoCollectionId, QStringLiteral("has.exterior.filter"), 1);
+    addDeviceSettings(builder);
+    builder.addSetting(DemoCollectionId, QStringLiteral("capsure.folder.to.watch.macos"), deviceFolder);
+    builder.addSetting(DemoCollectionId, QStringLiteral("capsure.filename.to.watch"), DeviceFileName);
     if (!addTexts(builder, DemoCollectionId))
         return false;
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
@@ -221,17 +243,20 @@ int main(int argc, char** argv)
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-demo-collection <data folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make-demo-collection <data folder> <device folder>\n");
         return 2;
     }
     const QString resources = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/Contents/Resources");
-    if (!QDir().mkpath(resources)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(resources));
-        return 1;
+    const QString deviceFolder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    for (const QString& folder : { resources, deviceFolder }) {
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+            return 1;
+        }
     }
     const bool ok = writeSystemWide(resources + QStringLiteral("/systemwide.db"))
-        && writeDemo(resources + QStringLiteral("/demo.db"))
+        && writeDemo(resources + QStringLiteral("/demo.db"), deviceFolder)
         && writePastelDemo(resources + QStringLiteral("/pastels.db"));
     return ok ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-# What a pick leaves behind for the end-to-end scripts: the navigation state in the
+# What a pick leaves behind, for the demo and the end-to-end scripts: the navigation state in the
 # settings store, and chips of the demo collections (sqlite3 command).
 module PickerStore
   UUID = /\A\{[0-9a-fA-F-]{36}\}\z/

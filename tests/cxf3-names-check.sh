@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Checks cxf3-names against an independent reading of the same files: xmllint's XPath over the
+# Object elements of the CxF3 core namespace, matched by local name and namespace URI (no
+# prefix), each Name read whole with string(). Empty names are left out by cxf3-names.
+#   cxf3-names-check.sh TOOL FIXTURE_FOLDER
+set -u
+tool="$1"
+fixtures="$2"
+core="http://colorexchangeformat.com/CxF3-core"
+objects="//*[local-name()='Object' and namespace-uri()='$core']/@Name"
+max_names=100000
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# The names xmllint reads, one per line, empty ones left out; fails when xmllint cannot parse.
+independent_names() {
+    local file="$1" count i value
+    count="$(xmllint --xpath "count($objects)" "$file" 2>/dev/null)" || return 1
+    for ((i = 1; i <= count; i++)); do
+        # xmllint ends the value with a newline; the x keeps trailing newlines of the value itself.
+        value="$(xmllint --xpath "string(($objects)[$i])" "$file"; printf x)"
+        value="${value%$'\n'x}"
+        [ -n "$value" ] && printf '%s\n' "$value"
+    done
+    return 0
+}
+
+# Runs the tool; expects either the given names on stdout, or (no names file) a refusal.
+expect() {
+    local label="$1" file="$2" expected="${3:-}" status before="$failures"
+    "$tool" "$file" > "$work/out" 2> "$work/err"
+    status=$?
+    if [ -n "$expected" ]; then
+        [ "$status" -eq 0 ] || fail "$label: exit $status ($(cat "$work/err"))"
+        cmp -s "$work/out" "$expected" || fail "$label: names differ: $(diff "$expected" "$work/out" | head -5)"
+    else
+        [ "$status" -eq 1 ] || fail "$label: refusal expected, exit $status"
+        [ -s "$work/out" ] && fail "$label: a refused file printed names"
+        [ -s "$work/err" ] || fail "$label: no reason on stderr"
+    fi
+    [ "$failures" -eq "$before" ] && echo "PASS: $label"
+}
+
+for file in "$fixtures"/*.cxf; do
+    label="$(basename "$file")"
+    if independent_names "$file" > "$work/expected"; then
+        expect "$label" "$file" "$work/expected"
+    else
+        expect "$label (not XML)" "$file"
+    fi
+done
+
+# The name cap: a file at the cap is read whole, one over it is refused.
+generate() {
+    { printf '<cx:CxF xmlns:cx="%s"><cx:Resources>' "$core"
+      seq -f '<cx:Object Name="n%g"/>' 1 "$2"
+      printf '</cx:Resources></cx:CxF>\n'; } > "$1"
+}
+generate "$work/at-cap.cxf" "$max_names"
+seq -f 'n%g' 1 "$max_names" > "$work/at-cap.expected"
+[ "$(xmllint --xpath "count($objects)" "$work/at-cap.cxf")" = "$max_names" ] || fail "at-cap fixture"
+expect "$max_names names" "$work/at-cap.cxf" "$work/at-cap.expected"
+generate "$work/over-cap.cxf" $((max_names + 1))
+[ "$(xmllint --xpath "count($objects)" "$work/over-cap.cxf")" = "$((max_names + 1))" ] || fail "over-cap fixture"
+expect "$((max_names + 1)) names" "$work/over-cap.cxf"
+
+# A missing file is refused and not created.
+expect "missing file" "$work/missing.cxf"
+[ -e "$work/missing.cxf" ] && fail "missing file: created by the read"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,275 @@
+#include "config/Settings.h"
+#include "database/DBManager.h"
+#include "extension/Global.h"
+#include "palette/CapsureSelectDialog.h"
+#include "picker/CapsureCandidates.h"
+#include "picker/CollectionSelectWidget.h"
+#include "picker/ImageButton.h"
+#include "picker/TaskButton.h"
+
+#include "support/CapsureFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace Quarel;
+
+namespace {
+
+const QByteArray Core = QByteArrayLiteral("http://colorexchangeformat.com/CxF3-core");
+
+QByteArray exchangeFile(const QStringList& names)
+{
+    QByteArray objects;
+    for (const QString& name : names)
+        objects += "  <cx:Object ObjectType=\"Standard\" Name=\"" + name.toUtf8() + "\"/>\r\n";
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cx:CxF xmlns:cx=\"" + Core
+        + "\">\r\n <cx:Resources><cx:ObjectCollection>\r\n" + objects
+        + " </cx:ObjectCollection></cx:Resources>\r\n</cx:CxF>\r\n";
+}
+
+QList<qint64> idsOf(const QVector<DB::ColorEntry>& entries)
+{
+    QList<qint64> ids;
+    for (const DB::ColorEntry& entry : entries)
+        ids << entry.id;
+    return ids;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the modal chooser showed when it was closed from inside its event loop.
+struct DialogVisit
+{
+    bool seen = false;
+    QStringList items;
+};
+
+// Once the chooser's dialog runs: picks the item at `index` (-1 keeps the current one) and
+// presses OK, or Escape when `accept` is false.
+void answerDialog(DialogVisit* visit, int index, bool accept)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<CapsureSelectDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        visit->seen = true;
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        auto* box = dialog->findChild<QComboBox*>();
+        for (int i = 0; i < box->count(); ++i)
+            visit->items << box->itemText(i);
+        if (index >= 0)
+            box->setCurrentIndex(index);
+        if (accept)
+            QTest::mouseClick(dialog->findChild<TaskButton*>(), Qt::LeftButton);
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
+class TestCapsureImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void candidates_data();
+    void candidates();
+    void click_data();
+    void click();
+    void vanishedFileCreatesNothing();
+    void readOnlyFileHidesTheButton();
+
+private:
+    CapsureFixture m_fixture;
+};
+
+void TestCapsureImport::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
+    Settings::setUuidOfLastUsedCollection(CapsureFixture::Alpha);
+    DBManager::selectedCollectionChanged(CapsureFixture::Alpha);
+}
+
+void TestCapsureImport::candidates_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<qint64>>("expected");
+
+    // Beta has priority 1, Alpha 2; Gamma takes no device colours.
+    QTest::newRow("grouped by priority, not by file order")
+        << QStringList { "Blue", "Red" } << QList<qint64> { 201, 102, 101 };
+    QTest::newRow("by code and by name, any case, repeated: offered once")
+        << QStringList { "AL-1", "red", "RED", "AL-1" } << QList<qint64> { 201, 101 };
+    QTest::newRow("within a collection in the file's order")
+        << QStringList { "AL-3", "Blue", "AL-1" } << QList<qint64> { 103, 102, 101 };
+    QTest::newRow("one name, several chips: the search's order")
+        << QStringList { "twin" } << QList<qint64> { 103, 104 };
+    QTest::newRow("only in a collection without the device")
+        << QStringList { "Only Gamma", "GA-1" } << QList<qint64> {};
+    QTest::newRow("no match, spaces not trimmed") << QStringList { "Grey", " Red" } << QList<qint64> {};
+    QTest::newRow("no names") << QStringList {} << QList<qint64> {};
+}
+
+void TestCapsureImport::candidates()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<qint64>, expected);
+    QCOMPARE(idsOf(CapsureCandidates::find(names)), expected);
+}
+
+void TestCapsureImport::click_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("index"); // item to pick; -1 keeps the first
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("items"); // empty: no dialog
+    QTest::addColumn<qint64>("announced"); // chip id; -1 nothing announced
+    QTest::addColumn<QUuid>("collection");
+
+    const QByteArray redAndBlue = exchangeFile({ "Blue", "Red" });
+    QTest::newRow("OK on the first") << redAndBlue << -1 << true
+                                     << QStringList { "BE-1 (Beta)", "AL-2 (Alpha)", "AL-1 (Alpha)" }
+                                     << qint64(201) << CapsureFixture::Beta;
+    QTest::newRow("OK on another") << redAndBlue << 2 << true
+                                   << QStringList { "BE-1 (Beta)", "AL-2 (Alpha)", "AL-1 (Alpha)" }
+                                   << qint64(101) << CapsureFixture::Alpha;
+    QTest::newRow("one collection: bare codes")
+        << exchangeFile({ "Twin" }) << 1 << true << QStringList { "AL-3", "AL-4" } << qint64(104)
+        << CapsureFixture::Alpha;
+    QTest::newRow("Escape announces nothing")
+        << redAndBlue << 1 << false << QStringList { "BE-1 (Beta)", "AL-2 (Alpha)", "AL-1 (Alpha)" }
+        << qint64(-1) << QUuid();
+    QTest::newRow("no chip named: no dialog")
+        << exchangeFile({ "Grey", "Only Gamma" }) << -1 << true << QStringList() << qint64(-1) << QUuid();
+    QTest::newRow("malformed: no dialog")
+        << exchangeFile({ "Red" }).chopped(8) << -1 << true << QStringList() << qint64(-1) << QUuid();
+    QTest::newRow("empty file: no dialog")
+        << QByteArray() << -1 << true << QStringList() << qint64(-1) << QUuid();
+}
+
+void TestCapsureImport::click()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, index);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, items);
+    QFETCH(qint64, announced);
+    QFETCH(QUuid, collection);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QWidget window;
+    window.resize(400, 300);
+    auto* chooser = new CollectionSelectWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    chooser->capsureFileChanged(path);
+    QVERIFY(chooser->deviceButton()->isVisibleTo(chooser));
+
+    QSignalSpy spy(chooser, &CollectionSelectWidget::capsureItemSelectedInteractively);
+    DialogVisit visit;
+    answerDialog(&visit, index, accept);
+    QTest::mouseClick(chooser->deviceButton(), Qt::LeftButton);
+    QCoreApplication::processEvents(); // a timer left over when no dialog ran
+
+    QCOMPARE(visit.seen, !items.isEmpty());
+    QCOMPARE(visit.items, items);
+    QCOMPARE(spy.count(), announced < 0 ? 0 : 1);
+    if (announced >= 0) {
+        QCOMPARE(spy.at(0).at(0).value<QUuid>(), collection);
+        const auto chip = spy.at(0).at(1).value<DB::ColorEntry>();
+        QCOMPARE(chip.id, announced);
+        QCOMPARE(chip.pageId, CapsureFixture::chip(announced).pageId);
+        QCOMPARE(chip.rowIndex, CapsureFixture::chip(announced).rowIndex);
+    }
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(contentOf(path), bytes); // the exchange file is left as it was
+    QVERIFY(chooser->deviceButton()->isVisibleTo(chooser));
+}
+
+// The button shows for a file that then disappears before the click: nothing runs, and
+// nothing is created in the device's folder.
+void TestCapsureImport::vanishedFileCreatesNothing()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(exchangeFile({ "Red" }));
+    file.close();
+
+    QWidget window;
+    auto* chooser = new CollectionSelectWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    chooser->capsureFileChanged(path);
+    QVERIFY(QFile::remove(path));
+
+    QSignalSpy spy(chooser, &CollectionSelectWidget::capsureItemSelectedInteractively);
+    DialogVisit visit;
+    answerDialog(&visit, -1, true);
+    QTest::mouseClick(chooser->deviceButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!visit.seen);
+    QCOMPARE(spy.count(), 0);
+
+    chooser->capsureFileChanged(path);
+    QVERIFY(!chooser->deviceButton()->isVisibleTo(chooser));
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A file that exists but cannot be opened for writing hides the button, although it could be
+// read. Root opens any file of its own for writing: a read-only sysfs attribute stands in.
+void TestCapsureImport::readOnlyFileHidesTheButton()
+{
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    if (geteuid() == 0) {
+        path = QStringLiteral("/sys/kernel/uevent_seqnum");
+        if (!QFileInfo::exists(path))
+            QSKIP("running as root without a read-only sysfs attribute");
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(exchangeFile({ "Red" }));
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    }
+    QFile probe(path);
+    QVERIFY(probe.open(QIODevice::ReadOnly));
+    probe.close();
+
+    QWidget window;
+    auto* chooser = new CollectionSelectWidget(&window);
+    chooser->capsureFileChanged(path);
+    QVERIFY(!chooser->deviceButton()->isVisibleTo(chooser));
+    QVERIFY(chooser->deviceFileName().isEmpty());
+}
+
+QTEST_MAIN(TestCapsureImport)
+#include "tst_capsureimport.moc"

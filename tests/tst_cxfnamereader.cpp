@@ -1,0 +1,208 @@
+#include "picker/CxfNameReader.h"
+
+#include "support/DebugLog.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using Quarel::CxfNameReader;
+
+namespace {
+
+const QByteArray Core = QByteArrayLiteral("http://colorexchangeformat.com/CxF3-core");
+
+// A CxF3 document whose root binds the core namespace to the prefix "cc".
+QByteArray document(const QByteArray& objects)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cc:CxF xmlns:cc=\"" + Core
+        + "\">\n<cc:Resources><cc:ObjectCollection>\n" + objects
+        + "\n</cc:ObjectCollection></cc:Resources>\n</cc:CxF>\n";
+}
+
+QByteArray manyObjects(int count)
+{
+    QByteArray objects;
+    objects.reserve(count * 32);
+    for (int i = 1; i <= count; ++i)
+        objects += "<cc:Object Name=\"n" + QByteArray::number(i) + "\"/>";
+    return document(objects);
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestCxfNameReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names_data();
+    void names();
+    void nameCount();
+    void files_data();
+    void files();
+    void fileLeftAsItWas();
+};
+
+void TestCxfNameReader::names_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("prefix cc, document order")
+        << document("<cc:Object Name=\"B-2\"/><cc:Object Name=\"a-1\"/>") << true
+        << QStringList { "B-2", "a-1" };
+    QTest::newRow("another prefix") << "<x:CxF xmlns:x=\"" + Core + "\"><x:Object Name=\"Red\"/></x:CxF>"
+                                    << true << QStringList { "Red" };
+    QTest::newRow("default namespace")
+        << "<CxF xmlns=\"" + Core + "\"><Resources><Object Name=\"Red\"/></Resources></CxF>" << true
+        << QStringList { "Red" };
+    QTest::newRow("prefix rebound inside")
+        << "<cc:CxF xmlns:cc=\"urn:other\"><cc:Object Name=\"no\"/><a xmlns:cc=\"" + Core
+            + "\"><cc:Object Name=\"yes\"/></a></cc:CxF>"
+        << true << QStringList { "yes" };
+    QTest::newRow("wrong namespace, no namespace")
+        << "<r xmlns:w=\"" + Core + "-extra\"><w:Object Name=\"wrong\"/><Object Name=\"bare\"/></r>" << true
+        << QStringList();
+    QTest::newRow("Name on other elements or in another namespace") << document(
+        "<cc:Sample Name=\"sample\"/><cc:Object xmlns:o=\"urn:o\" o:Name=\"other\" ObjectType=\"x\"/>"
+        "<cc:Object name=\"lower\"/>") << true << QStringList();
+    QTest::newRow("nested objects at any depth")
+        << document("<cc:Object Name=\"outer\"><a><b><cc:Object Name=\"inner\"><cc:Object Name=\"deepest\"/>"
+                    "</cc:Object></b></a></cc:Object><cc:Object Name=\"after\"/>")
+        << true << QStringList { "outer", "inner", "deepest", "after" };
+    QTest::newRow("entities and character references keep the whole value")
+        << "<?xml version=\"1.0\"?>\n<!DOCTYPE cc:CxF [ <!ENTITY mid \"MID\"> <!ENTITY nest \"[&mid;]\"> ]>\n"
+           "<cc:CxF xmlns:cc=\""
+            + Core
+            + "\"><cc:Object Name=\"a&mid;b\"/><cc:Object Name=\"&mid;\"/><cc:Object Name=\"n&nest;n\"/>"
+              "<cc:Object Name=\"R&amp;D &lt;1&gt; &#x47;r&#252;n\"/></cc:CxF>"
+        << true << QStringList { "aMIDb", "MID", "n[MID]n", "R&D <1> Grün" };
+    QTest::newRow("non-ASCII") << document("<cc:Object Name=\"Grün\"/><cc:Object Name=\"日本の赤\"/>") << true
+                               << QStringList { QStringLiteral("Grün"), QStringLiteral("日本の赤") };
+    QTest::newRow("byte-order mark and CRLF line ends") << "\xEF\xBB\xBF"
+            + document("<cc:Object\r\n Name=\"line\r\nbreak\"/>\r\n<cc:Object Name=\"x&#13;&#10;y\"/>")
+                                                        << true << QStringList { "line break", "x\r\ny" };
+    QTest::newRow("declared encoding ignored: read as UTF-8")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><cc:CxF xmlns:cc=\"" + Core
+            + "\"><cc:Object Name=\"Grün\"/></cc:CxF>"
+        << true << QStringList { QStringLiteral("Grün") };
+    QTest::newRow("empty names skipped, spaces kept")
+        << document("<cc:Object Name=\"\"/><cc:Object Name=\"  padded  \"/><cc:Object Name=\" \"/>") << true
+        << QStringList { "  padded  ", " " };
+    QTest::newRow("no objects") << document("") << true << QStringList();
+    QTest::newRow("malformed") << document("<cc:Object Name=\"open\">") << false << QStringList();
+    // Not namespace-well-formed, but libxml2 recovers: the element is in no namespace.
+    QTest::newRow("unbound prefix") << QByteArray("<cc:Object Name=\"x\"/>") << true << QStringList();
+    QTest::newRow("zero bytes") << QByteArray() << false << QStringList();
+    QTest::newRow("text, not XML") << QByteArray("Red, Green") << false << QStringList();
+    QTest::newRow("entity expansion bomb")
+        << "<!DOCTYPE r [ <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+           "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+           "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+           "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
+           "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"> ]><r xmlns:cc=\""
+            + Core + "\"><cc:Object Name=\"&h;\"/></r>"
+        << false << QStringList();
+}
+
+void TestCxfNameReader::names()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, expected);
+
+    DebugLog log;
+    const CxfNameReader::Result result = CxfNameReader::readBytes(bytes);
+    QCOMPARE(result.accepted, accepted);
+    QCOMPARE(result.names, expected);
+    // A refusal says why, in the result and, for parse errors, in the debug output only.
+    QCOMPARE(result.reason.isEmpty(), accepted);
+}
+
+void TestCxfNameReader::nameCount()
+{
+    const CxfNameReader::Result atTheCap = CxfNameReader::readBytes(manyObjects(CxfNameReader::MaxNames));
+    QVERIFY(atTheCap.accepted);
+    QCOMPARE(atTheCap.names.size(), CxfNameReader::MaxNames);
+    QCOMPARE(atTheCap.names.last(), QStringLiteral("n%1").arg(CxfNameReader::MaxNames));
+
+    const CxfNameReader::Result over = CxfNameReader::readBytes(manyObjects(CxfNameReader::MaxNames + 1));
+    QVERIFY(!over.accepted);
+    QVERIFY(over.names.isEmpty());
+    QVERIFY2(over.reason.contains(QLatin1String("100000")), qPrintable(over.reason));
+}
+
+void TestCxfNameReader::files_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("exchange file") << "file" << true;
+    QTest::newRow("missing file") << "missing" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("named pipe: refused without blocking") << "pipe" << false;
+    QTest::newRow("larger than the cap") << "huge" << false;
+}
+
+void TestCxfNameReader::files()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, accepted);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    if (kind == QLatin1String("file") || kind == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(document("<cc:Object Name=\"Red\"/>"));
+        if (kind == QLatin1String("huge"))
+            QVERIFY(file.resize(CxfNameReader::MaxFileSize + 1)); // sparse: no disk used
+        file.close();
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("exchange.cxf")));
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    const CxfNameReader::Result result = CxfNameReader::read(path);
+    QCOMPARE(result.accepted, accepted);
+    QCOMPARE(result.names, accepted ? QStringList { "Red" } : QStringList());
+    QCOMPARE(result.reason.isEmpty(), accepted);
+    QCOMPARE(QFile::exists(path), kind != QLatin1String("missing")); // a read never creates the file
+}
+
+void TestCxfNameReader::fileLeftAsItWas()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(document("<cc:Object Name=\"Red\"/>\r\n"));
+    file.close();
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    const QByteArray before = digest(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    QCOMPARE(CxfNameReader::read(path).names, QStringList { "Red" });
+    QCOMPARE(digest(path), before);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+}
+
+QTEST_GUILESS_MAIN(TestCxfNameReader)
+#include "tst_cxfnamereader.moc"

@@ -1,0 +1,51 @@
+// cxf3-names FILE: prints the names that the picker's device import would search in a CxF3
+// exchange file, one per line in document order, so that a file can be checked against any
+// other XML tool. A refused file prints nothing and gives its reason on stderr.
+
+#include "picker/CxfNameReader.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using Quarel::CxfNameReader;
+
+namespace {
+
+constexpr int ExitAccepted = 0;
+constexpr int ExitRefused = 1;
+constexpr int ExitUsage = 2;
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("cxf3-names"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Prints the Name of every Object in the CxF3 core namespace of an exchange file, one per line in "
+        "document order, as the picker's device import reads them (empty names are left out)."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The exchange file."));
+    parser.process(application);
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.size() != 1) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return ExitUsage;
+    }
+
+    const CxfNameReader::Result result = CxfNameReader::read(arguments.first());
+    if (!result.accepted) {
+        std::fprintf(
+            stderr, "cxf3-names: %s: %s\n", qPrintable(arguments.first()), qPrintable(result.reason));
+        return ExitRefused;
+    }
+    for (const QString& name : result.names) {
+        const QByteArray line = name.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    return std::fflush(stdout) == 0 ? ExitAccepted : ExitRefused;
+}
