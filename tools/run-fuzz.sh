@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/, installer/fuzz/) with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer into ./build-fuzz and runs each for FUZZ_SECONDS (30) over its seed
-# corpus (<folder>/corpus/<name>). New inputs go to a temporary folder; the committed corpus is only
-# read. A crash, leak, sanitizer report or an input slower than 10 s fails the run; the input is kept
-# in build-fuzz/artifacts/<name>/.
+# UndefinedBehaviorSanitizer into ./build-fuzz and runs them side by side, each for FUZZ_SECONDS (30)
+# over its seed corpus (<folder>/corpus/<name>). New inputs go to a temporary folder; the committed
+# corpus is only read. A crash, leak, sanitizer report or an input slower than 10 s fails the run; the
+# input is kept in build-fuzz/artifacts/<name>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
@@ -13,15 +13,28 @@ cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+names=()
+pids=()
 for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
     folder="${seeds%/corpus/*}"
     artifacts="build-fuzz/artifacts/$name/"
     mkdir -p "$work/$name" "$artifacts"
-    echo "fuzz_$name: ${seconds} s"
-    if ! "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$artifacts" "$work/$name" "$seeds"; then
-        echo "fuzz_$name found a fault; its input is in $artifacts" >&2
-        exit 1
+    "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$work/$name" "$seeds" >"$work/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+    name="${names[$i]}"
+    if wait "${pids[$i]}"; then
+        echo "fuzz_$name: ${seconds} s, $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$name.log" \
+            | grep -o '[0-9]*$') runs, nothing found"
+    else
+        tail -n 60 "$work/$name.log"
+        echo "fuzz_$name found a fault; its input is in build-fuzz/artifacts/$name/" >&2
+        failed=1
     fi
 done
+exit "$failed"

@@ -18,12 +18,14 @@ export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
 limit=(timeout -k 5 120)
 # The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for
 # children) and has it write its reports to files, which check-report.rb judges afterwards.
+# Ruby gives each thread a signal stack from its own heap; ASan, finding that stack in place when
+# the thread ends, would unmap it as its own and abort the process: ASan sets up none in ruby.
 ruby=(ruby)
 sanitizer_logs="$work/sanitizer"
 if [ -n "${ZUVOSKU_RUBY_PRELOAD:-}" ]; then
     mkdir -p "$sanitizer_logs"
     ruby=(env "LD_PRELOAD=$ZUVOSKU_RUBY_PRELOAD"
-        "ASAN_OPTIONS=${ASAN_OPTIONS:-}:log_path=$sanitizer_logs/asan"
+        "ASAN_OPTIONS=${ASAN_OPTIONS:-}:log_path=$sanitizer_logs/asan:use_sigaltstack=0"
         "UBSAN_OPTIONS=${UBSAN_OPTIONS:-}:log_path=$sanitizer_logs/ubsan"
         "LSAN_OPTIONS=${LSAN_OPTIONS:-}:exitcode=0" ruby)
 fi
