@@ -66,15 +66,13 @@ int DBManager::GetColorPageById(
     if (result != Success)
         return result;
     const qint64 collectionId = GetCollectionIdByUuid(collection);
-    DB::ColorPage loaded;
-    {
-        DB::PreparedStatement cardRow(database, CardByIdStatement);
-        cardRow.bind(1, collectionId);
-        cardRow.bind(2, pageId);
-        if (!cardRow.next())
-            return Failure;
-        loaded = DB::ColorPage(cardRow.row(DB::ColorPage::columns()));
-    }
+    // The card's statement stays open while the chips are read: one read transaction.
+    DB::PreparedStatement cardRow(database, CardByIdStatement);
+    cardRow.bind(1, collectionId);
+    cardRow.bind(2, pageId);
+    if (!cardRow.next())
+        return Failure;
+    DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
     if (!withoutChips)
         appendChips(database, ChipsOfMappedCardStatement, collectionId, loaded.id, loaded.chips);
     card = loaded;
@@ -88,20 +86,17 @@ int DBManager::GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::C
     if (result != Success)
         return result;
     const qint64 collectionId = GetCollectionIdByUuid(collection);
-    DB::ColorPage loaded;
-    {
-        DB::PreparedStatement cardRow(database, CardByIndexStatement);
-        cardRow.bind(1, collectionId);
-        cardRow.bind(2, pageIndex);
-        if (!cardRow.next()) {
-            if (!cardRow.isValid() || cardRow.failed()) {
-                qDebug().noquote() << cardRow.driverText();
-                qDebug().noquote() << cardRow.databaseText();
-            }
-            return Failure;
+    DB::PreparedStatement cardRow(database, CardByIndexStatement);
+    cardRow.bind(1, collectionId);
+    cardRow.bind(2, pageIndex);
+    if (!cardRow.next()) {
+        if (!cardRow.isValid() || cardRow.failed()) {
+            qDebug().noquote() << cardRow.driverText();
+            qDebug().noquote() << cardRow.databaseText();
         }
-        loaded = DB::ColorPage(cardRow.row(DB::ColorPage::columns()));
+        return Failure;
     }
+    DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
     appendChipsOfCard(database, collectionId, loaded);
     card = loaded;
     return Success;

@@ -179,8 +179,8 @@ int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMa
     DB::PreparedStatement rows(database, MatchEntriesStatement);
     rows.bind(1, GetCollectionIdByUuid(collection));
     // Values that are no numbers count as 0.
+    const DB::StatementRow row = rows.row(MatchColumns);
     while (rows.next()) {
-        const DB::StatementRow row = rows.row(MatchColumns);
         ColorMatchEntry entry;
         row.read(RowIdField, entry.rowId);
         row.read(LField, entry.lab.L);

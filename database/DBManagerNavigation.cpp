@@ -150,11 +150,12 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
     DB::ColorPage found;
     if (!anyCardPasses(database, statement)
         || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
-            [&found](const DB::PreparedStatement& row) {
+            [&](const DB::PreparedStatement& row) {
+                // Inside the search's read transaction.
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+                appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
             }))
         return NothingQualifies;
-    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
     card = found;
     return Success;
 }
@@ -202,11 +203,11 @@ int DBManager::FindFirstCardInSegment(
     DB::ColorPage found;
     if (!anyCardPasses(database, statement)
         || !firstRowOfTwoTries(
-            database, statement, AtOrAbove, Below, segment, [&found](const DB::PreparedStatement& row) {
+            database, statement, AtOrAbove, Below, segment, [&](const DB::PreparedStatement& row) {
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
+                appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
             }))
         return NothingQualifies;
-    appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
     card = found;
     return Success;
 }
