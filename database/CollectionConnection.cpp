@@ -39,7 +39,8 @@ constexpr int LockPollMs = 10;
 struct StatementClock
 {
     QElapsedTimer started;
-    QByteArray text;
+    // The running statement's own text: SQLite keeps it while the statement lives.
+    const char* text = nullptr;
     QElapsedTimer waiting;
     QElapsedTimer gaveUp;
 };
@@ -77,7 +78,7 @@ int onTrace(unsigned type, void* context, void*, void* sql)
         return 0;
     auto* clock = static_cast<StatementClock*>(context);
     clock->started.start();
-    clock->text = QByteArray(text);
+    clock->text = text;
     return 0;
 }
 
@@ -88,7 +89,7 @@ int onProgress(void* context)
         return 0;
     qDebug().noquote() << QStringLiteral("Statement stopped after %1 ms: %2")
                               .arg(clock->started.elapsed())
-                              .arg(QString::fromUtf8(clock->text));
+                              .arg(QString::fromUtf8(clock->text ? clock->text : ""));
     clock->started.invalidate();
     return 1; // SQLite ends the statement with SQLITE_INTERRUPT
 }

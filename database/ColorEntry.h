@@ -21,6 +21,8 @@ public:
     explicit ColorEntry(const StatementRow& row);
     ColorEntry(const ColorEntry&) = default;
     ColorEntry& operator=(const ColorEntry&) = default;
+    ColorEntry(ColorEntry&&) = default;
+    ColorEntry& operator=(ColorEntry&&) = default;
 
     bool isValid() const override { return true; }
     void reset() override;

@@ -24,6 +24,8 @@ public:
     static const ColumnList& columns();
     ColorPage(const ColorPage&) = default;
     ColorPage& operator=(const ColorPage&) = default;
+    ColorPage(ColorPage&&) = default;
+    ColorPage& operator=(ColorPage&&) = default;
 
     bool isValid() const override { return pageIndex > 0 && segment > 0; }
 

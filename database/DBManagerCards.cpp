@@ -10,6 +10,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <utility>
 
 namespace Quarel {
 
@@ -42,7 +43,7 @@ void appendChips(const QSqlDatabase& database, const QByteArray& statement, qint
     chipRows.bind(1, collectionId);
     chipRows.bind(2, cardId);
     while (chipRows.next())
-        chips.append(DB::ColorEntry(chipRows.row(DB::ColorEntry::columns())));
+        chips.emplaceBack(chipRows.row(DB::ColorEntry::columns()));
     std::sort(chips.begin(), chips.end(), DBManager::RowOrder());
 }
 
@@ -75,7 +76,7 @@ int DBManager::GetColorPageById(
     DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
     if (!withoutChips)
         appendChips(database, ChipsOfMappedCardStatement, collectionId, loaded.id, loaded.chips);
-    card = loaded;
+    card = std::move(loaded);
     return Success;
 }
 
@@ -98,7 +99,7 @@ int DBManager::GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::C
     }
     DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
     appendChipsOfCard(database, collectionId, loaded);
-    card = loaded;
+    card = std::move(loaded);
     return Success;
 }
 

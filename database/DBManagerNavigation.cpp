@@ -7,6 +7,7 @@
 #include "database/PreparedStatement.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quarel {
 
@@ -156,7 +157,7 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
                 appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
             }))
         return NothingQualifies;
-    card = found;
+    card = std::move(found);
     return Success;
 }
 
@@ -208,7 +209,7 @@ int DBManager::FindFirstCardInSegment(
                 appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
             }))
         return NothingQualifies;
-    card = found;
+    card = std::move(found);
     return Success;
 }
 

@@ -126,6 +126,7 @@ bool StatementRow::readMood(int field, Mood& value) const
 
 void StatementRow::readSlots(int firstField, QStringList& texts) const
 {
+    texts.reserve(texts.size() + ColumnReader::SlotCount);
     for (int i = 0; i < ColumnReader::SlotCount; ++i) {
         QString text;
         read(firstField + i, text);
