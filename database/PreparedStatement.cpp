@@ -40,13 +40,6 @@ struct ConnectionStatements
     QHash<QByteArray, std::shared_ptr<KeptStatement>> byText;
 };
 
-// By connection name.
-QHash<QString, ConnectionStatements>& store()
-{
-    static QHash<QString, ConnectionStatements> connections;
-    return connections;
-}
-
 sqlite3* sqliteHandle(const QSqlDatabase& database)
 {
     if (!database.isValid() || !database.isOpen() || database.driver() == nullptr)
@@ -55,6 +48,33 @@ sqlite3* sqliteHandle(const QSqlDatabase& database)
     if (!handle.isValid() || qstrcmp(handle.typeName(), SqliteHandleType) != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// The statements by connection name. At exit they are finalized, and a handle that the driver
+// dropped (its close failed while they were outstanding) is closed, or it would leak. The
+// connection registry outlives this store: it was created before the first statement.
+struct StatementStore
+{
+    QHash<QString, ConnectionStatements> connections;
+
+    ~StatementStore()
+    {
+        for (auto it = connections.begin(); it != connections.end(); ++it) {
+            ConnectionStatements& connection = it.value();
+            const bool heldStatements = !connection.byText.isEmpty();
+            connection.byText.clear();
+            const bool driverHolds = QSqlDatabase::contains(it.key())
+                && sqliteHandle(QSqlDatabase::database(it.key(), false)) == connection.handle;
+            if (heldStatements && connection.handle != nullptr && !driverHolds)
+                sqlite3_close(connection.handle);
+        }
+    }
+};
+
+QHash<QString, ConnectionStatements>& store()
+{
+    static StatementStore statements;
+    return statements.connections;
 }
 
 // The statements of the connection on its present handle. Statements of an earlier
