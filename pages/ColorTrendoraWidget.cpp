@@ -3,17 +3,13 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "pages/ColorTrendoraViewport.h"
-#include "picker/VelkCustomStyle.h"
-
-#include <QScrollBar>
+#include "pages/PageScrollArea.h"
 
 namespace Quarel {
 
 namespace {
 
 constexpr int ViewportMargin = 10;
-// Requested size of the main background; only a missing image takes it.
-constexpr QSize BackgroundRequestSize(16, 16);
 
 } // namespace
 
@@ -21,18 +17,8 @@ ColorTrendoraWidget::ColorTrendoraWidget(QWidget* parent)
     : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("ColorTrendoraWidget"));
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_MouseTracking);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setViewportMargins(ViewportMargin, ViewportMargin, ViewportMargin, ViewportMargin);
-    setFrameStyle(QFrame::NoFrame);
     trendViewport = new ColorTrendoraViewport(this);
-    setWidget(trendViewport);
-    trendViewport->setAutoFillBackground(false);
-    setAutoFillBackground(true);
-    scrollBarStyle = new VelkCustomStyle(this);
-    verticalScrollBar()->setStyle(scrollBarStyle);
+    scrollBarStyle = setUpPageScrollArea(*this, trendViewport, ViewportMargin);
     trendViewport->prepareForCollection(Settings::uuidOfLastUsedCollection());
     setFont(Theme::normalFont(Theme::FontSizeNormal));
     trendViewport->setFont(font());
@@ -44,10 +30,7 @@ void ColorTrendoraWidget::doResize(const QRect&)
     // The viewport widget fills from its own origin, ViewportMargin inside the page.
     QPalette colours = palette();
     const QRect piece(pos() + QPoint(ViewportMargin, ViewportMargin), size());
-    colours.setBrush(QPalette::Window,
-        QBrush(
-            Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundRequestSize)
-                .copy(piece)));
+    colours.setBrush(QPalette::Window, QBrush(mainBackgroundPiece(piece)));
     setPalette(colours);
     trendViewport->recalculateLayout();
 }

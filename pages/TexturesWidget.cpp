@@ -1,19 +1,14 @@
 #include "pages/TexturesWidget.h"
 
 #include "config/Settings.h"
-#include "config/Theme.h"
+#include "pages/PageScrollArea.h"
 #include "pages/TexturesViewport.h"
-#include "picker/VelkCustomStyle.h"
-
-#include <QScrollBar>
 
 namespace Quarel {
 
 namespace {
 
 constexpr int ViewportMargin = 16;
-// Requested size of the main background; only a missing image takes it.
-constexpr QSize BackgroundRequestSize(16, 16);
 
 } // namespace
 
@@ -21,18 +16,8 @@ TexturesWidget::TexturesWidget(QWidget* parent)
     : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("TexturesWidget"));
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_MouseTracking);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setViewportMargins(ViewportMargin, ViewportMargin, ViewportMargin, ViewportMargin);
-    setFrameStyle(QFrame::NoFrame);
     texturesViewport = new TexturesViewport(this);
-    setWidget(texturesViewport);
-    texturesViewport->setAutoFillBackground(false);
-    setAutoFillBackground(true);
-    scrollBarStyle = new VelkCustomStyle(this);
-    verticalScrollBar()->setStyle(scrollBarStyle);
+    scrollBarStyle = setUpPageScrollArea(*this, texturesViewport, ViewportMargin);
     texturesViewport->prepareForCollection(Settings::uuidOfLastUsedCollection());
 }
 
@@ -41,10 +26,7 @@ void TexturesWidget::doResize(const QRect&)
     texturesViewport->setMinimumSize(maximumViewportSize());
     // The page's margins show the main background that lies under the page.
     QPalette colours = palette();
-    colours.setBrush(QPalette::Window,
-        QBrush(
-            Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundRequestSize)
-                .copy(geometry())));
+    colours.setBrush(QPalette::Window, QBrush(mainBackgroundPiece(geometry())));
     setPalette(colours);
     texturesViewport->recalculateLayout();
     texturesViewport->update();

@@ -1,0 +1,43 @@
+#pragma once
+
+// Set-up shared by the tab pages that scroll their content vertically.
+
+#include "config/Theme.h"
+#include "picker/VelkCustomStyle.h"
+
+#include <QImage>
+#include <QRect>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSize>
+
+namespace Quarel {
+
+// Makes `area` a frameless page that scrolls `content` vertically inside equal margins, with the
+// themed scroll bar; answers that scroll bar's style (owned by `area`).
+inline VelkCustomStyle* setUpPageScrollArea(QScrollArea& area, QWidget* content, int margin)
+{
+    area.setFocusPolicy(Qt::StrongFocus);
+    area.setAttribute(Qt::WA_MouseTracking);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setViewportMargins(margin, margin, margin, margin);
+    area.setFrameStyle(QFrame::NoFrame);
+    area.setWidget(content);
+    content->setAutoFillBackground(false);
+    area.setAutoFillBackground(true);
+    auto* style = new VelkCustomStyle(&area);
+    area.verticalScrollBar()->setStyle(style);
+    return style;
+}
+
+// The part of the main background that lies at `place` in the main widget.
+inline QImage mainBackgroundPiece(const QRect& place)
+{
+    // Requested size of the main background; only a missing image takes it.
+    constexpr QSize requestSize(16, 16);
+    return Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), requestSize)
+        .copy(place);
+}
+
+} // namespace Quarel
