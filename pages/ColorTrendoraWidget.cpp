@@ -18,7 +18,8 @@ ColorTrendoraWidget::ColorTrendoraWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("ColorTrendoraWidget"));
     trendViewport = new ColorTrendoraViewport(this);
-    scrollBarStyle = setUpPageScrollArea(*this, trendViewport, ViewportMargin);
+    setViewportMargins(ViewportMargin, ViewportMargin, ViewportMargin, ViewportMargin);
+    scrollBarStyle = setUpPageScrollArea(*this, trendViewport);
     trendViewport->prepareForCollection(Settings::uuidOfLastUsedCollection());
     setFont(Theme::normalFont(Theme::FontSizeNormal));
     trendViewport->setFont(font());

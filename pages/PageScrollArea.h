@@ -13,15 +13,14 @@
 
 namespace Quarel {
 
-// Makes `area` a frameless page that scrolls `content` vertically inside equal margins, with the
-// themed scroll bar; answers that scroll bar's style (owned by `area`).
-inline VelkCustomStyle* setUpPageScrollArea(QScrollArea& area, QWidget* content, int margin)
+// Makes `area` a frameless page that scrolls `content` vertically, with the themed scroll bar;
+// answers that scroll bar's style (owned by `area`). The margins are the page's own.
+inline VelkCustomStyle* setUpPageScrollArea(QScrollArea& area, QWidget* content)
 {
     area.setFocusPolicy(Qt::StrongFocus);
     area.setAttribute(Qt::WA_MouseTracking);
     area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setViewportMargins(margin, margin, margin, margin);
     area.setFrameStyle(QFrame::NoFrame);
     area.setWidget(content);
     content->setAutoFillBackground(false);

@@ -17,7 +17,8 @@ TexturesWidget::TexturesWidget(QWidget* parent)
 {
     setObjectName(QStringLiteral("TexturesWidget"));
     texturesViewport = new TexturesViewport(this);
-    scrollBarStyle = setUpPageScrollArea(*this, texturesViewport, ViewportMargin);
+    setViewportMargins(ViewportMargin, ViewportMargin, ViewportMargin, ViewportMargin);
+    scrollBarStyle = setUpPageScrollArea(*this, texturesViewport);
     texturesViewport->prepareForCollection(Settings::uuidOfLastUsedCollection());
 }
 
