@@ -5,6 +5,7 @@
 // whole pick of a chip's own colour through the main widget with its lookup and a settings write
 // beside it. Medians; prints figures and checks nothing.
 
+#include "bench/BenchStartUp.h"
 #include "config/Settings.h"
 #include "database/ColorEntry.h"
 #include "database/DBManager.h"
@@ -116,14 +117,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir data;
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const QString resources = data.path() + QStringLiteral("/Contents/Resources");
-    if (!QDir().mkpath(resources) || !buildCollection(resources + QStringLiteral("/large.db")))
+    if (!startOnGeneratedCollection(data, settings, QStringLiteral("large.db"), buildCollection))
         return 2;
-    if (Global::InitializePrerequisites(QString(), data.path()) != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 2;
-    }
     MainWidget picker(Global::g_mainWidget, nullptr);
 
     std::mt19937 engine(RandomSeed);

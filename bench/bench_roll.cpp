@@ -4,6 +4,7 @@
 // percentile, then the same figures for the roll's two parts apart (storing the page
 // index, the roller's repaint); exits with 1 when the roll's median is 2 ms or more.
 
+#include "bench/BenchStartUp.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "picker/CardRollerWidget.h"
@@ -123,14 +124,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir data;
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const QString resources = data.path() + QStringLiteral("/Contents/Resources");
-    if (!QDir().mkpath(resources) || !buildCollection(resources + QStringLiteral("/large.db")))
+    if (!startOnGeneratedCollection(data, settings, QStringLiteral("large.db"), buildCollection))
         return 2;
-    if (Global::InitializePrerequisites(QString(), data.path()) != 0) {
-        std::fprintf(stderr, "start-up failed\n");
-        return 2;
-    }
 
     MainWidget picker(Global::g_mainWidget, nullptr);
     picker.show();
