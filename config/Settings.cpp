@@ -168,10 +168,20 @@ void Settings::writePaletteValue(const QString& key, const QVariant& value)
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(GroupOfMyPalette);
-    if (value.isValid())
+    writeIfChanged(store, key, value);
+}
+
+// Stores the value, or removes the key for an invalid one, unless the store already holds exactly
+// that: a store left unchanged is not written back to its file.
+void Settings::writeIfChanged(QSettings& store, const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        if (store.contains(key))
+            store.remove(key);
+        return;
+    }
+    if (!store.contains(key) || store.value(key) != value)
         store.setValue(key, value);
-    else
-        store.remove(key);
 }
 
 DB::ItemIndex Settings::myPaletteEntry(const QPoint& cell)

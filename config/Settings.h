@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QVariant>
 
+class QSettings;
+
 namespace Quarel {
 
 // The user's own state in the native per-user settings store: the last used
@@ -79,6 +81,7 @@ private:
         const QUuid& collection, const QString& key, bool defaultValue, bool fallback);
     static QVariant readPaletteValue(const QString& key, const QVariant& defaultValue);
     static void writePaletteValue(const QString& key, const QVariant& value);
+    static void writeIfChanged(QSettings& store, const QString& key, const QVariant& value);
 
     static QString s_hostApplicationKey;
     static QUuid s_lastUsedCollection;
