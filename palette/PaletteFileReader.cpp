@@ -268,15 +268,19 @@ PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
 {
     if (bytes.size() > MaxFileSize)
         return rejected(Result(), OutsideFile::tooLargeReason(MaxFileSize));
+    const QString unsafe = Xml::unsafeMarkup(bytes);
+    if (!unsafe.isEmpty())
+        return rejected(Result(), unsafe);
     Xml::ensureParserInitialised();
     XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
     if (!parser)
         return rejected(Result(), QStringLiteral("no parser"));
     Xml::routeErrorsToDebugOutput(parser.get());
+    Xml::limitDistinctNames(parser.get());
     XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
     if (!document)
-        return rejected(Result(), QStringLiteral("not well-formed XML"));
+        return rejected(Result(), Xml::parseFailure(parser.get()));
     return readDocument(document.get());
 }
 

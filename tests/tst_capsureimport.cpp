@@ -1,5 +1,6 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
+#include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
@@ -16,10 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Quarel;
@@ -82,6 +87,14 @@ void answerDialog(DialogVisit* visit, int index, bool accept)
     });
 }
 
+// Counts the chip columns that the statements prepared on a connection read.
+int countChipReads(void* reads, int action, const char* table, const char*, const char*, const char*)
+{
+    if (action == SQLITE_READ && table && std::strcmp(table, "ROW") == 0)
+        ++*static_cast<int*>(reads);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 class TestCapsureImport : public QObject
@@ -92,6 +105,7 @@ private slots:
     void initTestCase();
     void candidates_data();
     void candidates();
+    void oneStatementForAllNames();
     void click_data();
     void click();
     void vanishedFileCreatesNothing();
@@ -134,6 +148,28 @@ void TestCapsureImport::candidates()
     QFETCH(QStringList, names);
     QFETCH(QList<qint64>, expected);
     QCOMPARE(idsOf(CapsureCandidates::find(names)), expected);
+}
+
+// A file of 1,000 names, most of them found nowhere: the chips are read by one statement for all
+// of them, as for a file of one name, and offered as before.
+void TestCapsureImport::oneStatementForAllNames()
+{
+    QSqlDatabase database;
+    QCOMPARE(DBManager::GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database), 0);
+    sqlite3* handle = *static_cast<sqlite3* const*>(database.driver()->handle().constData());
+    int reads = 0;
+    sqlite3_set_authorizer(handle, countChipReads, &reads);
+    QCOMPARE(idsOf(CapsureCandidates::find({ QStringLiteral("Red") })), (QList<qint64> { 201, 101 }));
+    const int readsForOneName = reads;
+    QStringList names { QStringLiteral("Blue"), QStringLiteral("Red") };
+    for (int i = 0; i < 998; ++i)
+        names << QStringLiteral("unknown %1").arg(i);
+    reads = 0;
+    const QList<qint64> found = idsOf(CapsureCandidates::find(names));
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    QCOMPARE(found, (QList<qint64> { 201, 102, 101 }));
+    QVERIFY(readsForOneName > 0);
+    QCOMPARE(reads, readsForOneName);
 }
 
 void TestCapsureImport::click_data()

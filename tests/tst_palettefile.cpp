@@ -340,6 +340,18 @@ void TestPaletteFile::load_data()
     QTest::newRow("empty file") << QByteArray() << Outcome::Rejected << QStringList();
     QTest::newRow("a text export") << QByteArray(Bom + "Alpha & Co : A-1\n") << Outcome::Rejected
                                    << QStringList();
+    // Work in libxml2 that grows faster than the file is bounded (see inc/XmlParser.h).
+    QByteArray attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("a tag of 300 attributes")
+        << paletteXml("3.0", "multi-collection", chips(chip("row=\"1\" col=\"2\"" + attributes, "")))
+        << Outcome::Rejected << QStringList();
+    QByteArray elements;
+    for (int i = 0; i < 20000; ++i)
+        elements += "<e" + QByteArray::number(i) + "/>";
+    QTest::newRow("20,000 distinct element names")
+        << paletteXml("3.0", "multi-collection", chips(elements)) << Outcome::Rejected << QStringList();
 
     QTest::newRow("cells outside the palette are skipped") << paletteXml("3.0", "multi-collection",
         chips(chip("row=\"4\" col=\"0\"", entry(Alpha, 3, 1, "A-1"))
