@@ -161,14 +161,17 @@ void resolve(QVector<Candidate>& candidates, void (*lookUp)(Candidate&), Result&
         lookUp(*candidate);
         cellSettled = chip.found;
     }
-    for (const Candidate& candidate : qAsConst(candidates))
-        result.chips << candidate.chip;
+    result.chips.reserve(candidates.size());
+    for (Candidate& candidate : candidates)
+        result.chips.append(std::move(candidate.chip));
 }
 
 void readCurrentChips(xmlXPathContextPtr context, Result& result)
 {
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
     QVector<Candidate> candidates;
-    for (const auto& [node, cell] : chipElements(context)) {
+    candidates.reserve(elements.size());
+    for (const auto& [node, cell] : elements) {
         const xmlNodePtr entry = node->children;
         if (!entry || entry->type != XML_ELEMENT_NODE
             || fromXml(entry->name).compare(QLatin1String("entry"), Qt::CaseInsensitive) != 0)
@@ -179,15 +182,17 @@ void readCurrentChips(xmlXPathContextPtr context, Result& result)
         candidate.collection = QUuid(property(entry, "uuid-of-collection"));
         candidate.pageIndex = integerOf(property(entry, "page-index"));
         candidate.rowIndex = integerOf(property(entry, "row-index"));
-        candidates << candidate;
+        candidates.append(std::move(candidate));
     }
     resolve(candidates, lookUpByIndexAndCode, result);
 }
 
 void readSearchPhraseChips(xmlXPathContextPtr context, const QUuid& collection, Result& result)
 {
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
     QVector<Candidate> candidates;
-    for (const auto& [node, cell] : chipElements(context)) {
+    candidates.reserve(elements.size());
+    for (const auto& [node, cell] : elements) {
         const xmlNodePtr text = node->children;
         if (!text || text->type != XML_TEXT_NODE || !text->content)
             continue;
@@ -195,7 +200,7 @@ void readSearchPhraseChips(xmlXPathContextPtr context, const QUuid& collection, 
         candidate.chip.cell = cell;
         candidate.chip.reference = fromXml(text->content);
         candidate.collection = collection;
-        candidates << candidate;
+        candidates.append(std::move(candidate));
     }
     resolve(candidates, lookUpByPhrase, result);
 }
