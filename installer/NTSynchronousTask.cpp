@@ -94,15 +94,16 @@ void NTSynchronousTask::run(const QString& launchPath, const QString& directory,
     }
 }
 
-// Read as it comes, so that the process's own buffer stays small; past the bound, read and dropped
-// until the command has ended.
+// Read as it comes, so that the process's own buffer stays small, and kept in the chunks read (no
+// buffer grown by copying); past the bound, read and dropped until the command has ended.
 void NTSynchronousTask::collectOutput()
 {
     const QByteArray chunk = m_task->readAll();
-    if (m_endedAtLimit)
+    if (m_endedAtLimit || chunk.isEmpty())
         return;
-    m_collected += chunk;
-    if (m_collected.size() > m_limits.outputBytes)
+    m_collected.append(chunk);
+    m_collectedBytes += chunk.size();
+    if (m_collectedBytes > m_limits.outputBytes)
         endAtLimit();
 }
 
@@ -110,7 +111,7 @@ void NTSynchronousTask::endAtLimit()
 {
     m_endedAtLimit = true;
     m_collected.clear();
-    m_collected.squeeze();
+    m_collectedBytes = 0;
     endProcessGroup();
 }
 
@@ -124,7 +125,12 @@ void NTSynchronousTask::endProcessGroup()
 void NTSynchronousTask::taskOutputAvailable()
 {
     collectOutput();
-    m_output = m_collected;
+    QByteArray output;
+    output.reserve(m_collectedBytes);
+    for (const QByteArray& chunk : qAsConst(m_collected))
+        output.append(chunk);
+    m_collected.clear();
+    m_output = output;
     m_done = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
@@ -67,7 +68,8 @@ private:
     Limits m_limits;
     QProcess* m_task = nullptr;
     qint64 m_processGroup = 0;
-    QByteArray m_collected;
+    QByteArrayList m_collected;
+    qint64 m_collectedBytes = 0;
     std::optional<QByteArray> m_output;
     bool m_done = false;
     bool m_terminated = false;

@@ -216,7 +216,7 @@ void TestNTSynchronousTask::endlessOutputIsCutOff()
         NTSynchronousTask::FailureStatus);
     QVERIFY(!output.has_value());
     const qint64 grownMegabytes = (peakMemoryKilobytes() - before) / 1024;
-    QVERIFY2(grownMegabytes < 6 * NTSynchronousTask::Limits().outputBytes / (1024 * 1024),
+    QVERIFY2(grownMegabytes < 4 * NTSynchronousTask::Limits().outputBytes / (1024 * 1024),
         qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
 }
 
