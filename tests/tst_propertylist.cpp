@@ -66,6 +66,12 @@ QByteArray nestedBinary(int depth)
     return bytes;
 }
 
+// The type and the value: QVariant compares -5 and 2^64 - 5 as equal.
+QString typed(const QVariant& value)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(value.typeName()), value.toString());
+}
+
 int depthOf(const QVariant& value)
 {
     int depth = 0;
@@ -101,12 +107,12 @@ void TestPropertyList::integersOfAnotherWriter()
     QFETCH(QString, file);
     const QVariantMap map = PropertyList::fromData(fixture(file)).toMap();
     QCOMPARE(map.size(), 6);
-    QCOMPARE(map.value("Negative"), QVariant(qint64(-5)));
-    QCOMPARE(map.value("Smallest"), QVariant(std::numeric_limits<qint64>::min()));
-    QCOMPARE(map.value("Largest"), QVariant(std::numeric_limits<qint64>::max()));
-    QCOMPARE(map.value("AboveSigned"), QVariant(quint64(1) << 63));
-    QCOMPARE(map.value("LargestUnsigned"), QVariant(std::numeric_limits<quint64>::max()));
-    QCOMPARE(map.value("Zero"), QVariant(qint64(0)));
+    QCOMPARE(typed(map.value("Negative")), QStringLiteral("qlonglong -5"));
+    QCOMPARE(typed(map.value("Smallest")), QStringLiteral("qlonglong -9223372036854775808"));
+    QCOMPARE(typed(map.value("Largest")), QStringLiteral("qlonglong 9223372036854775807"));
+    QCOMPARE(typed(map.value("AboveSigned")), QStringLiteral("qulonglong 9223372036854775808"));
+    QCOMPARE(typed(map.value("LargestUnsigned")), QStringLiteral("qulonglong 18446744073709551615"));
+    QCOMPARE(typed(map.value("Zero")), QStringLiteral("qlonglong 0"));
 
     const auto predicate = Predicate::parse(QStringLiteral(
         "Negative == -5 AND Negative < Zero AND Smallest < Negative AND LargestUnsigned > Largest"));
