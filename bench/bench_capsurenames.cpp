@@ -4,25 +4,21 @@
 // (each read in a process of its own: milliseconds and the growth of its peak memory). Medians;
 // prints figures beside their floors and checks nothing.
 
+#include "bench/BenchStartUp.h"
+#include "bench/BenchTiming.h"
 #include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "extension/Global.h"
 #include "picker/CapsureCandidates.h"
 #include "picker/CxfNameReader.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace Quarel;
 
@@ -33,26 +29,7 @@ constexpr int Runs = 5;
 constexpr int OneByOneNames = 2000;
 constexpr double LookupFloorMs = 2000;
 constexpr double HostileFloorMs = 1000;
-const QString DemoData = QStringLiteral(BENCH_DEMO_DATA_DIR "/Velk Ostin/Zarnet/SQLite");
 const QByteArray Core = QByteArrayLiteral("http://colorexchangeformat.com/CxF3-core");
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()>& work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double medianOf(const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run)
-        times.push_back(millisecondsOf(work));
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // The codes and first names of the demo chips (cards numbered from 1), then made-up names,
 // NameCount in all.
@@ -97,7 +74,7 @@ void readInChild(const char* label, const QByteArray& bytes)
     if (child == 0) {
         rusage before {};
         getrusage(RUSAGE_SELF, &before);
-        const double ms = millisecondsOf([&] { CxfNameReader::readBytes(bytes); });
+        const double ms = Bench::millisecondsOf([&] { CxfNameReader::readBytes(bytes); });
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
         const double result[2] = { ms, double(after.ru_maxrss - before.ru_maxrss) };
@@ -149,24 +126,22 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    if (Global::InitializePrerequisites(QString(), DemoData) != 0) {
-        std::fprintf(stderr, "the demo collections are missing in %s\n", qPrintable(DemoData));
+    if (!startOnDemoCollections(QStringLiteral(BENCH_DEMO_DATA_DIR), settings))
         return 1;
-    }
     std::printf("bench_capsurenames (%s build)\n", BENCH_BUILD_TYPE);
     const QStringList names = exchangeNames();
     const QByteArray file = exchangeFile(names);
     CxfNameReader::Result read;
-    const double readMs = medianOf([&] { read = CxfNameReader::readBytes(file); });
+    const double readMs = Bench::medianMilliseconds(Runs, [&] { read = CxfNameReader::readBytes(file); });
     if (!read.accepted || read.names.size() != NameCount) {
         std::fprintf(stderr, "the exchange file was not read: %s\n", qPrintable(read.reason));
         return 1;
     }
     int offered = 0;
-    const double lookupMs = medianOf([&] { offered = CapsureCandidates::find(read.names).size(); });
+    const double lookupMs
+        = Bench::medianMilliseconds(Runs, [&] { offered = CapsureCandidates::find(read.names).size(); });
     QVector<DB::ColorEntry> found;
-    const double oneByOneMs = millisecondsOf([&] {
+    const double oneByOneMs = Bench::millisecondsOf([&] {
         for (int i = 0; i < OneByOneNames; ++i)
             DBManager::SearchForCapsureColorEntries(names.at(i), found);
     });

@@ -5,23 +5,20 @@
 // loaded into an emptied palette. Each save and each changed cell flushes a file to disk: one
 // settings write per call is the floor. Medians; prints figures beside their floors and checks nothing.
 
+#include "bench/BenchStartUp.h"
+#include "bench/BenchTiming.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "extension/Global.h"
 #include "palette/MyPaletteWidget.h"
 #include "palette/PaletteFileWriter.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 using namespace Quarel;
 
@@ -32,22 +29,6 @@ constexpr int LargeRuns = 5;
 constexpr int LargeChipCount = 20000;
 constexpr double LoadToSaveFloor = 10;
 constexpr double LargeLoadFloorMs = 1000;
-const QString DemoData = QStringLiteral(BENCH_DEMO_DATA_DIR "/Velk Ostin/Zarnet/SQLite");
-
-using Clock = std::chrono::steady_clock;
-
-double medianOf(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        prepare();
-        const Clock::time_point start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 struct DemoChip
 {
@@ -104,11 +85,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QTemporaryDir settings;
     QTemporaryDir files;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    if (Global::InitializePrerequisites(QString(), DemoData) != 0) {
-        std::fprintf(stderr, "the demo collections are missing in %s\n", qPrintable(DemoData));
+    if (!startOnDemoCollections(QStringLiteral(BENCH_DEMO_DATA_DIR), settings))
         return 1;
-    }
     const QVector<DemoChip> chips = demoChips();
     if (chips.size() != PaletteRows * PaletteColumns) {
         std::fprintf(stderr, "the demo collection has fewer than 24 chips\n");
@@ -121,14 +99,14 @@ int main(int argc, char* argv[])
     PaletteFileWriter::save(XmlPaletteFile, full, grid, QStringLiteral("Full"));
 
     MyPaletteWidget panel(nullptr);
-    const auto nothing = [] {};
     const auto emptyPalette = [&] { panel.clearPalette(true, true); };
     const auto load = [&] { panel.loadPaletteFrom(XmlPaletteFile, full); };
     load();
     const QString saved = files.filePath(QStringLiteral("saved.palette"));
-    const double saveMs = medianOf(Runs, nothing, [&] { panel.savePaletteTo(XmlPaletteFile, saved); });
-    const double reloadMs = medianOf(Runs, nothing, load);
-    const double freshMs = medianOf(Runs, emptyPalette, load);
+    const double saveMs
+        = Bench::medianMilliseconds(Runs, [&] { panel.savePaletteTo(XmlPaletteFile, saved); });
+    const double reloadMs = Bench::medianMilliseconds(Runs, load);
+    const double freshMs = Bench::medianMilliseconds(Runs, load, emptyPalette);
 
     const QString large = files.filePath(QStringLiteral("large.palette"));
     QFile file(large);
@@ -137,8 +115,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     file.close();
-    const double largeMs
-        = medianOf(LargeRuns, emptyPalette, [&] { panel.loadPaletteFrom(XmlPaletteFile, large); });
+    const double largeMs = Bench::medianMilliseconds(
+        LargeRuns, [&] { panel.loadPaletteFrom(XmlPaletteFile, large); }, emptyPalette);
 
     std::printf("bench_palettefiles (%s build)\n", BENCH_BUILD_TYPE);
     std::printf("24-chip palette: save %.2f ms\n", saveMs);

@@ -1,11 +1,11 @@
 #include "inc/OutsideFile.h"
 
+#include "support/PickedFiles.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using Quarel::OutsideFile;
 using Status = OutsideFile::Status;
@@ -70,9 +70,7 @@ void TestOutsideFile::kinds()
     } else if (kind == "over-cap") {
         QVERIFY(writeFile(path, QByteArray(Cap + 1, 'x')));
     } else if (kind == "sparse") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(qint64(1) << 40));
+        QVERIFY(makePickedFile(PickedFile::Sparse, path, QByteArray(), qint64(1) << 40));
     } else if (kind == "link") {
         QVERIFY(writeFile(target, bytes));
         QVERIFY(QFile::link(target, path));
@@ -83,9 +81,9 @@ void TestOutsideFile::kinds()
     } else if (kind == "folder") {
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("picked")));
     } else if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(makePickedFile(PickedFile::Pipe, path));
     } else if (kind == "zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(makePickedFile(PickedFile::Zero, path));
     } else if (kind == "null") {
         path = QStringLiteral("/dev/null");
     }

@@ -6,6 +6,7 @@
 #include "palette/PaletteFileWriter.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -437,31 +438,22 @@ void TestPaletteFile::missingAndUnreadableFiles()
 // at once, without blocking on a pipe or reading a device without end.
 void TestPaletteFile::outsideFilesAreNotReadWhole_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<PickedFile>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("named pipe without a writer") << "fifo"
-                                                 << "not a regular file";
-    QTest::newRow("link to /dev/zero") << "zero"
-                                       << "not a regular file";
+    QTest::newRow("named pipe without a writer") << PickedFile::Pipe << "not a regular file";
+    QTest::newRow("link to /dev/zero") << PickedFile::Zero << "not a regular file";
     QTest::newRow("larger than the cap")
-        << "sparse" << QStringLiteral("larger than %1 bytes").arg(PaletteFileReader::MaxFileSize);
+        << PickedFile::Sparse << QStringLiteral("larger than %1 bytes").arg(PaletteFileReader::MaxFileSize);
 }
 
 void TestPaletteFile::outsideFilesAreNotReadWhole()
 {
-    QFETCH(QString, kind);
+    QFETCH(PickedFile, kind);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picked.palette"));
-    if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == "zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else {
-        QVERIFY(writeFile(path, paletteXml("3.0", "multi-collection", chips(QByteArray()))));
-        QFile file(path);
-        QVERIFY(file.resize(PaletteFileReader::MaxFileSize + 1)); // sparse: no disk used
-    }
+    QVERIFY(makePickedFile(kind, path, paletteXml("3.0", "multi-collection", chips(QByteArray())),
+        PaletteFileReader::MaxFileSize + 1));
     QElapsedTimer clock;
     clock.start();
     const PaletteFileReader::Result result = PaletteFileReader::read(path);

@@ -6,6 +6,7 @@
 #include "palette/MyPaletteWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 using namespace Quarel;
 using Quarel::Tools::CollectionBuilder;
@@ -157,19 +156,16 @@ void TestPaletteInfo::reportsWhyAFileIsRejected()
 // A pipe or a device picked by mistake: a reason at once, not a wait or a read without end.
 void TestPaletteInfo::refusesWhatIsNoFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("named pipe") << "fifo";
-    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::addColumn<PickedFile>("kind");
+    QTest::newRow("named pipe") << PickedFile::Pipe;
+    QTest::newRow("link to /dev/zero") << PickedFile::Zero;
 }
 
 void TestPaletteInfo::refusesWhatIsNoFile()
 {
-    QFETCH(QString, kind);
-    const QString path = m_files.filePath(kind + QStringLiteral(".palette"));
-    if (kind == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    QFETCH(PickedFile, kind);
+    const QString path = m_files.filePath(QStringLiteral("picked-%1.palette").arg(int(kind)));
+    QVERIFY(makePickedFile(kind, path));
     const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path }, m_settings.path());
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QStringLiteral("palette-info: %1: not a regular file\n").arg(path));

@@ -4,13 +4,14 @@
 #include "installer/Predicate.h"
 #include "installer/PropertyList.h"
 
+#include "support/PickedFiles.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
-#include <sys/stat.h>
 
 using Quarel::Predicate;
 using Quarel::PropertyList;
@@ -148,27 +149,19 @@ void TestPropertyList::nesting()
 
 void TestPropertyList::outsideFiles_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("named pipe without a writer") << "fifo";
-    QTest::newRow("link to /dev/zero") << "zero";
-    QTest::newRow("larger than the cap") << "large";
+    QTest::addColumn<PickedFile>("kind");
+    QTest::newRow("named pipe without a writer") << PickedFile::Pipe;
+    QTest::newRow("link to /dev/zero") << PickedFile::Zero;
+    QTest::newRow("larger than the cap") << PickedFile::Sparse;
 }
 
 void TestPropertyList::outsideFiles()
 {
-    QFETCH(QString, kind);
+    QFETCH(PickedFile, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Info.plist"));
-    if (kind == "fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == "zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(fixture(QStringLiteral("integers.plist"))) > 0);
-        QVERIFY(file.resize(PropertyList::MaxFileSize + 1));
-    }
+    QVERIFY(
+        makePickedFile(kind, path, fixture(QStringLiteral("integers.plist")), PropertyList::MaxFileSize + 1));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!PropertyList::fromFile(path).isValid());
