@@ -1,6 +1,6 @@
 #include "config/CollectionSettings.h"
 
-#include "config/CollectionSettingKeys.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "inc/Angles.h"

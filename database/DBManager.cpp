@@ -3,9 +3,9 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
-#include "config/CollectionSettingKeys.h"
 #include "database/Collection.h"
 #include "database/CollectionConnection.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/DBStructure.h"
 
 #include <QDebug>

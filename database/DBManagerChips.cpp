@@ -3,10 +3,10 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
-#include "config/CollectionSettingKeys.h"
+#include "colour/ColorMatchEntry.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/ColorEntry.h"
 #include "database/DBStructure.h"
-#include "palette/ColorMatchEntry.h"
 
 #include "database/PreparedStatement.h"
 

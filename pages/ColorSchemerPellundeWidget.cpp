@@ -7,7 +7,7 @@
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
 #include "palette/DragDropHelper.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,7 @@
 // Partner chips and painting of the colour-schemes page.
 #include "pages/ColorSchemerWidget.h"
 
+#include "colour/ColorManager.h"
 #include "config/CollectionSettings.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
@@ -8,8 +9,7 @@
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
-#include "palette/ColorManager.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QDebug>
 #include <QPainter>

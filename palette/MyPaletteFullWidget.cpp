@@ -5,8 +5,8 @@
 #include "database/ColorEntry.h"
 #include "database/DBManager.h"
 #include "palette/PaletteGrid.h"
-#include "picker/ImageButton.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/ImageButton.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 namespace Quarel {
 

@@ -20,7 +20,7 @@
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -7,7 +7,7 @@
 #include "config/Settings.h"
 #include "picker/AboutButton.h"
 #include "picker/HelpButton.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QDebug>
 #include <QDir>

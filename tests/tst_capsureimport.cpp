@@ -4,8 +4,8 @@
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
 #include "picker/CollectionSelectWidget.h"
-#include "picker/ImageButton.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/CapsureFixture.h"
 

@@ -2,7 +2,7 @@
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/CapsureFixture.h"
 #include "support/PixelChecks.h"

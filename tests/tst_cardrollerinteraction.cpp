@@ -11,13 +11,13 @@
 // stored Lab that of its colour. Roll has a trend group "Harbour" with one colour, that of Roll's
 // card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter admits it.
 
+#include "colour/ColorManager.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
-#include "palette/ColorManager.h"
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"

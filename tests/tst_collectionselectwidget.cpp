@@ -4,8 +4,8 @@
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/CollectionSelectWidget.h"
-#include "picker/DropDownButton.h"
-#include "picker/ImageButton.h"
+#include "widgets/DropDownButton.h"
+#include "widgets/ImageButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"

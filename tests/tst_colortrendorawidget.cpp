@@ -6,7 +6,7 @@
 #include "pages/ColorTrendoraWidget.h"
 #include "palette/DragDropHelper.h"
 #include "picker/MainWidget.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"

@@ -2,9 +2,9 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PickerFixture.h"

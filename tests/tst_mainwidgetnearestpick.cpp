@@ -7,13 +7,13 @@
 //
 // Every chip's stored Lab is that of its RGB colour, except the masked one.
 
+#include "colour/ColorManager.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
-#include "palette/ColorManager.h"
 #include "palette/SelectNearestColorDialog.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
 
 #include "collectionbuilder/CollectionBuilder.h"

@@ -1,7 +1,7 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
-#include "picker/ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PickerFixture.h"

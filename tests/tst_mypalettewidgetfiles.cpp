@@ -3,8 +3,8 @@
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "widgets/ImageButton.h"
 
 #include "support/ChipFixture.h"
 

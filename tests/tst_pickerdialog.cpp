@@ -1,9 +1,9 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/PickerFixture.h"
 

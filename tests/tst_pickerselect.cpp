@@ -1,13 +1,13 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/ChipFixture.h"
 

@@ -1,7 +1,7 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"

@@ -3,10 +3,10 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "picker/RollButton.h"
 #include "picker/SearchWidget.h"
 #include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
+#include "widgets/RollButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"

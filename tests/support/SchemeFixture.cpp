@@ -2,7 +2,7 @@
 #include "support/TestImages.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "palette/ColorManager.h"
+#include "colour/ColorManager.h"
 
 #include <QSettings>
 
