@@ -17,10 +17,6 @@
 
 namespace Quarel {
 
-namespace {
-constexpr int TextExportFormat = 1;
-} // namespace
-
 TaskButton* MainWidget::taskButton(unsigned short id) const
 {
     return m_taskButtons.value(id, m_fallbackTaskButton);
@@ -104,7 +100,7 @@ void MainWidget::saveButtonClicked()
     QStringList filters { m_paletteFileFilter };
     if (textAvailable)
         filters << m_textFileFilter;
-    const bool preferText = Settings::myPaletteSaveFormat() == TextExportFormat && textAvailable;
+    const bool preferText = Settings::myPaletteSaveFormat() == TextExport && textAvailable;
     openFileDialog(
         Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
         preferText ? m_textFileFilter : m_paletteFileFilter, true, c);

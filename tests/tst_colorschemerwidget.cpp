@@ -149,7 +149,7 @@ void TestColorSchemerWidget::layout()
     QCOMPARE(kinds.size(), iconLefts.size());
     for (int i = 0; i < kinds.size(); ++i) {
         QCOMPARE(page.iconRect(kinds.at(i)), QRect(iconLefts.at(i), 8, 44, 44));
-        if (kinds.at(i) != 0) {
+        if (kinds.at(i) != SchemeNone) {
             QCOMPARE(page.labelRect(kinds.at(i)).top(), LabelTop);
             QCOMPARE(page.labelRect(kinds.at(i)).bottom(), LabelBottom);
         }

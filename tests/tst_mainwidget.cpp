@@ -311,7 +311,7 @@ void TestMainWidget::tabBarAndPages()
     QVERIFY(products->isHidden());
     widget.displayTabPageFor(PageOfProducts);
     QVERIFY(!products->isHidden());
-    widget.displayTabPageFor(TabBarPage(0));
+    widget.displayTabPageFor(PageNone);
     QVERIFY(products->isHidden());
 
     // Page 1 is the colour-schemes page for card type 1 only; Alpha has no card type.
