@@ -1,5 +1,4 @@
-#include "config/Settings.h"
-#include "database/DBManager.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
@@ -105,8 +104,7 @@ void TestCapsureImport::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(CapsureFixture::Alpha);
-    DBManager::selectedCollectionChanged(CapsureFixture::Alpha);
+    CurrentCollection::makeCurrent(CapsureFixture::Alpha);
 }
 
 void TestCapsureImport::candidates_data()

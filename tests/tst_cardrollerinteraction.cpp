@@ -12,6 +12,7 @@
 // card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter admits it.
 
 #include "colour/ColorManager.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
@@ -243,8 +244,7 @@ void TestCardRollerInteraction::init()
         Settings::setExteriorFilter(collection, false);
         Settings::setShowMto(collection, false);
     }
-    Settings::setUuidOfLastUsedCollection(Roll);
-    DBManager::selectedCollectionChanged(Roll);
+    CurrentCollection::makeCurrent(Roll);
 }
 
 void TestCardRollerInteraction::cleanup()
@@ -525,8 +525,7 @@ void TestCardRollerInteraction::drop()
     QFETCH(QByteArray, payload);
     QFETCH(QUuid, collection);
     QFETCH(QPoint, position);
-    Settings::setUuidOfLastUsedCollection(start);
-    DBManager::selectedCollectionChanged(start);
+    CurrentCollection::makeCurrent(start);
     MainWidget picker(Global::g_mainWidget, nullptr);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));

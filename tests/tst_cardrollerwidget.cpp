@@ -1,7 +1,7 @@
 // The card roller's layout and painting on the cards of CardsFixture (see its header).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/CardRollerWidget.h"
 
@@ -85,8 +85,7 @@ void TestCardRollerWidget::init()
 
 void TestCardRollerWidget::useCollection(const QUuid& collection, int page, int row)
 {
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, page);
     Settings::setRowIndex(collection, row);
     Settings::setMoodFilter(collection, MoodAll);

@@ -1,4 +1,4 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
@@ -118,8 +118,6 @@ private slots:
     void collectionSwitchShowsTheNewName();
 
 private:
-    void switchTo(const QUuid& collection);
-
     TestFolder m_folder;
     TestFolder m_onlyAlpha;
     QTemporaryDir m_settings;
@@ -135,14 +133,7 @@ void TestCollectionSelectWidget::initTestCase()
 
 void TestCollectionSelectWidget::init()
 {
-    switchTo(Alpha);
-}
-
-void TestCollectionSelectWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Alpha);
 }
 
 void TestCollectionSelectWidget::listContentsAndOrder()
@@ -194,7 +185,7 @@ void TestCollectionSelectWidget::oneCollectionHidesTheArrow()
 
 void TestCollectionSelectWidget::openingSelectsTheCurrentCollection()
 {
-    switchTo(Beta);
+    CurrentCollection::makeCurrent(Beta);
     Window window;
     QVERIFY(window.show());
     QTest::mouseClick(window.chooser->arrowButton(), Qt::LeftButton);
@@ -328,7 +319,7 @@ void TestCollectionSelectWidget::painting()
 void TestCollectionSelectWidget::collectionSwitchShowsTheNewName()
 {
     Window window;
-    switchTo(Gamma);
+    CurrentCollection::makeCurrent(Gamma);
     window.chooser->selectedCollectionChanged(Gamma);
     QCOMPARE(window.chooser->currentCollectionName(), QStringLiteral("Gamma"));
     QCOMPARE(window.list()->count(), 3); // the list is not rebuilt

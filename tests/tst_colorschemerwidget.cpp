@@ -1,4 +1,5 @@
 #include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
@@ -34,7 +35,7 @@ constexpr int LabelBottom = 70;
 void store(
     const QUuid& collection, int page, int row, SchemeKind kind, SchemeKind subKind = SchemeTonalNeutral)
 {
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, page);
     Settings::setRowIndex(collection, row);
     Settings::setSchemeKind(collection, kind);

@@ -1,6 +1,6 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
@@ -175,7 +175,7 @@ void TestColorTrendoraWidget::initTestCase()
 
 void TestColorTrendoraWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(Trends);
+    CurrentCollection::makeCurrent(Trends);
     for (const qint64 group : { m_fixture.late, m_fixture.spring, m_fixture.early })
         Settings::setTrendoraGroupOpen(Trends, group, group != m_fixture.late);
 }
@@ -407,7 +407,7 @@ void TestColorTrendoraWidget::cursorOverIconsAndChips()
 
 void TestColorTrendoraWidget::collectionWithoutGroups()
 {
-    Settings::setUuidOfLastUsedCollection(Plain);
+    CurrentCollection::makeCurrent(Plain);
     ColorTrendoraWidget page(nullptr);
     page.resize(565, 226);
     page.show();
@@ -419,7 +419,7 @@ void TestColorTrendoraWidget::collectionWithoutGroups()
     QVERIFY(qobject_cast<VelkCustomStyle*>(page.verticalScrollBar()->style()));
 
     // The collection switch reloads and lays out again.
-    Settings::setUuidOfLastUsedCollection(Trends);
+    CurrentCollection::makeCurrent(Trends);
     page.selectedCollectionChanged(Trends);
     QCOMPARE(viewport->displayOrder().size(), 3);
     QVERIFY(!viewport->chipAreas(m_fixture.spring).isEmpty());

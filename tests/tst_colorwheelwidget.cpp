@@ -1,4 +1,4 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
@@ -93,7 +93,6 @@ private slots:
     void mouseWheelWithoutAPassingSegmentEmitsNothing();
 
 private:
-    void switchTo(const QUuid& collection);
     void sendWheel(ColorWheelWidget& widget, const QPoint& angleDelta);
 
     TestFolder m_folder;
@@ -136,14 +135,7 @@ void TestColorWheelWidget::init()
         Settings::setMoodFilter(wheel.uuid, MoodAll);
         Settings::setExteriorFilter(wheel.uuid, false);
     }
-    switchTo(Clockwise);
-}
-
-void TestColorWheelWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Clockwise);
 }
 
 void TestColorWheelWidget::sendWheel(ColorWheelWidget& widget, const QPoint& angleDelta)
@@ -191,7 +183,7 @@ void TestColorWheelWidget::zones()
 {
     QFETCH(QUuid, collection);
     QFETCH(double, degrees);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QTEST(widget.segmentAt(degrees * M_PI / 180.0), "segment");
 }
@@ -207,7 +199,7 @@ void TestColorWheelWidget::zonesCoverTheWholeTurn_data()
 void TestColorWheelWidget::zonesCoverTheWholeTurn()
 {
     QFETCH(QUuid, collection);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     for (const auto& zone : widget.segmentZones()) {
         QVERIFY(zone.first.lower() >= 0.0);
@@ -231,7 +223,7 @@ void TestColorWheelWidget::pointerStandsOnTheSegmentItHits_data()
 void TestColorWheelWidget::pointerStandsOnTheSegmentItHits()
 {
     QFETCH(QUuid, collection);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QVector<int> segments;
     QCOMPARE(DBManager::GetValidSegments(collection, segments), 0);
@@ -290,7 +282,7 @@ void TestColorWheelWidget::painting()
 
 void TestColorWheelWidget::noSegmentsPaintsOnlyTheDot()
 {
-    switchTo(NoSegments);
+    CurrentCollection::makeCurrent(NoSegments);
     ColorWheelWidget widget(nullptr);
     QVERIFY(widget.segmentZones().isEmpty());
     const QImage image = grabbed(widget);
@@ -384,7 +376,7 @@ void TestColorWheelWidget::mouseWheel()
     QFETCH(int, current);
     QFETCH(Mood, mood);
     QFETCH(QPoint, delta);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setSegmentIndex(collection, current);
     Settings::setMoodFilter(collection, mood);
     ColorWheelWidget widget(nullptr);
@@ -407,7 +399,7 @@ void TestColorWheelWidget::mouseWheelWithoutAPassingSegmentEmitsNothing()
 {
     QFETCH(QUuid, collection);
     QFETCH(QPoint, delta);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QSignalSpy chosen(&widget, &ColorWheelWidget::segmentChangedInteractively);
     sendWheel(widget, delta);

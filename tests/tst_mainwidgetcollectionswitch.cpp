@@ -1,7 +1,7 @@
 // The main widget's collection switch on the collections of CardsFixture (see its header).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "picker/CardRollerWidget.h"
@@ -68,8 +68,7 @@ void TestMainWidgetCollectionSwitch::initTestCase()
 
 void TestMainWidgetCollectionSwitch::init()
 {
-    Settings::setUuidOfLastUsedCollection(CardsFixture::Cards);
-    DBManager::selectedCollectionChanged(CardsFixture::Cards);
+    CurrentCollection::makeCurrent(CardsFixture::Cards);
 }
 
 QDateTime TestMainWidgetCollectionSwitch::settingsStamp() const

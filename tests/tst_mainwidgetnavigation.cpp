@@ -1,9 +1,9 @@
 // The main widget's navigation slots through the settings store, on the cards of
 // CardsFixture (see its header for the table of cards).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/ColorEntry.h"
-#include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "pages/ColorSchemerWidget.h"
@@ -162,8 +162,7 @@ void TestMainWidgetNavigation::init()
         store(c, { 1, 1, 1, MoodAll, false });
         Settings::setShowMto(c, false);
     }
-    Settings::setUuidOfLastUsedCollection(CardsFixture::Cards);
-    DBManager::selectedCollectionChanged(CardsFixture::Cards);
+    CurrentCollection::makeCurrent(CardsFixture::Cards);
 }
 
 QDateTime TestMainWidgetNavigation::settingsStamp() const
@@ -433,7 +432,7 @@ void TestMainWidgetNavigation::filters()
     QFETCH(int, change);
     QFETCH(int, value);
     QFETCH(State, expected);
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     store(collection, start);
     Picker picker;
     QVERIFY(shown(picker));

@@ -8,8 +8,8 @@
 // Every chip's stored Lab is that of its RGB colour, except the masked one.
 
 #include "colour/ColorManager.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/SelectNearestColorDialog.h"
 #include "picker/MainWidget.h"
@@ -192,8 +192,7 @@ void TestMainWidgetNearestPick::pick()
     QFETCH(QList<QColor>, offered);
     QFETCH(QPoint, end);
 
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, start.x());
     Settings::setRowIndex(collection, start.y());
     MainWidget picker(Global::g_mainWidget, nullptr);
@@ -220,8 +219,7 @@ void TestMainWidgetNearestPick::pick()
 // The picker window runs the pick with the host's colour shortly after its first show, and only once.
 void TestMainWidgetNearestPick::pickerDialogPicksHostColourOnce()
 {
-    Settings::setUuidOfLastUsedCollection(Near);
-    DBManager::selectedCollectionChanged(Near);
+    CurrentCollection::makeCurrent(Near);
     Settings::setPageIndex(Near, 1);
     Settings::setRowIndex(Near, 1);
     SKUPickerData data {};

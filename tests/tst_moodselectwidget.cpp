@@ -1,7 +1,6 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/MoodSelectWidget.h"
 
@@ -132,7 +131,6 @@ private slots:
     void collectionSwitchLaysOutAgain();
 
 private:
-    void switchTo(const QUuid& collection);
     int textHeight(const MoodSelectWidget& widget, const QString& text) const;
 
     TestFolder m_folder;
@@ -190,14 +188,7 @@ void TestMoodSelectWidget::init()
         Settings::setExteriorFilter(collection, false);
         Settings::setShowMto(collection, false);
     }
-    switchTo(Interior);
-}
-
-void TestMoodSelectWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Interior);
 }
 
 int TestMoodSelectWidget::textHeight(const MoodSelectWidget& widget, const QString& text) const
@@ -221,7 +212,7 @@ void TestMoodSelectWidget::sizes()
 {
     QFETCH(QUuid, collection);
     QFETCH(QSize, expected);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     MoodSelectWidget widget(nullptr);
     const int t = textHeight(widget, QStringLiteral("All"));
     const int h0 = t + 6 + 21;
@@ -317,7 +308,7 @@ void TestMoodSelectWidget::press()
 
 void TestMoodSelectWidget::pressMadeToOrder()
 {
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     MoodSelectWidget widget(nullptr);
     QSignalSpy toggled(&widget, &MoodSelectWidget::showMtoChangedInteractively);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.mtoLineRect().center());
@@ -333,7 +324,7 @@ void TestMoodSelectWidget::pressWithoutCardTypeDoesNothing()
 {
     MoodSelectWidget widget(nullptr);
     const QPoint fresh = widget.moodRect(MoodFresh).center();
-    switchTo(Plain);
+    CurrentCollection::makeCurrent(Plain);
     widget.selectedCollectionChanged(Plain);
     QCOMPARE(widget.size(), QSize(0, 0));
     QSignalSpy moods(&widget, &MoodSelectWidget::moodFilterChangedInteractively);
@@ -431,7 +422,7 @@ void TestMoodSelectWidget::paintingUnderTheExteriorFilter()
 
 void TestMoodSelectWidget::paintingMadeToOrder()
 {
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     MoodSelectWidget widget(nullptr);
     const QRect line = widget.mtoLineRect();
     QImage image = grabbed(widget);
@@ -446,10 +437,10 @@ void TestMoodSelectWidget::collectionSwitchLaysOutAgain()
 {
     MoodSelectWidget widget(nullptr);
     QCOMPARE(widget.width(), 137);
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     widget.selectedCollectionChanged(Pellund);
     QCOMPARE(widget.height(), textHeight(widget, QStringLiteral("Hide made to order")) + 6);
-    switchTo(NoExterior);
+    CurrentCollection::makeCurrent(NoExterior);
     widget.selectedCollectionChanged(NoExterior);
     QCOMPARE(widget.height(), textHeight(widget, QStringLiteral("All")) + 6 + 21 + 8);
 }

@@ -1,3 +1,4 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
@@ -130,7 +131,7 @@ void TestProductsWidget::contents()
     QFETCH(int, row);
     QFETCH(QString, code);
     QFETCH(QStringList, names);
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, page);
     Settings::setRowIndex(collection, row);
     ProductsWidget widget(nullptr);
@@ -141,7 +142,7 @@ void TestProductsWidget::contents()
 
 void TestProductsWidget::refillsOnShowAndCollectionChange()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     Settings::setPageIndex(ProductsMode, CardIndex);
     Settings::setRowIndex(ProductsMode, 1);
     Settings::setPageIndex(GroupsMode, CardIndex);
@@ -152,7 +153,7 @@ void TestProductsWidget::refillsOnShowAndCollectionChange()
     widget.show();
     QCOMPARE(itemsOf(list), QStringList({ "Wall paint", "Floor lacquer" }));
 
-    Settings::setUuidOfLastUsedCollection(GroupsMode);
+    CurrentCollection::makeCurrent(GroupsMode);
     widget.selectedCollectionChanged(GroupsMode);
     QCOMPARE(itemsOf(list), QStringList { "Interior" });
     QCOMPARE(list->selectionMode(), QAbstractItemView::NoSelection);
@@ -161,7 +162,7 @@ void TestProductsWidget::refillsOnShowAndCollectionChange()
 
 void TestProductsWidget::manyNamesWrapIntoColumns()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     Settings::setPageIndex(ProductsMode, CardIndex);
     Settings::setRowIndex(ProductsMode, 3);
     ProductsWidget widget(nullptr);
@@ -182,7 +183,7 @@ void TestProductsWidget::manyNamesWrapIntoColumns()
 
 void TestProductsWidget::layoutAndColours()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     QWidget mainWidget;
     mainWidget.resize(800, 600);
     auto* widget = new ProductsWidget(&mainWidget);

@@ -1,5 +1,4 @@
-#include "config/CollectionSettings.h"
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
@@ -75,7 +74,6 @@ private slots:
     void missingImagesGiveNoNegativeWidth();
 
 private:
-    void switchTo(const QUuid& collection);
     void showAndFocusLine(SearchWidget& widget);
 
     TestFolder m_folder;
@@ -122,14 +120,7 @@ void TestSearchWidget::initTestCase()
 
 void TestSearchWidget::init()
 {
-    switchTo(Words);
-}
-
-void TestSearchWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Words);
 }
 
 void TestSearchWidget::showAndFocusLine(SearchWidget& widget)
@@ -208,7 +199,7 @@ void TestSearchWidget::validator()
 
 void TestSearchWidget::typingUpperCasesAndKeepsTheCursor()
 {
-    switchTo(Bare); // no completion
+    CurrentCollection::makeCurrent(Bare); // no completion
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QLineEdit* line = widget.phraseEdit();
@@ -233,7 +224,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase_data()
 void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 {
     QFETCH(QString, typed);
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -248,7 +239,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 
 void TestSearchWidget::escapeClearsAndLeaves()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -261,7 +252,7 @@ void TestSearchWidget::escapeClearsAndLeaves()
 
 void TestSearchWidget::fontFollowsFocus()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     QVERIFY(widget.phraseEdit()->font().italic());
     showAndFocusLine(widget);
@@ -306,7 +297,7 @@ void TestSearchWidget::completerFollowsTheCollection()
     QVERIFY(first);
     QCOMPARE(first->model()->rowCount(), 2);
 
-    switchTo(Harbour);
+    CurrentCollection::makeCurrent(Harbour);
     widget.selectedCollectionChanged(Harbour);
     QPointer<QCompleter> second = widget.phraseEdit()->completer();
     QVERIFY(second);
@@ -314,7 +305,7 @@ void TestSearchWidget::completerFollowsTheCollection()
     QCOMPARE(second->model()->index(0, 0).data().toString(), QStringLiteral("Harbour Blue"));
     QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Harbour"));
 
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     widget.selectedCollectionChanged(Bare);
     QCOMPARE(widget.phraseEdit()->completer(), second.data());
     QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);

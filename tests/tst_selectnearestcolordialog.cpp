@@ -1,4 +1,4 @@
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/SelectNearestColorDialog.h"
@@ -74,8 +74,7 @@ void TestSelectNearestColorDialog::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Alpha);
-    DBManager::selectedCollectionChanged(ChipFixture::Alpha);
+    CurrentCollection::makeCurrent(ChipFixture::Alpha);
     SelectNearestColorDialog probe(Picked, {}, nullptr);
     m_swatchHeight = (200 - probe.fontMetrics().height() - 48) / 2;
     QVERIFY(m_swatchHeight > 10);

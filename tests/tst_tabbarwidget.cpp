@@ -1,3 +1,4 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "picker/TabBarWidget.h"
@@ -104,7 +105,7 @@ void TestTabBarWidget::initTestCase()
 
 void TestTabBarWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(masked());
+    CurrentCollection::makeCurrent(masked());
     Settings::setTabPage(masked(), PageOfColorSchemes);
 }
 
@@ -120,7 +121,7 @@ void TestTabBarWidget::tabs()
 {
     QFETCH(int, row);
     QFETCH(QVector<int>, expected);
-    Settings::setUuidOfLastUsedCollection(collectionOf(row));
+    CurrentCollection::makeCurrent(collectionOf(row));
     TabBarWidget bar(nullptr);
     QVector<int> shown;
     for (const TabBarPage page : bar.tabPages())
@@ -135,7 +136,7 @@ void TestTabBarWidget::tabs()
 
 void TestTabBarWidget::geometryAndPainting()
 {
-    Settings::setUuidOfLastUsedCollection(collectionOf(2)); // tabs 1, 8, 4, 2
+    CurrentCollection::makeCurrent(collectionOf(2)); // tabs 1, 8, 4, 2
     Settings::setTabPage(collectionOf(2), PageOfTextures);
     TabBarWidget bar(nullptr);
     bar.resize(566, 30);

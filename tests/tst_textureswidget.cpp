@@ -1,6 +1,6 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "pages/TexturesViewport.h"
 #include "pages/TexturesWidget.h"
@@ -179,7 +179,7 @@ void TestTexturesWidget::initTestCase()
 
 void TestTexturesWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(Tiles);
+    CurrentCollection::makeCurrent(Tiles);
     Settings::setPageIndex(Tiles, FourTexturesCard);
     Settings::setRowIndex(Tiles, 1);
 }
