@@ -242,7 +242,8 @@ void ColorSchemerWidget::paintChips(QPainter& painter)
         painter.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
         united |= r;
     }
-    drawChipBlockFrame(painter, united.adjusted(-1, -1, 1, 1));
+    // Around the chips' bounding box grown by 1.
+    drawSoftFrame(painter, united.adjusted(-1, -1, 1, 1));
 }
 
 void ColorSchemerWidget::paintHint(QPainter& painter, const QUuid& current)
