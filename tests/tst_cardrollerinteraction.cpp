@@ -25,15 +25,13 @@
 #include "picker/MainWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -199,20 +197,15 @@ private slots:
 private:
     void showRoller(CardRollerWidget& roller);
 
-    TestFolder m_data;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
     qint64 m_trendGroup = -1;
 };
 
 void TestCardRollerInteraction::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("roll.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("roll.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     addCollection(builder, RollId, Roll, QStringLiteral("Roll"), "pellund");
     builder.addTheme(RollId, QStringLiteral("image.mto"), encodedPng(QSize(96, 50), QColor(0, 160, 0)));
     addCollection(builder, OtherId, Other, QStringLiteral("Other"), "normal");
@@ -231,7 +224,7 @@ void TestCardRollerInteraction::initTestCase()
         trend.red(), trend.green(), trend.blue(), 1);
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_data.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
     QApplication::setStartDragDistance(StartDragDistance);
 }
 

@@ -10,13 +10,11 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -129,19 +127,14 @@ private slots:
     void placedInTheMainWidget();
 
 private:
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
     Fixture m_fixture;
 };
 
 void TestColorTrendoraWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("trends.db")));
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("trends.db")));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     builder.addTheme(
         0, QStringLiteral("image.color.trendora.group.open"), encodedPng(QSize(16, 16), OpenIconColour));
     builder.addTheme(
@@ -170,7 +163,7 @@ void TestColorTrendoraWidget::initTestCase()
     m_fixture.earlyEntries << builder.addTrendEntry(
         m_fixture.early, QVariant(), QString(), QString(), 2, 2, 2, 4);
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestColorTrendoraWidget::init()

@@ -7,13 +7,11 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -95,16 +93,14 @@ private slots:
 private:
     void sendWheel(ColorWheelWidget& widget, const QPoint& angleDelta);
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestColorWheelWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QLatin1String(Theme::KeyOfColorWheelWidgetBackgroundImage),
         encodedPng(QSize(122, 122), WheelColour));
     for (const WheelSpec& wheel : Wheels) {
@@ -125,7 +121,7 @@ void TestColorWheelWidget::initTestCase()
     }
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestColorWheelWidget::init()

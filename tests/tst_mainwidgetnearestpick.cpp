@@ -19,12 +19,9 @@
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
-#include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -121,19 +118,14 @@ private slots:
     void pickerDialogPicksHostColourOnce();
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestMainWidgetNearestPick::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("near.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("near.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     builder.addCollection(1, Near, QStringLiteral("Near"), 1);
     builder.enableCollection(1);
     builder.addCollection(2, Single, QStringLiteral("Single"), 2);
@@ -153,7 +145,7 @@ void TestMainWidgetNearestPick::initTestCase()
     addChip(builder, 201, 1, QColor(50, 50, 50), QColor(50, 50, 50));
     builder.commit();
     QVERIFY(builder.isOk());
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_data.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestMainWidgetNearestPick::pick_data()

@@ -6,14 +6,12 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -133,17 +131,14 @@ private slots:
 private:
     int textHeight(const MoodSelectWidget& widget, const QString& text) const;
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestMoodSelectWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     for (const MoodKeys& mood : Moods) {
         builder.addTheme(0, QLatin1String(mood.normal), encodedPng(MoodImage, normalColour(mood.mood)));
         builder.addTheme(0, QLatin1String(mood.selected), encodedPng(MoodImage, selectedColour(mood.mood)));
@@ -178,7 +173,7 @@ void TestMoodSelectWidget::initTestCase()
     }
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestMoodSelectWidget::init()

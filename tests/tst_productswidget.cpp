@@ -5,14 +5,12 @@
 #include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QBuffer>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -67,17 +65,14 @@ private slots:
     void layoutAndColours();
 
 private:
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestProductsWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("products.db")));
-    builder.addSystemWideCollection();
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("products.db")));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QStringLiteral("image.widget.main.background"), positionalBackground());
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     builder.addCollection(ProductsModeId, ProductsMode, QStringLiteral("Products"), 1);
     builder.enableCollection(ProductsModeId);
     builder.addSetting(ProductsModeId, QStringLiteral("product.groups.mode"), QStringLiteral("products"));
@@ -104,7 +99,7 @@ void TestProductsWidget::initTestCase()
     for (int i = 1; i <= ManyProducts; ++i)
         builder.mapRowProduct(chips.at(2), builder.addProduct(QStringLiteral("Exterior product %1").arg(i)));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
 }
 
 void TestProductsWidget::contents_data()

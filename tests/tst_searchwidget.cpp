@@ -11,15 +11,14 @@
 #include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStyleHints>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -76,17 +75,14 @@ private slots:
 private:
     void showAndFocusLine(SearchWidget& widget);
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestSearchWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QLatin1String(Theme::KeyOfSearchWidgetMagnifyingGlassImage),
         encodedPng(QSize(16, 16), GlassColour));
     builder.addTheme(
@@ -115,7 +111,7 @@ void TestSearchWidget::initTestCase()
     addCard(builder, 2, 1, QStringLiteral("Harbour Blue"));
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestSearchWidget::init()
@@ -363,7 +359,7 @@ void TestSearchWidget::missingImagesGiveNoNegativeWidth()
         QCOMPARE(widget.phraseEdit()->width(), 0);
         QVERIFY(!grabbed(widget).isNull());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
     DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 }
