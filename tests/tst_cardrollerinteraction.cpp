@@ -11,7 +11,6 @@
 // stored Lab that of its colour. Roll has a trend group "Harbour" with one colour, that of Roll's
 // card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter admits it.
 
-#include "colour/ColorManager.h"
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
@@ -25,6 +24,8 @@
 #include "picker/MainWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/ChipColour.h"
+#include "support/NavigationStart.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
 
@@ -81,8 +82,6 @@ void addCard(
     builder.mapPage(collectionId, card.id);
     const QString prefix = collectionId == OtherId ? QStringLiteral("O") : QStringLiteral("R");
     for (const int rowIndex : rows) {
-        const QColor colour = chipColour(collectionId, page, rowIndex);
-        const ColorLAB lab = ColorManager::fromRgb(colour);
         CollectionBuilder::Row row;
         row.id = collectionId == 0 ? 1 : chipId(collectionId, page, rowIndex);
         row.pageId = card.id;
@@ -90,12 +89,7 @@ void addCard(
         row.code = QStringLiteral("%1%2-%3").arg(prefix).arg(page).arg(rowIndex);
         if (collectionId == RollId && page == 1 && rowIndex == 1)
             row.code = QLatin1String("");
-        row.red = colour.red();
-        row.green = colour.green();
-        row.blue = colour.blue();
-        row.L = lab.L;
-        row.A = lab.a;
-        row.B = lab.b;
+        setChipColour(row, chipColour(collectionId, page, rowIndex));
         row.mood = MoodCalm;
         row.isMto = rowIndex == mtoRow;
         builder.addRow(row);
@@ -230,13 +224,8 @@ void TestCardRollerInteraction::initTestCase()
 
 void TestCardRollerInteraction::init()
 {
-    for (const QUuid& collection : { Roll, Other }) {
-        Settings::setPageIndex(collection, collection == Roll ? 2 : 1);
-        Settings::setRowIndex(collection, 1);
-        Settings::setMoodFilter(collection, MoodAll);
-        Settings::setExteriorFilter(collection, false);
-        Settings::setShowMto(collection, false);
-    }
+    for (const QUuid& collection : { Roll, Other })
+        storeNavigationStart(collection, collection == Roll ? 2 : 1);
     CurrentCollection::makeCurrent(Roll);
 }
 

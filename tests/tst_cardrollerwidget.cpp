@@ -6,6 +6,7 @@
 #include "picker/CardRollerWidget.h"
 
 #include "support/CardsFixture.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
 
 #include <QPainter>
@@ -86,11 +87,7 @@ void TestCardRollerWidget::init()
 void TestCardRollerWidget::useCollection(const QUuid& collection, int page, int row)
 {
     CurrentCollection::makeCurrent(collection);
-    Settings::setPageIndex(collection, page);
-    Settings::setRowIndex(collection, row);
-    Settings::setMoodFilter(collection, MoodAll);
-    Settings::setExteriorFilter(collection, false);
-    Settings::setShowMto(collection, false);
+    storeNavigationStart(collection, page, row);
 }
 
 // On the main widget's dark background, so that nothing but the captions and the current chip's frame is

@@ -6,6 +6,7 @@
 #include "picker/ColorWheelWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
@@ -126,11 +127,8 @@ void TestColorWheelWidget::initTestCase()
 
 void TestColorWheelWidget::init()
 {
-    for (const WheelSpec& wheel : Wheels) {
-        Settings::setSegmentIndex(wheel.uuid, 1);
-        Settings::setMoodFilter(wheel.uuid, MoodAll);
-        Settings::setExteriorFilter(wheel.uuid, false);
-    }
+    for (const WheelSpec& wheel : Wheels)
+        storeNavigationStart(wheel.uuid);
     CurrentCollection::makeCurrent(Clockwise);
 }
 

@@ -7,7 +7,6 @@
 //
 // Every chip's stored Lab is that of its RGB colour, except the masked one.
 
-#include "colour/ColorManager.h"
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
@@ -17,13 +16,13 @@
 #include "picker/SKUPluginMainWindow.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/ChipColour.h"
 #include "support/DebugLog.h"
+#include "support/ModalAnswer.h"
 #include "support/PixelChecks.h"
 #include "support/TestInstallation.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 using namespace Quarel;
 using Quarel::Tools::CollectionBuilder;
@@ -42,18 +41,12 @@ QColor blue(int row)
 void addChip(
     CollectionBuilder& builder, qint64 pageId, int rowIndex, const QColor& colour, const QColor& labOf)
 {
-    const ColorLAB lab = ColorManager::fromRgb(labOf);
     CollectionBuilder::Row row;
     row.id = pageId * 100 + rowIndex;
     row.pageId = pageId;
     row.rowIndex = rowIndex;
     row.code = QStringLiteral("N%1-%2").arg(pageId).arg(rowIndex);
-    row.red = colour.red();
-    row.green = colour.green();
-    row.blue = colour.blue();
-    row.L = lab.L;
-    row.A = lab.a;
-    row.B = lab.b;
+    setChipColour(row, colour, labOf);
     builder.addRow(row);
 }
 
@@ -67,27 +60,15 @@ void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int
 }
 
 // What the pick did with the chooser: whether it appeared, the swatch colours it
-// showed, and then either a click on a swatch or Escape.
-class ChooserHand : public QObject
+// showed, and then either a click on swatch `choose` or, for -1, Escape.
+struct ChooserHand
 {
-public:
     explicit ChooserHand(int choose)
-        : m_choose(choose)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ChooserHand::look);
-        m_timer.start(20);
-    }
+        : dialog([this, choose](SelectNearestColorDialog* chooser) { look(chooser, choose); })
+    { }
 
-    bool appeared = false;
-    QList<QColor> swatches;
-
-private:
-    void look()
+    void look(SelectNearestColorDialog* dialog, int choose)
     {
-        auto* dialog = qobject_cast<SelectNearestColorDialog*>(QApplication::activeModalWidget());
-        if (!dialog || appeared)
-            return;
-        appeared = true;
         const int h = (dialog->height() - dialog->fontMetrics().height() - 48) / 2;
         const QImage image = grabbed(*dialog);
         QList<QPoint> centres;
@@ -95,14 +76,14 @@ private:
             centres << QPoint(32 + (i % 3) * 88 + 40, 16 + (i / 3) * (h + 8) + h / 2);
         for (const QPoint& centre : centres)
             swatches << image.pixelColor(centre);
-        if (m_choose < 0)
+        if (choose < 0)
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, centres.at(m_choose));
+            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, centres.at(choose));
     }
 
-    QTimer m_timer;
-    int m_choose;
+    QList<QColor> swatches;
+    ModalAnswer<SelectNearestColorDialog> dialog;
 };
 
 } // namespace
@@ -195,8 +176,8 @@ void TestMainWidgetNearestPick::pick()
     ChooserHand hand(choose);
     picker.pickNearestColor(colour);
 
-    QCOMPARE(hand.appeared, !offered.isEmpty());
-    QCOMPARE(hand.swatches.size(), hand.appeared ? SelectNearestColorDialog::MaxCandidates : 0);
+    QCOMPARE(hand.dialog.answered(), !offered.isEmpty());
+    QCOMPARE(hand.swatches.size(), hand.dialog.answered() ? SelectNearestColorDialog::MaxCandidates : 0);
     for (int i = 0; i < hand.swatches.size(); ++i)
         QVERIFY2(colourNear(hand.swatches.at(i), offered.at(i), 0), qPrintable(QString::number(i)));
     QCOMPARE(QPoint(Settings::pageIndex(collection), Settings::rowIndex(collection)), end);

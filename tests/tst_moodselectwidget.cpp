@@ -5,6 +5,7 @@
 #include "picker/MoodSelectWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
@@ -178,11 +179,8 @@ void TestMoodSelectWidget::initTestCase()
 
 void TestMoodSelectWidget::init()
 {
-    for (const QUuid& collection : { Interior, NoExterior, Pellund, Plain }) {
-        Settings::setMoodFilter(collection, MoodAll);
-        Settings::setExteriorFilter(collection, false);
-        Settings::setShowMto(collection, false);
-    }
+    for (const QUuid& collection : { Interior, NoExterior, Pellund, Plain })
+        storeNavigationStart(collection);
     CurrentCollection::makeCurrent(Interior);
 }
 

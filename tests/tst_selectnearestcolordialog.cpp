@@ -4,11 +4,11 @@
 #include "palette/SelectNearestColorDialog.h"
 
 #include "support/ChipFixture.h"
+#include "support/ModalAnswer.h"
 #include "support/PixelChecks.h"
 
 #include <QCheckBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 using namespace Quarel;
@@ -226,12 +226,9 @@ void TestSelectNearestColorDialog::hoverTooltipAndCursor()
 void TestSelectNearestColorDialog::escapeRejects()
 {
     SelectNearestColorDialog dialog(Picked, candidates(3), nullptr);
-    QTimer::singleShot(0, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
+    const ModalAnswer<> escape([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(escape.answered());
     QCOMPARE(dialog.selectedEntry().id, qint64(-1));
 }
 
