@@ -7,7 +7,7 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
     ruby ruby-dev libxml2-dev libxml2-utils libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
-    fonts-dejavu-core xvfb xauth xdotool libx11-dev sqlite3 libxcb1-dev x11-utils clang-format
+    fonts-dejavu-core xvfb xauth xdotool libx11-dev libxtst-dev sqlite3 libxcb1-dev x11-utils clang-format
     clang libclang-rt-14-dev
 )
 
