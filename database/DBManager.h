@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
 #include <vector>
 
 class QColor;
@@ -222,8 +223,9 @@ public:
 private:
     // Scheme matches: chip `rowNumber` (1-based) of the card, and the partner rows of a statement.
     static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
-    static int appendPartners(
-        const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
+    // Partner rows of a kept statement: ?1 the collection id, then `values` from ?2 on.
+    static int appendPartners(const QUuid& collection, const QByteArray& statement,
+        std::initializer_list<qint64> values, std::vector<DB::ColorEntry>& entries);
     // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
     static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);

@@ -18,6 +18,11 @@ inline constexpr int HintFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSing
 // The soft frame drawn around a block of chips; `block` is the chips' bounding box grown by 1.
 inline void drawChipBlockFrame(QPainter& painter, const QRect& block)
 {
+    // A clip around the frame leaves its pixels as they are, but lets the raster engine stroke
+    // the rounded outlines directly: without one they cost about a millisecond each.
+    constexpr int ClipMargin = 3;
+    painter.save();
+    painter.setClipRect(block.adjusted(-ClipMargin, -ClipMargin, ClipMargin, ClipMargin), Qt::IntersectClip);
     painter.setPen(QColor(64, 64, 64, 24));
     painter.drawRoundedRect(QRectF(block.left() - 2, block.top() - 2, block.width() + 3, block.height() + 3),
         3.0, 3.0, Qt::AbsoluteSize);
@@ -26,6 +31,7 @@ inline void drawChipBlockFrame(QPainter& painter, const QRect& block)
         2.0, 2.0, Qt::AbsoluteSize);
     painter.setPen(QColor(64, 64, 64, 255));
     painter.drawRect(QRect(block.topLeft(), QPoint(block.right() - 1, block.bottom() - 1)));
+    painter.restore();
 }
 
 // The widest chip such that `columns` chips with 1-pixel gaps and a 1-pixel margin on
