@@ -11,8 +11,6 @@
 #include "bench/BenchDemoData.h"
 #include "bench/BenchDisplay.h"
 
-#include "collectionbuilder/CollectionBuilder.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,26 +18,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <vector>
-
-using Quarel::Tools::CollectionBuilder;
 
 namespace {
 
 constexpr int Runs = 7;
 constexpr int WarmUpRuns = 1;
 constexpr int ChildTimeoutMs = 60000;
-constexpr int ChipsPerCard = 6;
-constexpr int SegmentCount = 24;
-constexpr qint64 DemoCollectionId = 1;
-constexpr qint64 FirstAddedId = 100000;
-constexpr unsigned Seed = 2025;
 constexpr double GoalRatio = 1.3;
 
 // What ruby runs: the probe first, then the extension and its call.
@@ -48,64 +36,6 @@ const QString MinimalScript
 const QString PickerScript = QStringLiteral("require 'FirstPaintProbe'; require 'Zuvosku'; abort 'the "
                                             "extension did not start' unless defined?(Zuvosku); "
                                             "Zuvosku.PickColor(-1)");
-
-int chipCount(const QString& path)
-{
-    sqlite3* db = nullptr;
-    int count = 0;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM \"ROW\"", -1, &statement, nullptr) == SQLITE_OK
-            && sqlite3_step(statement) == SQLITE_ROW)
-            count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
-// Adds cards of six chips to the demo collection until it holds `chips` chips.
-bool grow(const QString& path, int chips)
-{
-    std::mt19937 engine(Seed);
-    const auto random
-        = [&engine](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
-    const int existing = chipCount(path); // the demo's own chips count towards the total
-    CollectionBuilder builder(path, CollectionBuilder::OpenExisting);
-    builder.begin();
-    qint64 rowId = FirstAddedId;
-    for (int card = 0; existing + card * ChipsPerCard < chips; ++card) {
-        CollectionBuilder::Page page;
-        page.id = FirstAddedId + card;
-        page.pageIndex = 1000 + card;
-        page.segment = 1 + card % SegmentCount;
-        page.mood = random(1, 4);
-        page.names = QStringList { QStringLiteral("Card %1").arg(card) };
-        builder.addPage(page);
-        builder.mapPage(DemoCollectionId, page.id);
-        for (int row = 1; row <= ChipsPerCard; ++row) {
-            CollectionBuilder::Row chip;
-            chip.id = rowId++;
-            chip.pageId = page.id;
-            chip.rowIndex = row;
-            chip.code = QStringLiteral("G %1-%2").arg(card).arg(row);
-            chip.segment = page.segment;
-            chip.red = random(0, 255);
-            chip.green = random(0, 255);
-            chip.blue = random(0, 255);
-            chip.L = random(0, 10000) / 100.0;
-            chip.A = random(-12800, 12700) / 100.0;
-            chip.B = random(-12800, 12700) / 100.0;
-            chip.names = QStringList { QStringLiteral("Colour %1").arg(chip.id) };
-            builder.addRow(chip);
-        }
-    }
-    builder.commit();
-    if (!builder.isOk())
-        std::fprintf(stderr, "growing failed: %s\n", qPrintable(builder.lastError()));
-    return builder.isOk();
-}
 
 double median(std::vector<double> values)
 {
@@ -161,9 +91,7 @@ int main(int argc, char** argv)
         QTemporaryDir data;
         if (!Quarel::copyDemoData(data.path())
             || (chips > 0
-                && !grow(data.path() + QLatin1Char('/') + Quarel::BenchCollectionFolder
-                        + QStringLiteral("/demo.db"),
-                    chips))) {
+                && !Quarel::growDemoCollection(data.path(), chips, Quarel::CardAndChipNamesAndCodes))) {
             std::fprintf(stderr, "the data folder could not be prepared\n");
             return 2;
         }

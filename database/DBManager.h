@@ -115,6 +115,17 @@ public:
     static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
     // Whether GetAvailableSearchSuggestions has a word for the collection, without reading them all.
     static bool HasSearchSuggestions(const QUuid& collection);
+    // The suggestions read away from the host's thread: the collection's file and statement,
+    // taken on the host's thread, and the words they give, read on the calling thread through
+    // a read-only connection of its own that is closed again (the same words, in the same order,
+    // as GetAvailableSearchSuggestions).
+    struct SuggestionsQuery
+    {
+        QString databasePath;
+        QByteArray statement;
+    };
+    static int GetSearchSuggestionsQuery(const QUuid& collection, SuggestionsQuery& query);
+    static int ReadSearchSuggestions(const SuggestionsQuery& query, QStringList& suggestions);
     // Chips of the device-enabled collections of the system-wide collection's file
     // whose name or code equals the colour name, by ascending priority; 0 also when
     // none (an empty name matches none).
