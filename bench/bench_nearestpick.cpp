@@ -51,7 +51,8 @@ using Clock = std::chrono::steady_clock;
 
 QColor chipColour(int card, int chip)
 {
-    return QColor::fromHsv(card * 360 / CardCount, 60 + (card * 7) % 196, 255 - chip * 30);
+    // Hues 0..359 over the cards 1..CardCount: every chip a valid colour.
+    return QColor::fromHsv((card - 1) * 360 / CardCount, 60 + (card * 7) % 196, 255 - chip * 30);
 }
 
 bool buildCollection(const QString& path)
