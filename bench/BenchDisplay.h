@@ -4,10 +4,13 @@
 // own repaint and flush are part of the figure, as they are on a desktop.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace Quarel {
@@ -62,6 +65,29 @@ public:
         return environment;
     }
 
+    // Runs this program again with `arguments` in a fresh process on this display, with a settings
+    // folder of its own and, when given, `dataRoot` as its data folder; the numbers it printed on
+    // its standard output, empty when it failed.
+    QList<double> runChild(const QStringList& arguments, const QString& dataRoot) const
+    {
+        QTemporaryDir config;
+        QProcessEnvironment childEnvironment = environment();
+        childEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        if (!dataRoot.isEmpty())
+            childEnvironment.insert(QStringLiteral("XDG_DATA_DIRS"), dataRoot);
+        QProcess child;
+        child.setProcessEnvironment(childEnvironment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        QList<double> figures;
+        if (!child.waitForFinished(ChildTimeoutMs) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0)
+            return figures;
+        for (const QByteArray& field : child.readAllStandardOutput().simplified().split(' '))
+            figures.append(field.toDouble());
+        return figures;
+    }
+
     // What the figures were measured on, for the heading of a benchmark.
     QString description() const
     {
@@ -71,6 +97,7 @@ public:
 
 private:
     static constexpr int StartTimeoutMs = 10000;
+    static constexpr int ChildTimeoutMs = 300000;
 
     QProcess m_server;
     QString m_display;

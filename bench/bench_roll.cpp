@@ -49,7 +49,6 @@ constexpr int SettingsWrites = 201;
 constexpr int SettleTimeoutMs = 5000;
 constexpr int SettleTimeMs = 500;
 constexpr int SettleStepMs = 10;
-constexpr int ChildTimeoutMs = 300000;
 constexpr int WheelStep = -120; // one notch towards the user: a forward roll
 constexpr unsigned WheelDownButton = 5; // the same notch as an X button
 constexpr int StripHeight = 40;
@@ -193,13 +192,9 @@ bool roll(WheelSender& wheel, double& elapsedMs)
 bool showAndSettle(QWidget& window)
 {
     window.show();
+    if (!waitForExposed(window))
+        return false;
     QElapsedTimer timer;
-    timer.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (timer.elapsed() > SettleTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, SettleStepMs);
-    }
     for (timer.start(); timer.elapsed() < SettleTimeMs;)
         QCoreApplication::processEvents(QEventLoop::AllEvents, SettleStepMs);
     rollApp()->window = &window;
@@ -325,27 +320,6 @@ int pickerChild(int argc, char** argv, const QString& dataRoot)
     return 0;
 }
 
-// The figures one child printed; empty when it failed.
-QList<double> runChild(const BenchDisplay& display, const QStringList& arguments, const QString& dataRoot)
-{
-    QTemporaryDir config;
-    QProcessEnvironment environment = display.environment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    if (!dataRoot.isEmpty())
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataRoot);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    QList<double> figures;
-    if (!child.waitForFinished(ChildTimeoutMs) || child.exitStatus() != QProcess::NormalExit
-        || child.exitCode() != 0)
-        return figures;
-    for (const QByteArray& field : child.readAllStandardOutput().simplified().split(' '))
-        figures.append(field.toDouble());
-    return figures;
-}
-
 void printRow(const char* what, const QList<double>& figures, double floor)
 {
     if (figures.size() < 2) {
@@ -390,15 +364,15 @@ int main(int argc, char** argv)
     std::printf("Mouse-wheel roll to the flushed window, %d rolls per fresh process, %s, build %s:\n", Rolls,
         qPrintable(display.description()), BENCH_BUILD_TYPE);
     std::printf("  %-46s %11s %11s\n", "", "median", "90th pct.");
-    const QList<double> floor = runChild(display, { QString::fromLatin1(FloorOption) }, QString());
+    const QList<double> floor = display.runChild({ QString::fromLatin1(FloorOption) }, QString());
     printRow("floor: bare window repainting a strip", floor, 0.0);
     const double floorMs = floor.isEmpty() ? 0.0 : floor.at(0);
     const QString picker = QString::fromLatin1(PickerOption);
-    const QList<double> demo = runChild(display, { picker, asBuilt.path() }, asBuilt.path());
+    const QList<double> demo = display.runChild({ picker, asBuilt.path() }, asBuilt.path());
     printRow("demo picker, schemes page showing", demo, floorMs);
     printSplit(demo);
     const QList<double> carried
-        = runChild(display, { picker, withTooltipSettings.path() }, withTooltipSettings.path());
+        = display.runChild({ picker, withTooltipSettings.path() }, withTooltipSettings.path());
     printRow("the same, the demo carrying its tooltip settings", carried, floorMs);
     printSplit(carried);
     std::printf("  (the second picker runs on a copy of the demo collection to which this benchmark adds\n"

@@ -9,6 +9,7 @@
 
 #include "bench/BenchDemoData.h"
 #include "bench/BenchDisplay.h"
+#include "bench/BenchFlush.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
@@ -37,22 +38,8 @@ constexpr int GrownChips = 30000;
 constexpr int WatchMs = 2000;
 constexpr int TickMs = 1;
 constexpr int SettleMs = 100;
-constexpr int ExposeTimeoutMs = 10000;
-constexpr int ChildTimeoutMs = 300000;
 constexpr double GoalMs = 50.0;
 const char* const ChildOption = "--child";
-
-bool waitForExposed(QWidget& window)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!(window.windowHandle() && window.windowHandle()->isExposed())) {
-        if (timer.elapsed() > ExposeTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, TickMs);
-    }
-    return true;
-}
 
 // Prints "longest-stall-ms words": the longest gap between timer ticks from the first click
 // on, and how many words the completer got.
@@ -106,25 +93,6 @@ int child(int argc, char** argv, const QString& dataRoot)
     return 0;
 }
 
-// "longest-stall-ms words" of a fresh process on the data folder; empty when it failed.
-QList<double> runChild(const BenchDisplay& display, const QString& dataRoot)
-{
-    QTemporaryDir config;
-    QProcessEnvironment environment = display.environment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataRoot);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(ChildOption), dataRoot });
-    QList<double> figures;
-    if (!process.waitForFinished(ChildTimeoutMs) || process.exitCode() != 0)
-        return figures;
-    for (const QByteArray& field : process.readAllStandardOutput().simplified().split(' '))
-        figures.append(field.toDouble());
-    return figures;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,8 +111,9 @@ int main(int argc, char** argv)
     }
     std::printf("Longest UI stall from the first click into the search line (%d ms watched), %s, build %s:\n",
         WatchMs, qPrintable(display.description()), BENCH_BUILD_TYPE);
-    const QList<double> floor = runChild(display, demo.path());
-    const QList<double> large = runChild(display, grown.path());
+    const QString child = QString::fromLatin1(ChildOption);
+    const QList<double> floor = display.runChild({ child, demo.path() }, demo.path());
+    const QList<double> large = display.runChild({ child, grown.path() }, grown.path());
     if (floor.size() < 2 || large.size() < 2) {
         std::fprintf(stderr, "a run failed\n");
         return 2;
