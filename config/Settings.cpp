@@ -37,8 +37,6 @@ constexpr int DefaultIndex = 1;
 constexpr bool DefaultGridVisible = true;
 const QPoint DefaultZoomedCell(-1, -1);
 constexpr int DefaultFullBackgroundGray = 176;
-constexpr int NoTabPage = 0;
-constexpr int NoSchemeKind = 0;
 
 // The store, opened under the application name given; it commits and closes
 // when it goes out of scope.
@@ -99,6 +97,15 @@ QString storedText(const QVariant& value)
     return value.canConvert<QString>() ? value.toString() : QString();
 }
 
+// Whether the store holds `value` already. The native store reads values written by another
+// process back as text: those compare by the text the value is written as.
+bool sameStoredValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.typeId() == value.typeId())
+        return stored == value;
+    return isStoredText(stored) && value.canConvert<QString>() && stored.toString() == value.toString();
+}
+
 QString collectionGroup(const QUuid& collection)
 {
     return collection.toString(QUuid::WithBraces);
@@ -108,6 +115,18 @@ QString collectionGroup(const QUuid& collection)
 
 QString Settings::s_hostApplicationKey = BaseApplicationName;
 QUuid Settings::s_lastUsedCollection;
+
+void Settings::writeIfChanged(QSettings& store, const QString& key, const QVariant& value)
+{
+    if (!value.isValid()) {
+        if (store.contains(key))
+            store.remove(key);
+        return;
+    }
+    if (store.contains(key) && sameStoredValue(store.value(key), value))
+        return;
+    store.setValue(key, value);
+}
 
 void Settings::setHostApplicationKey(const QString& hostKey)
 {
@@ -135,8 +154,8 @@ QUuid Settings::uuidOfLastUsedCollection()
 
 void Settings::setUuidOfLastUsedCollection(const QUuid& collection)
 {
-    openStore(s_hostApplicationKey)
-        .setValue(KeyOfUuidOfLastUsedCollection, collection.toString(QUuid::WithBraces));
+    QSettings store = openStore(s_hostApplicationKey);
+    writeIfChanged(store, KeyOfUuidOfLastUsedCollection, collection.toString(QUuid::WithBraces));
     s_lastUsedCollection = collection;
 }
 
@@ -147,7 +166,8 @@ qint64 Settings::hostApplicationPid()
 
 void Settings::setHostApplicationPid(qint64 pid)
 {
-    openStore(s_hostApplicationKey).setValue(KeyOfHostApplicationPid, pid);
+    QSettings store = openStore(s_hostApplicationKey);
+    writeIfChanged(store, KeyOfHostApplicationPid, pid);
 }
 
 // ---- personal palette
@@ -169,19 +189,6 @@ void Settings::writePaletteValue(const QString& key, const QVariant& value)
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(GroupOfMyPalette);
     writeIfChanged(store, key, value);
-}
-
-// Stores the value, or removes the key for an invalid one, unless the store already holds exactly
-// that: a store left unchanged is not written back to its file.
-void Settings::writeIfChanged(QSettings& store, const QString& key, const QVariant& value)
-{
-    if (!value.isValid()) {
-        if (store.contains(key))
-            store.remove(key);
-        return;
-    }
-    if (!store.contains(key) || store.value(key) != value)
-        store.setValue(key, value);
 }
 
 DB::ItemIndex Settings::myPaletteEntry(const QPoint& cell)
@@ -278,7 +285,7 @@ void Settings::writeCollectionValue(const QUuid& collection, const QString& key,
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(collectionGroup(collection));
-    store.setValue(key, value);
+    writeIfChanged(store, key, value);
 }
 
 int Settings::readCollectionInt(const QUuid& collection, const QString& key, int defaultValue, int fallback)
@@ -359,7 +366,7 @@ void Settings::setShowMto(const QUuid& collection, bool show)
 
 TabBarPage Settings::tabPage(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfTabPageIndex, NoTabPage, NoTabPage);
+    const int stored = readCollectionInt(collection, KeyOfTabPageIndex, PageNone, PageNone);
     switch (stored) {
     case PageOfColorSchemes:
     case PageOfProducts:
@@ -367,7 +374,7 @@ TabBarPage Settings::tabPage(const QUuid& collection)
     case PageOfTextures:
         return static_cast<TabBarPage>(stored);
     default:
-        return static_cast<TabBarPage>(NoTabPage);
+        return PageNone;
     }
 }
 
@@ -378,10 +385,9 @@ void Settings::setTabPage(const QUuid& collection, TabBarPage page)
 
 SchemeKind Settings::schemeKind(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfSchemeKind, NoSchemeKind, NoSchemeKind);
-    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral
-        ? static_cast<SchemeKind>(stored)
-        : static_cast<SchemeKind>(NoSchemeKind);
+    const int stored = readCollectionInt(collection, KeyOfSchemeKind, SchemeNone, SchemeNone);
+    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral ? static_cast<SchemeKind>(stored)
+                                                                            : SchemeNone;
 }
 
 void Settings::setSchemeKind(const QUuid& collection, SchemeKind kind)

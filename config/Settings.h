@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/ItemIndex.h"
+#include "inc/PaletteFileFormat.h"
 #include "inc/SharedTypes.h"
-#include "palette/PaletteFileFormat.h"
 
 #include <QPoint>
 #include <QString>
@@ -17,7 +17,7 @@ namespace Quarel {
 // collection, the navigation state of each collection, the personal palette's
 // cells and some start-up and palette-file bookkeeping. Every operation opens
 // and closes its own settings object; only the last used collection is kept
-// in memory.
+// in memory. A navigation or start-up value equal to the stored one is not written.
 class Settings
 {
 public:
@@ -75,13 +75,16 @@ public:
 private:
     static QString cellKey(const QPoint& cell, const QString& suffix);
     static QString trendoraGroupKey(qint64 groupId);
+    // Writes the value under the key of the store's current group (an invalid value removes the
+    // key), unless the store already holds the same value (or no key): an unchanged store leaves
+    // the file as it is (no rewrite, no sync).
+    static void writeIfChanged(QSettings& store, const QString& key, const QVariant& value);
     static void writeCollectionValue(const QUuid& collection, const QString& key, const QVariant& value);
     static int readCollectionInt(const QUuid& collection, const QString& key, int defaultValue, int fallback);
     static bool readCollectionFlag(
         const QUuid& collection, const QString& key, bool defaultValue, bool fallback);
     static QVariant readPaletteValue(const QString& key, const QVariant& defaultValue);
     static void writePaletteValue(const QString& key, const QVariant& value);
-    static void writeIfChanged(QSettings& store, const QString& key, const QVariant& value);
 
     static QString s_hostApplicationKey;
     static QUuid s_lastUsedCollection;

@@ -2,6 +2,7 @@
 
 // Helpers shared by the DBManager*.cpp files; not part of the database layer's interface.
 
+#include "database/DBManager.h"
 #include "database/PreparedStatement.h"
 
 #include <QByteArray>
@@ -12,6 +13,22 @@
 
 namespace Quarel::DBManagerPrivate {
 
+// Statements that run again and again with other values (rolls, card loads, chip look-ups, kept
+// answers) go through DB::PreparedStatement on openCollection(); the rest through QSqlQuery on
+// prepareCollectionQuery().
+
+// A collection's connection for DB::PreparedStatement, and the collection's record id.
+struct OpenedCollection
+{
+    int result = DBManager::Failure; // DBManager::GetCollectionDatabase's code
+    QSqlDatabase database;
+    qint64 id = -1;
+
+    bool isOpen() const { return result == DBManager::Success; }
+};
+
+OpenedCollection openCollection(const QUuid& collection);
+
 // Opens the collection's connection and puts a forward-only query on it into `query`
 // (and the connection into `database` when given); DBManager::GetCollectionDatabase's code.
 int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDatabase* database = nullptr);
@@ -19,6 +36,7 @@ int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDataba
 // A statement that failed (not one that merely found nothing) leaves "number : text"
 // in the debug output.
 void reportFailedStatement(const QSqlQuery& query);
+void reportFailedStatement(const DB::PreparedStatement& statement);
 
 // An answer about a whole collection, as read at the connection's content version.
 template <typename Answer> struct KeptAnswer

@@ -1,6 +1,7 @@
 // Partner chips and painting of the colour-schemes page.
 #include "pages/ColorSchemerWidget.h"
 
+#include "colour/ColorManager.h"
 #include "config/CollectionSettings.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
@@ -8,8 +9,7 @@
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
-#include "palette/ColorManager.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -56,10 +56,12 @@ ChipBand chipBandOf(const QRect& area)
 
 void ColorSchemerWidget::paintEvent(QPaintEvent*)
 {
+    // The stored choices, read once per paint: only the card-to-card layout below writes one.
     const QUuid current = Settings::uuidOfLastUsedCollection();
+    const SchemeKind selected = Settings::schemeKind(current);
     SchemeKind labelSubKind = Settings::schemeNeutralSubKind(current);
-    SourceItemT source { current, Settings::schemeKind(current), Settings::schemeNeutralSubKind(current),
-        Settings::pageIndex(current), Settings::rowIndex(current) };
+    SourceItemT source { current, selected, labelSubKind, Settings::pageIndex(current),
+        Settings::rowIndex(current) };
     if (current != m_collectionId && !resolveSchemesSource(source))
         qDebug("fake");
 
@@ -72,7 +74,7 @@ void ColorSchemerWidget::paintEvent(QPaintEvent*)
     case ModeCardToCard:
         if (calculateCardToCardColorEntries(source, recorded)) {
             m_lastSource = recorded;
-            if (Settings::schemeNeutralSubKind(current) != recorded.neutralSubKind) {
+            if (labelSubKind != recorded.neutralSubKind) {
                 Settings::setSchemeNeutralSubKind(current, recorded.neutralSubKind);
                 labelSubKind = recorded.neutralSubKind;
             }
@@ -84,7 +86,7 @@ void ColorSchemerWidget::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     painter.setRenderHints(QPainter::TextAntialiasing);
-    paintIconsAndLabels(painter, Settings::schemeKind(current), labelSubKind);
+    paintIconsAndLabels(painter, selected, labelSubKind);
     paintChips(painter);
     paintHint(painter, current);
 }
@@ -242,7 +244,8 @@ void ColorSchemerWidget::paintChips(QPainter& painter)
         painter.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
         united |= r;
     }
-    drawChipBlockFrame(painter, united.adjusted(-1, -1, 1, 1));
+    // Around the chips' bounding box grown by 1.
+    drawSoftFrame(painter, united.adjusted(-1, -1, 1, 1));
 }
 
 void ColorSchemerWidget::paintHint(QPainter& painter, const QUuid& current)

@@ -10,7 +10,7 @@
 #include "extension/Global.h"
 #include "pages/TexturesWidget.h"
 #include "picker/MainWidget.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -31,7 +31,6 @@ constexpr int RowGap = 16;
 // Where the content lies in its viewport widget's coordinates: the page's margins.
 constexpr QPoint ContentOffset(16, 16);
 // Requested size of the main background; only a missing image takes it.
-constexpr QSize BackgroundRequestSize(16, 16);
 const QColor NoChipTint(255, 0, 0);
 const QColor OuterFrameColour(96, 96, 96, 32);
 const QColor FrameColour(96, 96, 96, 255);
@@ -147,9 +146,7 @@ void TexturesViewport::cutBackgroundPiece()
     if (!mainWidget || !holder || !mainWidget->isAncestorOf(holder))
         return;
     const QPoint topLeft = holder->mapTo(mainWidget, QPoint(0, 0));
-    backgroundPiece
-        = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundRequestSize)
-              .copy(QRect(topLeft, size()));
+    backgroundPiece = mainWidget->backgroundPiece(QRect(topLeft, size()));
 }
 
 void TexturesViewport::resizeEvent(QResizeEvent*)

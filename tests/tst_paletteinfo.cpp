@@ -1,7 +1,7 @@
 // The palette-info tool, run as a user runs it, and beside the picker's own load.
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteWidget.h"
 
@@ -196,8 +196,7 @@ void TestPaletteInfo::answersAsThePickerLoads()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     Settings::setHostApplicationKey(Global::HostApplicationKey);
     QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
-    Settings::setUuidOfLastUsedCollection(shown);
-    DBManager::selectedCollectionChanged(shown);
+    CurrentCollection::makeCurrent(shown);
     MyPaletteWidget picker(nullptr);
     picker.loadPaletteFrom(XmlPaletteFile, path);
     QStringList filled;

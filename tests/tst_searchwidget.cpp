@@ -1,26 +1,23 @@
-#include "config/CollectionSettings.h"
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "picker/RollButton.h"
 #include "picker/SearchWidget.h"
-#include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
+#include "widgets/RollButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStyleHints>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -68,6 +65,7 @@ private slots:
     void returnEmitsTheTrimmedPhrase();
     void escapeClearsAndLeaves();
     void fontFollowsFocus();
+    void wordsArriveAfterThePaint();
     void inlineCompletionSelectsTheTail();
     void completerFollowsTheCollection();
     void rollButtonsEmitTheirRolls();
@@ -75,20 +73,16 @@ private slots:
     void missingImagesGiveNoNegativeWidth();
 
 private:
-    void switchTo(const QUuid& collection);
     void showAndFocusLine(SearchWidget& widget);
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestSearchWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QLatin1String(Theme::KeyOfSearchWidgetMagnifyingGlassImage),
         encodedPng(QSize(16, 16), GlassColour));
     builder.addTheme(
@@ -117,19 +111,12 @@ void TestSearchWidget::initTestCase()
     addCard(builder, 2, 1, QStringLiteral("Harbour Blue"));
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestSearchWidget::init()
 {
-    switchTo(Words);
-}
-
-void TestSearchWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Words);
 }
 
 void TestSearchWidget::showAndFocusLine(SearchWidget& widget)
@@ -208,7 +195,7 @@ void TestSearchWidget::validator()
 
 void TestSearchWidget::typingUpperCasesAndKeepsTheCursor()
 {
-    switchTo(Bare); // no completion
+    CurrentCollection::makeCurrent(Bare); // no completion
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QLineEdit* line = widget.phraseEdit();
@@ -233,7 +220,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase_data()
 void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 {
     QFETCH(QString, typed);
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -248,7 +235,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 
 void TestSearchWidget::escapeClearsAndLeaves()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -261,7 +248,7 @@ void TestSearchWidget::escapeClearsAndLeaves()
 
 void TestSearchWidget::fontFollowsFocus()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     QVERIFY(widget.phraseEdit()->font().italic());
     showAndFocusLine(widget);
@@ -275,17 +262,28 @@ void TestSearchWidget::fontFollowsFocus()
     QVERIFY(widget.phraseEdit()->font().italic());
 }
 
+// Nothing is read while the widget is being made or before it is painted; once painted, the
+// words come from a worker thread and the completer is installed when they arrive.
+void TestSearchWidget::wordsArriveAfterThePaint()
+{
+    SearchWidget widget(nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!widget.phraseEdit()->completer());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.phraseEdit()->completer());
+    QCompleter* completer = widget.phraseEdit()->completer();
+    QCOMPARE(completer->model()->rowCount(), 2);
+    QCOMPARE(completer->model()->index(0, 0).data().toString(), QStringLiteral("Fog"));
+    QCOMPARE(completer->model()->index(1, 0).data().toString(), QStringLiteral("Forest Green"));
+}
+
 void TestSearchWidget::inlineCompletionSelectsTheTail()
 {
     SearchWidget widget(nullptr);
-    // The words are read when the line first gets the focus, not when the widget is made.
-    auto* words = qobject_cast<SuggestionListModel*>(widget.phraseEdit()->completer()->model());
-    QVERIFY(words);
-    QVERIFY(!words->isLoaded());
     showAndFocusLine(widget);
-    QVERIFY(words->isLoaded());
     QLineEdit* line = widget.phraseEdit();
-    QVERIFY(line->completer());
+    QTRY_VERIFY(line->completer());
     QCOMPARE(line->completer()->completionMode(), QCompleter::InlineCompletion);
     QTest::keyClicks(line, QStringLiteral("fore"));
     QCOMPARE(line->text(), QStringLiteral("FOREST GREEN"));
@@ -302,20 +300,23 @@ void TestSearchWidget::inlineCompletionSelectsTheTail()
 void TestSearchWidget::completerFollowsTheCollection()
 {
     SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.phraseEdit()->completer());
     QPointer<QCompleter> first = widget.phraseEdit()->completer();
-    QVERIFY(first);
     QCOMPARE(first->model()->rowCount(), 2);
 
-    switchTo(Harbour);
+    CurrentCollection::makeCurrent(Harbour);
     widget.selectedCollectionChanged(Harbour);
+    QTRY_VERIFY(!first);
     QPointer<QCompleter> second = widget.phraseEdit()->completer();
     QVERIFY(second);
-    QVERIFY(!first);
     QCOMPARE(second->model()->index(0, 0).data().toString(), QStringLiteral("Harbour Blue"));
     QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Harbour"));
 
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     widget.selectedCollectionChanged(Bare);
+    QTest::qWait(50); // nothing is read for a collection without words: nothing can arrive
     QCOMPARE(widget.phraseEdit()->completer(), second.data());
     QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
 }
@@ -372,7 +373,7 @@ void TestSearchWidget::missingImagesGiveNoNegativeWidth()
         QCOMPARE(widget.phraseEdit()->width(), 0);
         QVERIFY(!grabbed(widget).isNull());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
     DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QColor>
 #include <QList>
@@ -25,7 +25,7 @@
 // Single: schemes page with the one kind dynamic.
 // Zero: colour to colour without "max.chips.on.a.page"; the Tones source's harmonic partners.
 // Pellund (card type 2): card 1 row 1 with three contrast partners; row 2 with two.
-class SchemeFixture
+class SchemeFixture : public TestInstallation
 {
 public:
     SchemeFixture();
@@ -50,7 +50,6 @@ public:
     QList<qint64> pellundPartners;
 
     bool isValid() const { return m_ok; }
-    QString dataFolder() const { return m_data.root(); }
 
     static const QColor NormalIcon;
     static const QColor SelectedIcon;
@@ -58,7 +57,5 @@ public:
     static const QColor SelectedMarker;
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
     bool m_ok = false;
 };
