@@ -29,4 +29,17 @@ inline bool startOnGeneratedCollection(const QTemporaryDir& data, const QTempora
     return true;
 }
 
+// Points the settings store at `settings` and starts the extension on the demo collections that the
+// build wrote below the data folder `xdgDataFolder` (tools/demodata).
+inline bool startOnDemoCollections(const QString& xdgDataFolder, const QTemporaryDir& settings)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    const QString data = xdgDataFolder + QStringLiteral("/Velk Ostin/Zarnet/SQLite");
+    if (Global::InitializePrerequisites(QString(), data) != 0) {
+        std::fprintf(stderr, "the demo collections are missing in %s\n", qPrintable(data));
+        return false;
+    }
+    return true;
+}
+
 } // namespace Quarel

@@ -118,6 +118,11 @@ QUuid Settings::s_lastUsedCollection;
 
 void Settings::writeIfChanged(QSettings& store, const QString& key, const QVariant& value)
 {
+    if (!value.isValid()) {
+        if (store.contains(key))
+            store.remove(key);
+        return;
+    }
     if (store.contains(key) && sameStoredValue(store.value(key), value))
         return;
     store.setValue(key, value);
@@ -183,10 +188,7 @@ void Settings::writePaletteValue(const QString& key, const QVariant& value)
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(GroupOfMyPalette);
-    if (value.isValid())
-        store.setValue(key, value);
-    else
-        store.remove(key);
+    writeIfChanged(store, key, value);
 }
 
 DB::ItemIndex Settings::myPaletteEntry(const QPoint& cell)

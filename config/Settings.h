@@ -75,8 +75,9 @@ public:
 private:
     static QString cellKey(const QPoint& cell, const QString& suffix);
     static QString trendoraGroupKey(qint64 groupId);
-    // Writes the value under the key of the store's current group, unless the store already
-    // holds the same value: an unchanged value leaves the file as it is (no rewrite, no sync).
+    // Writes the value under the key of the store's current group (an invalid value removes the
+    // key), unless the store already holds the same value (or no key): an unchanged store leaves
+    // the file as it is (no rewrite, no sync).
     static void writeIfChanged(QSettings& store, const QString& key, const QVariant& value);
     static void writeCollectionValue(const QUuid& collection, const QString& key, const QVariant& value);
     static int readCollectionInt(const QUuid& collection, const QString& key, int defaultValue, int fallback);

@@ -130,6 +130,17 @@ public:
     // whose name or code equals the colour name, by ascending priority; 0 also when
     // none (an empty name matches none).
     static int SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries);
+    // A chip found by the search over many names: the index (in the list searched) of the first
+    // name that names it.
+    struct CapsureMatch
+    {
+        int nameIndex = -1;
+        DB::ColorEntry entry;
+    };
+    // The search above for every name of the list at once, in one statement: the chips in the order
+    // of the first name that names each, then as the search for that name gives them (a chip named
+    // by several names comes once, with the first). 0 also when none.
+    static int SearchForCapsureColorEntries(const QStringList& colorNames, QVector<CapsureMatch>& matches);
     static int GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds);
 
     // Scheme matches. A chip is addressed by its card's PAGE_INDEX and a 1-based row

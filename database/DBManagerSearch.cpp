@@ -8,6 +8,7 @@
 #include "database/DBStructure.h"
 #include "database/UnicodeUpper.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -47,13 +48,22 @@ const QString SuggestionsStatement
 const QString AnySuggestionStatement
     = QStringLiteral("SELECT 1 FROM (%1) WHERE ENTRY IS NOT NULL AND TRIM(ENTRY) <> '' LIMIT 1");
 
-// %1 the column list.
+// The names searched at once, folded as UNICODE_UPPER folds, each at the position of its first
+// occurrence; a table of the connection's own temporary database, emptied after each search.
+const QString CreateCapsureNames = QStringLiteral(
+    "CREATE TEMP TABLE IF NOT EXISTS CAPSURE_NAMES (POSITION INTEGER PRIMARY KEY, NAME TEXT NOT NULL)");
+const QString IndexCapsureNames
+    = QStringLiteral("CREATE INDEX IF NOT EXISTS temp.IX_CAPSURE_NAMES ON CAPSURE_NAMES (NAME)");
+const QString ClearCapsureNames = QStringLiteral("DELETE FROM temp.CAPSURE_NAMES");
+const QByteArray InsertCapsureName("INSERT INTO temp.CAPSURE_NAMES (POSITION, NAME) VALUES (?, ?)");
+// %1 the column list: one lookup of the names' index per folded column of each chip.
 const QString CapsureStatement
-    = QStringLiteral("SELECT R.*, M.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
+    = QStringLiteral("SELECT N.POSITION, R.*, M.COLLECTION_ID FROM \"ROW\" R JOIN PAGE P ON R.PAGE_ID = P.ID "
                      "JOIN COLLECTION_PAGE_MAP M ON M.PAGE_ID = P.ID "
                      "JOIN CAPSURE_COLLECTION_IDS_BY_PRIORITY V ON V.COLLECTION_ID = M.COLLECTION_ID "
-                     "WHERE UNICODE_UPPER(:COLOR_NAME) IN (%1) ORDER BY V.PRIORITY ASC");
-const QString ColorNamePlaceholder = QStringLiteral(":COLOR_NAME");
+                     "JOIN temp.CAPSURE_NAMES N ON N.NAME IN (%1) "
+                     "ORDER BY N.POSITION, V.PRIORITY ASC, M.COLLECTION_ID, R.PAGE_ID, R.ID");
+const QString PositionColumn = QStringLiteral("POSITION");
 const QString CapsureCollectionsStatement
     = QStringLiteral("SELECT * FROM CAPSURE_COLLECTION_IDS_BY_PRIORITY");
 
@@ -237,27 +247,75 @@ bool DBManager::HasSearchSuggestions(const QUuid& collection)
 int DBManager::SearchForCapsureColorEntries(const QString& colorName, QVector<DB::ColorEntry>& entries)
 {
     entries.clear();
+    QVector<CapsureMatch> matches;
+    const int result = SearchForCapsureColorEntries(QStringList { colorName }, matches);
+    for (const CapsureMatch& match : qAsConst(matches))
+        entries.append(match.entry);
+    return result;
+}
+
+namespace {
+
+// Fills the names table in one transaction: each folded name once, at its first position. Empty
+// names are left out (an empty name would match every empty name slot). False on a failure.
+bool storeCapsureNames(QSqlDatabase& database, const QStringList& colorNames)
+{
+    QSqlQuery setUp(database);
+    if (!setUp.exec(CreateCapsureNames) || !setUp.exec(IndexCapsureNames) || !database.transaction())
+        return false;
+    bool stored = setUp.exec(ClearCapsureNames);
+    QSet<QString> folded;
+    for (int i = 0; stored && i < colorNames.size(); ++i) {
+        const QString name = colorNames.at(i).toUpper(); // as UNICODE_UPPER folds
+        if (name.isEmpty() || folded.contains(name))
+            continue;
+        folded.insert(name);
+        // The kept statement, reset for each row when the handle goes.
+        DB::PreparedStatement insert(database, InsertCapsureName);
+        insert.bind(1, i);
+        insert.bind(2, name);
+        insert.next();
+        stored = insert.isValid() && !insert.failed();
+    }
+    if (!stored) {
+        database.rollback();
+        return false;
+    }
+    return database.commit();
+}
+
+} // namespace
+
+int DBManager::SearchForCapsureColorEntries(const QStringList& colorNames, QVector<CapsureMatch>& matches)
+{
+    matches.clear();
     QSqlDatabase database;
     QSqlQuery query;
     const int result = prepareCollectionQuery(DBStructure::SystemWideCollectionUuid, query, &database);
     if (result != Success)
         return result;
-    // An empty name would match every empty name slot.
-    if (colorName.isEmpty())
+    if (std::all_of(
+            colorNames.cbegin(), colorNames.cend(), [](const QString& name) { return name.isEmpty(); }))
         return Success;
-    if (!UnicodeUpper::registerOn(database))
+    if (!UnicodeUpper::registerOn(database) || !storeCapsureNames(database, colorNames))
         return Failure;
 
     QStringList columns = folded(QStringLiteral("R"), nameColumns(s_row_name_search_order));
     columns.append(FoldedColumn.arg(QStringLiteral("R.") + CodeColumn));
-    if (!query.prepare(CapsureStatement.arg(columns.join(QStringLiteral(", ")))))
-        return Failure;
-    query.bindValue(ColorNamePlaceholder, colorName);
-    if (!query.exec())
-        return Failure;
-    while (query.next())
-        entries.append(DB::ColorEntry(query.record()));
-    return Success;
+    const bool executed = query.exec(CapsureStatement.arg(columns.join(QStringLiteral(", "))));
+    QSet<QPair<qint64, qint64>> found; // collection id and chip id
+    while (executed && query.next()) {
+        QSqlRecord record = query.record();
+        const int position = record.value(PositionColumn).toInt();
+        record.remove(record.indexOf(PositionColumn));
+        CapsureMatch match { position, DB::ColorEntry(record) };
+        if (!found.contains({ match.entry.collectionId, match.entry.id })) {
+            found.insert({ match.entry.collectionId, match.entry.id });
+            matches.append(match);
+        }
+    }
+    QSqlQuery(database).exec(ClearCapsureNames);
+    return executed ? Success : Failure;
 }
 
 int DBManager::GetCapsurableCollectionIdsInOrder(QVector<long long>& collectionIds)

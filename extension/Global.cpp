@@ -21,6 +21,7 @@ static void registerResources()
 
 namespace Quarel {
 
+const QString Global::HostApplicationKey = QStringLiteral("SketchUp");
 MainWidget* Global::g_mainWidget = nullptr;
 QString Global::g_modulePath;
 QWidget* Global::g_hostWindowWidget = nullptr;

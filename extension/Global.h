@@ -24,6 +24,9 @@ public:
     static void Housekeepeing();
     static void initiateSoftwareUpdateCheck();
 
+    // Names the user's settings store of the host application the extension runs in.
+    static const QString HostApplicationKey;
+
     static MainWidget* g_mainWidget;
     static QString g_modulePath;
     static QWidget* g_hostWindowWidget;

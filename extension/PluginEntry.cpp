@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString HostApplicationKey = QStringLiteral("SketchUp");
 // The flags QApplication's public constructor of the 4.8.4 interface passed.
 constexpr int LegacyApplicationFlags = 0x040804;
 
@@ -48,7 +47,7 @@ extern "C" int InitPlugin()
         }
     }
     QCoreApplication::setAttribute(Qt::AA_PluginApplication, true);
-    Quarel::Settings::setHostApplicationKey(HostApplicationKey);
+    Quarel::Settings::setHostApplicationKey(Quarel::Global::HostApplicationKey);
     restrictLibraryPaths();
     if (!QCoreApplication::instance()) {
         new Quarel::ApplicationSkeleton(g_argc, g_argv, LegacyApplicationFlags);

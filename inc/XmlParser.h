@@ -3,6 +3,11 @@
 // libxml2 set-up shared by every reader. The parser is initialised once per process and never
 // cleaned up: xmlCleanupParser is process-wide and would break other libxml2 users in the host.
 // Errors are routed per context to the debug output; the process-wide handlers stay untouched.
+//
+// Files from outside are bounded before and while they are parsed, where libxml2 2.9's own work
+// grows faster than the file: it compares each attribute of a tag with every other one (a tag of a
+// few hundred thousand attributes takes minutes), and the table of its name dictionary stops growing
+// at some ten thousand entries (each further distinct name costs more than the last).
 
 #include <QDebug>
 #include <QString>
@@ -11,7 +16,17 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Quarel::Xml {
+
+// Far above any real file (a palette tag has four attributes, a CxF3 tag a handful).
+constexpr qsizetype MaxAttributesPerTag = 256;
+// Bytes of distinct element, attribute and prefix names (and namespace names) one parse may
+// collect; the dictionary takes a little more than this (some ten thousand short names) and then
+// refuses new ones, which fails the parse.
+constexpr size_t MaxNameBytes = 64 * 1024;
 
 inline void ensureParserInitialised()
 {
@@ -39,6 +54,113 @@ inline void routeErrorsToDebugOutput(xmlXPathContextPtr context)
 {
     if (context)
         context->error = errorToDebugOutput;
+}
+
+inline void limitDistinctNames(xmlParserCtxtPtr context)
+{
+    if (context && context->dict)
+        xmlDictSetLimit(context->dict, MaxNameBytes);
+}
+
+// Why the parse failed (the parser's own message went to the debug output). The dictionary's limit
+// shows as a failed allocation; libxml2's own limits (nesting deeper than 256 elements, a name of
+// more than 50,000 characters) as faults of the document.
+inline QString parseFailure(xmlParserCtxtPtr context)
+{
+    if (context->lastError.code == XML_ERR_NO_MEMORY)
+        return QStringLiteral("more distinct names than the reader takes");
+    return QStringLiteral("not well-formed XML");
+}
+
+namespace Markup {
+
+inline bool startsWith(const char* at, const char* end, const char* text)
+{
+    const size_t length = std::strlen(text);
+    return size_t(end - at) >= length && std::memcmp(at, text, length) == 0;
+}
+
+// Past the first `terminator` at or after `at`, or `end`.
+inline const char* after(const char* at, const char* end, const char* terminator)
+{
+    const char* found = std::search(at, end, terminator, terminator + std::strlen(terminator));
+    return found == end ? end : found + std::strlen(terminator);
+}
+
+// Past the quoted literal that starts at `at`.
+inline const char* afterQuoted(const char* at, const char* end)
+{
+    const void* close = std::memchr(at + 1, *at, size_t(end - at - 1));
+    return close ? static_cast<const char*>(close) + 1 : end;
+}
+
+// Past a declaration whose "<!" ends before `at`: a document type declaration with its internal
+// subset, whose declarations nest, and whose literals, comments and processing instructions may
+// hold any other character.
+inline const char* afterDeclaration(const char* at, const char* end)
+{
+    int depth = 1;
+    while (at < end) {
+        if (startsWith(at, end, "<!--")) {
+            at = after(at + 4, end, "-->");
+        } else if (startsWith(at, end, "<?")) {
+            at = after(at + 2, end, "?>");
+        } else if (*at == '"' || *at == '\'') {
+            at = afterQuoted(at, end);
+        } else {
+            if (*at == '<')
+                ++depth;
+            else if (*at == '>' && --depth == 0)
+                return at + 1;
+            ++at;
+        }
+    }
+    return end;
+}
+
+} // namespace Markup
+
+// The most attributes (namespace declarations included) that one tag of the text holds, counted
+// without parsing: the "=" signs outside quoted values, from "<" to ">"; comments, character data
+// sections, processing instructions and the document type declaration hold no tag. Exact for
+// well-formed XML, which is all that matters: libxml2 stops at the first fault.
+inline qsizetype mostAttributesInOneTag(const QByteArray& text)
+{
+    using namespace Markup;
+    const char* at = text.constData();
+    const char* const end = at + text.size();
+    qsizetype most = 0;
+    while (at < end && (at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at))))) {
+        if (startsWith(at, end, "<!--")) {
+            at = after(at + 4, end, "-->");
+        } else if (startsWith(at, end, "<![CDATA[")) {
+            at = after(at + 9, end, "]]>");
+        } else if (startsWith(at, end, "<?")) {
+            at = after(at + 2, end, "?>");
+        } else if (startsWith(at, end, "<!")) {
+            at = afterDeclaration(at + 2, end);
+        } else {
+            qsizetype attributes = 0;
+            for (++at; at < end && *at != '>';) {
+                if (*at == '"' || *at == '\'') {
+                    at = afterQuoted(at, end);
+                } else {
+                    attributes += *at == '=';
+                    ++at;
+                }
+            }
+            most = std::max(most, attributes);
+        }
+    }
+    return most;
+}
+
+// Why the text is refused before it is parsed, or nothing.
+inline QString unsafeMarkup(const QByteArray& text)
+{
+    if (mostAttributesInOneTag(text) > MaxAttributesPerTag)
+        return QStringLiteral("a tag with more than %1 attributes").arg(MaxAttributesPerTag);
+    return QString();
 }
 
 } // namespace Quarel::Xml

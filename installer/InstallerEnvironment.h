@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installer/NTSynchronousTask.h"
+
 #include <QString>
 
 namespace Quarel {
@@ -19,6 +21,8 @@ struct InstallerEnvironment
     QString systemProfiler = DefaultSystemProfiler;
     QString launchServicesRegister = DefaultLaunchServicesRegister;
     QString scriptFolder = DefaultScriptFolder;
+    // Output and time allowed to each system tool.
+    NTSynchronousTask::Limits commandLimits;
 };
 
 } // namespace Quarel

@@ -1,8 +1,11 @@
 #include "installer/NTSynchronousTask.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <csignal>
 #include <exception>
+#include <unistd.h>
 
 namespace Quarel {
 
@@ -11,21 +14,21 @@ constexpr int WaitSliceMilliseconds = 1000;
 } // namespace
 
 std::optional<QByteArray> NTSynchronousTask::task(const QString& launchPath, const QString& directory,
-    const QStringList& arguments, const std::optional<QByteArray>& input)
+    const QStringList& arguments, const std::optional<QByteArray>& input, const Limits& limits)
 {
     std::optional<QByteArray> output;
-    if (task(launchPath, directory, arguments, input, &output) != 0)
+    if (task(launchPath, directory, arguments, input, &output, limits) != 0)
         return std::nullopt;
     return output;
 }
 
 int NTSynchronousTask::task(const QString& launchPath, const QString& directory, const QStringList& arguments,
-    const std::optional<QByteArray>& input, std::optional<QByteArray>* output)
+    const std::optional<QByteArray>& input, std::optional<QByteArray>* output, const Limits& limits)
 {
     if (output)
         output->reset();
     try {
-        NTSynchronousTask runner;
+        NTSynchronousTask runner(limits);
         runner.run(launchPath, directory, arguments, input);
         if (output)
             *output = runner.output();
@@ -37,10 +40,14 @@ int NTSynchronousTask::task(const QString& launchPath, const QString& directory,
     }
 }
 
-NTSynchronousTask::NTSynchronousTask()
-    : m_task(new QProcess(this))
+NTSynchronousTask::NTSynchronousTask(const Limits& limits)
+    : m_limits(limits)
+    , m_task(new QProcess(this))
 {
     m_task->setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own, so that whatever the command starts can be ended with it.
+    m_task->setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(m_task, &QProcess::readyReadStandardOutput, this, &NTSynchronousTask::collectOutput);
     connect(m_task, &QProcess::finished, this, &NTSynchronousTask::taskDidTerminate);
     connect(m_task, &QProcess::errorOccurred, this, &NTSynchronousTask::taskFailedToStart);
 }
@@ -48,7 +55,7 @@ NTSynchronousTask::NTSynchronousTask()
 NTSynchronousTask::~NTSynchronousTask()
 {
     if (m_task->state() != QProcess::NotRunning) {
-        m_task->kill();
+        endProcessGroup();
         m_task->waitForFinished();
     }
 }
@@ -66,6 +73,7 @@ void NTSynchronousTask::run(const QString& launchPath, const QString& directory,
         m_result = FailureStatus;
         return;
     }
+    m_processGroup = m_task->processId();
     if (input)
         m_task->write(*input);
     // Always close: a command that reads its standard input must see its end.
@@ -73,14 +81,56 @@ void NTSynchronousTask::run(const QString& launchPath, const QString& directory,
 
     QTimer slice;
     slice.start(WaitSliceMilliseconds);
+    const QDeadlineTimer deadline(m_limits.time);
     QEventLoop loop;
-    while (!(m_done && m_terminated))
+    while (!(m_done && m_terminated)) {
+        if (!m_endedAtLimit && deadline.hasExpired())
+            endAtLimit();
         loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (m_endedAtLimit) {
+        m_output.reset();
+        m_result = FailureStatus;
+    }
+}
+
+// Read as it comes, so that the process's own buffer stays small, and kept in the chunks read (no
+// buffer grown by copying); past the bound, read and dropped until the command has ended.
+void NTSynchronousTask::collectOutput()
+{
+    const QByteArray chunk = m_task->readAll();
+    if (m_endedAtLimit || chunk.isEmpty())
+        return;
+    m_collected.append(chunk);
+    m_collectedBytes += chunk.size();
+    if (m_collectedBytes > m_limits.outputBytes)
+        endAtLimit();
+}
+
+void NTSynchronousTask::endAtLimit()
+{
+    m_endedAtLimit = true;
+    m_collected.clear();
+    m_collectedBytes = 0;
+    endProcessGroup();
+}
+
+void NTSynchronousTask::endProcessGroup()
+{
+    if (m_processGroup > 0)
+        ::kill(-pid_t(m_processGroup), SIGKILL);
+    m_task->kill();
 }
 
 void NTSynchronousTask::taskOutputAvailable()
 {
-    m_output = m_task->readAll();
+    collectOutput();
+    QByteArray output;
+    output.reserve(m_collectedBytes);
+    for (const QByteArray& chunk : qAsConst(m_collected))
+        output.append(chunk);
+    m_collected.clear();
+    m_output = output;
     m_done = true;
 }
 

@@ -1,32 +1,50 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace Quarel {
 
+// What a command run by NTSynchronousTask may write and how long it may run: far above any real
+// listing or run.
+struct CommandLimits
+{
+    qint64 outputBytes = 64 * 1024 * 1024;
+    std::chrono::milliseconds time = std::chrono::seconds(120);
+};
+
 // Runs one external command to its end and hands back everything it wrote to standard output and
 // standard error (one merged stream). The calling thread keeps serving its own event loop, waking at
-// least once a second, while the command runs; output is held in memory until the end.
+// least once a second, while the command runs; output is held in memory until the end, up to a bound.
+// The command runs in a process group of its own: a command that writes more than the bound or runs
+// longer than the time limit is ended with every process of its group, and counts as one that could
+// not run (FailureStatus, no output).
 class NTSynchronousTask : public QObject
 {
     Q_OBJECT
 public:
-    // Answered when the command could not be launched or the run was interrupted by an exception.
+    // Answered when the command could not be launched, was ended at a limit or the run was interrupted
+    // by an exception.
     static constexpr int FailureStatus = -32000;
+
+    using Limits = CommandLimits;
 
     // The command's output when it ended with status 0; nothing otherwise.
     static std::optional<QByteArray> task(const QString& launchPath, const QString& directory,
-        const QStringList& arguments, const std::optional<QByteArray>& input);
+        const QStringList& arguments, const std::optional<QByteArray>& input,
+        const Limits& limits = Limits());
     // The command's status (FailureStatus when it could not run); its output, whatever the status, is
-    // stored through `output` when that is not null (nothing when it never ran).
+    // stored through `output` when that is not null (nothing when it never ran or was ended at a limit).
     static int task(const QString& launchPath, const QString& directory, const QStringList& arguments,
-        const std::optional<QByteArray>& input, std::optional<QByteArray>* output);
+        const std::optional<QByteArray>& input, std::optional<QByteArray>* output,
+        const Limits& limits = Limits());
 
-    NTSynchronousTask();
+    explicit NTSynchronousTask(const Limits& limits = Limits());
     ~NTSynchronousTask() override;
 
     // Runs the command once. A null `directory` keeps the calling process's current folder. The
@@ -40,14 +58,22 @@ public:
     int result() const { return m_result; }
 
 private:
+    void collectOutput();
+    void endAtLimit();
+    void endProcessGroup();
     void taskOutputAvailable();
     void taskDidTerminate(int exitCode, QProcess::ExitStatus exitStatus);
     void taskFailedToStart(QProcess::ProcessError error);
 
+    Limits m_limits;
     QProcess* m_task = nullptr;
+    qint64 m_processGroup = 0;
+    QByteArrayList m_collected;
+    qint64 m_collectedBytes = 0;
     std::optional<QByteArray> m_output;
     bool m_done = false;
     bool m_terminated = false;
+    bool m_endedAtLimit = false;
     int m_result = 0;
 };
 

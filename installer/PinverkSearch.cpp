@@ -7,6 +7,8 @@
 #include "installer/PropertyList.h"
 #include "installer/SystemLog.h"
 
+#include "inc/OutsideFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,8 @@ namespace Quarel {
 
 namespace {
 
+// Far above any real registry; a bigger file, or anything but a regular file, is skipped.
+constexpr qint64 MaxRegistrySize = 64 * 1024 * 1024;
 constexpr int VersionParts = 4;
 constexpr int VersionPartBits = 16;
 const QString LaunchServicesDumpArgument = QStringLiteral("-dump");
@@ -153,10 +157,10 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
 {
     if (!rule.registryEntryRegex)
         return;
-    QFile file(m_environment.registryFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    const OutsideFile::Contents registry = OutsideFile::read(m_environment.registryFile, MaxRegistrySize);
+    if (registry.status != OutsideFile::Status::Read)
         return;
-    const QStringList entries = lines(file.readAll());
+    const QStringList entries = lines(registry.bytes);
     const IcuRegex entryRegex(*rule.registryEntryRegex);
     const IcuRegex bundleRegex(rule.bundleNameRegex);
     const QString source = QStringLiteral("Installer registry file");
@@ -173,8 +177,8 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
 
 QStringList PinverkSearch::toolOutput(const QString& program, const QString& argument) const
 {
-    const std::optional<QByteArray> output
-        = NTSynchronousTask::task(program, QString(), { argument }, std::nullopt);
+    const std::optional<QByteArray> output = NTSynchronousTask::task(
+        program, QString(), { argument }, std::nullopt, m_environment.commandLimits);
     return output ? lines(*output) : QStringList();
 }
 

@@ -1,5 +1,7 @@
 #include "installer/PropertyList.h"
 
+#include "inc/OutsideFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <cstdlib>
@@ -20,6 +22,17 @@ struct PlistDeleter
 };
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
+const QByteArray BinaryMagic("bplist00");
+// A binary list ends with 32 bytes: 6 unused, the size of an offset, the size of a reference, then the
+// object count, the top object and the start of the offset table, 8 bytes each (big-endian).
+constexpr qsizetype TrailerSize = 32;
+constexpr int TrailerOffsetSize = 6;
+constexpr int TrailerObjectCount = 8;
+constexpr int TrailerTableStart = 24;
+constexpr int BinaryArray = 0xA;
+constexpr int BinarySet = 0xC;
+constexpr int BinaryDictionary = 0xD;
+
 QString takeString(char* text)
 {
     const QString result = text ? QString::fromUtf8(text) : QString();
@@ -27,8 +40,76 @@ QString takeString(char* text)
     return result;
 }
 
-QVariant toVariant(plist_t node)
+quint64 bigEndian(const uchar* bytes, int size)
 {
+    quint64 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// The objects of a binary list that are arrays, sets or dictionaries, read from its offset table; -1
+// when the table does not fit the data.
+qint64 binaryContainerCount(const QByteArray& data)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    if (data.size() < BinaryMagic.size() + TrailerSize)
+        return -1;
+    const quint64 objectsEnd = quint64(data.size() - TrailerSize);
+    const uchar* trailer = bytes + objectsEnd;
+    const int offsetSize = trailer[TrailerOffsetSize];
+    const quint64 objects = bigEndian(trailer + TrailerObjectCount, 8);
+    const quint64 tableStart = bigEndian(trailer + TrailerTableStart, 8);
+    if (offsetSize < 1 || offsetSize > 8 || tableStart > objectsEnd
+        || objects > (objectsEnd - tableStart) / quint64(offsetSize))
+        return -1;
+    qint64 containers = 0;
+    for (quint64 i = 0; i < objects; ++i) {
+        const quint64 offset = bigEndian(bytes + tableStart + i * quint64(offsetSize), offsetSize);
+        if (offset >= objectsEnd)
+            return -1;
+        const int type = bytes[offset] >> 4;
+        containers += type == BinaryArray || type == BinarySet || type == BinaryDictionary;
+    }
+    return containers;
+}
+
+// At least as many as the arrays and dictionaries an XML list holds: every "<array" and "<dict",
+// wherever it stands.
+qint64 xmlContainerCount(const QByteArray& data)
+{
+    return data.count("<array") + data.count("<dict");
+}
+
+bool withinContainerLimit(const QByteArray& data)
+{
+    const qint64 containers
+        = data.startsWith(BinaryMagic) ? binaryContainerCount(data) : xmlContainerCount(data);
+    return containers >= 0 && containers <= PropertyList::MaxContainers;
+}
+
+// libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the
+// signed range is either a negative number or an unsigned one past that range; only the node's own
+// XML form tells the two apart.
+bool isNegativeInteger(plist_t node)
+{
+    const PlistPtr copy(plist_copy(node));
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(copy.get(), &text, &length);
+    const bool negative = text && QByteArray::fromRawData(text, qsizetype(length)).contains("<integer>-");
+    std::free(text);
+    return negative;
+}
+
+// Trees nested deeper than PropertyList::MaxNesting are not converted: `tooDeep` is set and the
+// caller's result is dropped.
+QVariant toVariant(plist_t node, int depth, bool& tooDeep)
+{
+    if (depth > PropertyList::MaxNesting) {
+        tooDeep = true;
+        return QVariant();
+    }
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
@@ -38,7 +119,7 @@ QVariant toVariant(plist_t node)
     case PLIST_UINT: {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
-        if (value <= uint64_t(std::numeric_limits<qint64>::max()))
+        if (value <= uint64_t(std::numeric_limits<qint64>::max()) || isNegativeInteger(node))
             return qint64(value);
         return quint64(value);
     }
@@ -71,15 +152,15 @@ QVariant toVariant(plist_t node)
     case PLIST_ARRAY: {
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count; ++i)
-            list << toVariant(plist_array_get_item(node, i));
+        for (uint32_t i = 0; i < count && !tooDeep; ++i)
+            list << toVariant(plist_array_get_item(node, i), depth + 1, tooDeep);
         return list;
     }
     case PLIST_DICT: {
         QVariantMap map;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
-        for (;;) {
+        while (!tooDeep) {
             char* key = nullptr;
             plist_t value = nullptr;
             plist_dict_next_item(node, iter, &key, &value);
@@ -87,7 +168,7 @@ QVariant toVariant(plist_t node)
                 std::free(key);
                 break;
             }
-            map.insert(takeString(key), toVariant(value));
+            map.insert(takeString(key), toVariant(value, depth + 1, tooDeep));
         }
         std::free(iter);
         return map;
@@ -135,22 +216,24 @@ plist_t fromVariant(const QVariant& value)
 
 QVariant PropertyList::fromData(const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+    if (data.isEmpty() || data.size() > MaxFileSize || !withinContainerLimit(data))
         return QVariant();
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
     if (!root)
         return QVariant();
     const PlistPtr owner(root);
-    return toVariant(root);
+    bool tooDeep = false;
+    const QVariant tree = toVariant(root, 0, tooDeep);
+    return tooDeep ? QVariant() : tree;
 }
 
 QVariant PropertyList::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    if (contents.status != OutsideFile::Status::Read)
         return QVariant();
-    return fromData(file.readAll());
+    return fromData(contents.bytes);
 }
 
 QByteArray PropertyList::toXml(const QVariant& value)

@@ -2,6 +2,8 @@
 
 #include "installer/PropertyList.h"
 
+#include "inc/OutsideFile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -229,10 +231,10 @@ std::optional<QHash<QString, QString>> StringTable::parse(const QByteArray& data
 
 QHash<QString, QString> StringTable::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    if (contents.status != OutsideFile::Status::Read)
         return {};
-    return parse(file.readAll()).value_or(QHash<QString, QString>());
+    return parse(contents.bytes).value_or(QHash<QString, QString>());
 }
 
 } // namespace Quarel

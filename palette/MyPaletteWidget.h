@@ -84,6 +84,8 @@ signals:
     void zoomMyPaletteClicked();
     void myPaletteChanged();
     void myPaletteSelectionChanged();
+    // A palette file or text export was written completely.
+    void paletteSavedTo(Quarel::PaletteFileFormat fileFormat, QString path);
 
 public slots:
     void selectedCollectionChanged(QUuid collectionId);

@@ -4,8 +4,9 @@
 #include "inc/XmlParser.h"
 #include "inc/XmlPointer.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "inc/OutsideFile.h"
+
+#include <array>
 
 namespace Quarel {
 
@@ -109,51 +110,99 @@ void fill(Chip& chip, const QUuid& collection, const DB::ColorEntry& entry)
     chip.item.rowId = entry.id;
 }
 
+// A chip element as the file names it, before anything is looked up.
+struct Candidate
+{
+    Chip chip;
+    QUuid collection;
+    int pageIndex = 0; // version 3.0
+    int rowIndex = 0; // version 3.0
+};
+
+void lookUpByIndexAndCode(Candidate& candidate)
+{
+    DB::ColorEntry found;
+    if (DBManager::GetColorEntryByPageAndRowIndex(
+            candidate.collection, candidate.pageIndex, candidate.rowIndex, found)
+            == DBManager::Success
+        && found.code.compare(candidate.chip.reference, Qt::CaseInsensitive) == 0)
+        fill(candidate.chip, candidate.collection, found);
+}
+
+void lookUpByPhrase(Candidate& candidate)
+{
+    int pageIndex = -1;
+    int rowIndex = -1;
+    int segment = -1;
+    Mood mood = MoodNone;
+    bool exterior = false;
+    DB::ColorEntry found;
+    if (DBManager::SearchForPhrase(
+            candidate.collection, candidate.chip.reference, pageIndex, rowIndex, segment, mood, exterior)
+            == DBManager::Success
+        && pageIndex > 0 && rowIndex > 0
+        && DBManager::GetColorEntryByPageAndRowIndex(candidate.collection, pageIndex, rowIndex, found)
+            == DBManager::Success)
+        fill(candidate.chip, candidate.collection, found);
+}
+
+// A later found chip replaces an earlier one of the same cell, so each cell is looked up from its
+// last chip back to the first one found; the chips before that cannot change the palette.
+void resolve(QVector<Candidate>& candidates, void (*lookUp)(Candidate&), Result& result)
+{
+    std::array<std::array<bool, PaletteColumns>, PaletteRows> settled {};
+    for (auto candidate = candidates.rbegin(); candidate != candidates.rend(); ++candidate) {
+        Chip& chip = candidate->chip;
+        bool& cellSettled = settled[chip.cell.y()][chip.cell.x()];
+        if (cellSettled) {
+            chip.replaced = true;
+            continue;
+        }
+        lookUp(*candidate);
+        cellSettled = chip.found;
+    }
+    result.chips.reserve(candidates.size());
+    for (Candidate& candidate : candidates)
+        result.chips.append(std::move(candidate.chip));
+}
+
 void readCurrentChips(xmlXPathContextPtr context, Result& result)
 {
-    for (const auto& [node, cell] : chipElements(context)) {
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
+    QVector<Candidate> candidates;
+    candidates.reserve(elements.size());
+    for (const auto& [node, cell] : elements) {
         const xmlNodePtr entry = node->children;
         if (!entry || entry->type != XML_ELEMENT_NODE
             || fromXml(entry->name).compare(QLatin1String("entry"), Qt::CaseInsensitive) != 0)
             continue;
-        Chip chip;
-        chip.cell = cell;
-        chip.reference = property(entry, "color-code");
-        const QUuid collection(property(entry, "uuid-of-collection"));
-        DB::ColorEntry found;
-        if (DBManager::GetColorEntryByPageAndRowIndex(collection, integerOf(property(entry, "page-index")),
-                integerOf(property(entry, "row-index")), found)
-                == DBManager::Success
-            && found.code.compare(chip.reference, Qt::CaseInsensitive) == 0)
-            fill(chip, collection, found);
-        result.chips << chip;
+        Candidate candidate;
+        candidate.chip.cell = cell;
+        candidate.chip.reference = property(entry, "color-code");
+        candidate.collection = QUuid(property(entry, "uuid-of-collection"));
+        candidate.pageIndex = integerOf(property(entry, "page-index"));
+        candidate.rowIndex = integerOf(property(entry, "row-index"));
+        candidates.append(std::move(candidate));
     }
+    resolve(candidates, lookUpByIndexAndCode, result);
 }
 
 void readSearchPhraseChips(xmlXPathContextPtr context, const QUuid& collection, Result& result)
 {
-    for (const auto& [node, cell] : chipElements(context)) {
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
+    QVector<Candidate> candidates;
+    candidates.reserve(elements.size());
+    for (const auto& [node, cell] : elements) {
         const xmlNodePtr text = node->children;
         if (!text || text->type != XML_TEXT_NODE || !text->content)
             continue;
-        Chip chip;
-        chip.cell = cell;
-        chip.reference = fromXml(text->content);
-        int pageIndex = -1;
-        int rowIndex = -1;
-        int segment = -1;
-        Mood mood = MoodNone;
-        bool exterior = false;
-        DB::ColorEntry found;
-        if (DBManager::SearchForPhrase(
-                collection, chip.reference, pageIndex, rowIndex, segment, mood, exterior)
-                == DBManager::Success
-            && pageIndex > 0 && rowIndex > 0
-            && DBManager::GetColorEntryByPageAndRowIndex(collection, pageIndex, rowIndex, found)
-                == DBManager::Success)
-            fill(chip, collection, found);
-        result.chips << chip;
+        Candidate candidate;
+        candidate.chip.cell = cell;
+        candidate.chip.reference = fromXml(text->content);
+        candidate.collection = collection;
+        candidates.append(std::move(candidate));
     }
+    resolve(candidates, lookUpByPhrase, result);
 }
 
 Result rejected(Result result, const QString& reason)
@@ -211,34 +260,32 @@ PaletteGrid PaletteFileReader::Result::cells() const
 
 PaletteFileReader::Result PaletteFileReader::read(const QString& path)
 {
+    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    if (contents.status == OutsideFile::Status::Read)
+        return readBytes(contents.bytes);
     Result result;
-    if (!QFileInfo::exists(path)) {
-        result.outcome = Outcome::Missing;
-        result.reason = QStringLiteral("no such file");
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        result.outcome = Outcome::Unreadable;
-        result.reason = file.errorString();
-        return result;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return readBytes(bytes);
+    result.outcome = contents.status == OutsideFile::Status::Missing ? Outcome::Missing : Outcome::Unreadable;
+    result.reason = contents.reason;
+    return result;
 }
 
 PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
 {
+    if (bytes.size() > MaxFileSize)
+        return rejected(Result(), OutsideFile::tooLargeReason(MaxFileSize));
+    const QString unsafe = Xml::unsafeMarkup(bytes);
+    if (!unsafe.isEmpty())
+        return rejected(Result(), unsafe);
     Xml::ensureParserInitialised();
     XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
     if (!parser)
         return rejected(Result(), QStringLiteral("no parser"));
     Xml::routeErrorsToDebugOutput(parser.get());
+    Xml::limitDistinctNames(parser.get());
     XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
     if (!document)
-        return rejected(Result(), QStringLiteral("not well-formed XML"));
+        return rejected(Result(), Xml::parseFailure(parser.get()));
     return readDocument(document.get());
 }
 

@@ -24,12 +24,18 @@ public:
         Accepted, // the palette is to be replaced by the file's
     };
 
-    // One "chip" element inside the palette's bounds, in document order.
+    // Far above any real palette file (a full palette is a few kilobytes), so that a file picked by
+    // mistake is refused instead of read whole.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+    // One "chip" element inside the palette's bounds, in document order. Only the chips that can
+    // end up in a cell are looked up: for each cell from the last chip back to the first found one.
     struct Chip
     {
         QPoint cell; // (column, row)
         QString reference; // the colour code (3.0) or the search phrase (2.0)
         bool found = false;
+        bool replaced = false; // not looked up: a later chip of the same cell was found
         DB::ItemIndex item; // when found
         DB::ColorEntry entry; // when found
     };
@@ -48,6 +54,7 @@ public:
         PaletteGrid cells() const;
     };
 
+    // Reads only a regular file of at most MaxFileSize bytes (Missing or Unreadable otherwise).
     static Result read(const QString& path);
     static Result readBytes(const QByteArray& bytes);
 };

@@ -169,6 +169,9 @@ bool PaletteFileWriter::save(
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);
+    // In a folder that takes no new file, the temporary file cannot be made beside the target: a
+    // writable target is then written in place, as the file system gives no other way.
+    file.setDirectWriteFallback(true);
     // Unbuffered: a buffered write that fails only when flushed (a full disk) would not stop
     // QSaveFile::commit() from replacing the old file with a truncated one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

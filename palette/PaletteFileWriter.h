@@ -37,8 +37,9 @@ public:
     static QByteArray fileBytes(
         PaletteFileFormat format, const PaletteGrid& cells, const QString& description);
 
-    // Writes through a QSaveFile, so that a failed write leaves an existing file intact.
-    // False when nothing was written.
+    // Writes through a QSaveFile, so that a failed write leaves an existing file intact; in a folder
+    // where no file can be created, an existing writable file is written in place. False when the
+    // file was not written completely.
     static bool save(
         PaletteFileFormat format, const QString& path, const PaletteGrid& cells, const QString& description);
 };

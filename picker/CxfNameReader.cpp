@@ -1,12 +1,12 @@
 #include "picker/CxfNameReader.h"
 
+#include "inc/OutsideFile.h"
 #include "inc/XmlParser.h"
 #include "inc/XmlPointer.h"
 
-#include <libxml/xpathInternals.h>
+#include <libxml/SAX2.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <cstring>
 
 namespace Quarel {
 
@@ -15,15 +15,12 @@ const char* const CxfNameReader::CoreNamespace = "http://colorexchangeformat.com
 namespace {
 
 constexpr int ParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT;
-const char* const CorePrefix = "cc";
-const char* const NamesExpression = "//cc:Object/@Name";
+const char* const ObjectElement = "Object";
+const char* const NameAttribute = "Name";
+// The fields of one attribute in the array libxml2 hands to a start-element handler.
+enum AttributeField { LocalName, Prefix, NamespaceUri, ValueStart, ValueEnd, FieldCount };
 
 using Result = CxfNameReader::Result;
-
-const xmlChar* xml(const char* text)
-{
-    return reinterpret_cast<const xmlChar*>(text);
-}
 
 Result refused(const QString& reason)
 {
@@ -32,80 +29,111 @@ Result refused(const QString& reason)
     return result;
 }
 
-// The attribute's whole value, as XPath's string() gives it: entity references inside it are
-// expanded, so a value is never cut at its first text node.
-QString valueOf(xmlNodePtr attribute)
+bool equal(const xmlChar* text, const char* expected)
 {
-    if (attribute->type != XML_ATTRIBUTE_NODE)
-        return QString();
-    const XmlPointer<xmlChar> value(xmlNodeGetContent(attribute));
-    return value ? QString::fromUtf8(reinterpret_cast<const char*>(value.get())) : QString();
+    return text && std::strcmp(reinterpret_cast<const char*>(text), expected) == 0;
 }
 
-Result namesOf(xmlDocPtr document)
+// What the names are collected into while the document streams past.
+struct Collector
 {
-    XmlPointer<xmlXPathContext> context(xmlXPathNewContext(document));
-    if (!context)
-        return refused(QStringLiteral("no XPath context"));
-    Xml::routeErrorsToDebugOutput(context.get());
-    if (xmlXPathRegisterNs(context.get(), xml(CorePrefix), xml(CxfNameReader::CoreNamespace)) != 0)
-        return refused(QStringLiteral("the core namespace cannot be registered"));
-    const XmlPointer<xmlXPathObject> found(xmlXPathEvalExpression(xml(NamesExpression), context.get()));
-    if (!found || found->type != XPATH_NODESET)
-        return refused(QStringLiteral("the name query has no result"));
+    QStringList names;
+    bool tooManyNames = false;
+};
 
-    Result result;
-    result.accepted = true;
-    const xmlNodeSetPtr nodes = found->nodesetval;
-    if (!nodes)
-        return result;
-    if (nodes->nodeNr > CxfNameReader::MaxNames)
-        return refused(QStringLiteral("more than %1 names").arg(CxfNameReader::MaxNames));
-    for (int i = 0; i < nodes->nodeNr; ++i) {
-        const QString name = valueOf(nodes->nodeTab[i]);
-        if (!name.isEmpty())
-            result.names.append(name);
+// The attribute's first text node, as the tree builder would make it: the whole value when it holds
+// no reference (the parser has replaced the predefined entities and character references already),
+// else the text before the first reference to a declared entity; nothing when the value starts
+// with one. Entity references are never expanded.
+QString firstTextNode(xmlParserCtxtPtr parser, const xmlChar* start, const xmlChar* end)
+{
+    const int length = int(end - start);
+    if (!std::memchr(start, '&', size_t(length)))
+        return QString::fromUtf8(reinterpret_cast<const char*>(start), length);
+    const XmlNodeList nodes(xmlStringLenGetNodeList(parser->myDoc, start, length));
+    if (!nodes || nodes->type != XML_TEXT_NODE || !nodes->content)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(nodes->content));
+}
+
+// Every start tag of the document, in document order. Elements inside an entity's replacement text
+// are parsed apart from the document (at a depth above 0) and are no part of it: skipped.
+void startElement(void* context, const xmlChar* localName, const xmlChar*, const xmlChar* namespaceUri, int,
+    const xmlChar**, int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    auto* collector = static_cast<Collector*>(parser->_private);
+    if (parser->depth > 0 || !equal(localName, ObjectElement)
+        || !equal(namespaceUri, CxfNameReader::CoreNamespace))
+        return;
+    // Attributes defaulted by the document's DTD come last; the tree leaves them out.
+    for (int i = 0; i < attributeCount - defaultedCount; ++i) {
+        const xmlChar** attribute = attributes + i * FieldCount;
+        if (attribute[NamespaceUri] || !equal(attribute[LocalName], NameAttribute))
+            continue;
+        const QString name = firstTextNode(parser, attribute[ValueStart], attribute[ValueEnd]);
+        if (name.isEmpty())
+            continue;
+        if (collector->names.size() == CxfNameReader::MaxNames) {
+            collector->tooManyNames = true;
+            xmlStopParser(parser);
+            return;
+        }
+        collector->names.append(name);
     }
-    return result;
+}
+
+// The document streams through the handlers: no tree of it is built, only its DTD (for the
+// entities the names refer to).
+void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
+{
+    parser->_private = &collector;
+    xmlSAXHandlerPtr handler = parser->sax;
+    handler->startElementNs = startElement;
+    handler->endElementNs = nullptr;
+    handler->characters = nullptr;
+    handler->ignorableWhitespace = nullptr;
+    handler->cdataBlock = nullptr;
+    handler->reference = nullptr;
+    handler->comment = nullptr;
+    handler->processingInstruction = nullptr;
 }
 
 } // namespace
 
 Result CxfNameReader::read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return refused(QStringLiteral("no such file"));
-    // A pipe or device would block the read.
-    if (!info.isFile())
-        return refused(QStringLiteral("not a regular file"));
-    if (info.size() > MaxFileSize)
-        return refused(QStringLiteral("larger than %1 bytes").arg(MaxFileSize));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-        return refused(file.errorString());
-    // Bounded again: the file may have grown since it was measured.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    file.close();
-    if (bytes.size() > MaxFileSize)
-        return refused(QStringLiteral("larger than %1 bytes").arg(MaxFileSize));
-    return readBytes(bytes);
+    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    if (contents.status != OutsideFile::Status::Read)
+        return refused(contents.reason);
+    return readBytes(contents.bytes);
 }
 
 Result CxfNameReader::readBytes(const QByteArray& bytes)
 {
     if (bytes.size() > MaxFileSize)
-        return refused(QStringLiteral("larger than %1 bytes").arg(MaxFileSize));
+        return refused(OutsideFile::tooLargeReason(MaxFileSize));
+    const QString unsafe = Xml::unsafeMarkup(bytes);
+    if (!unsafe.isEmpty())
+        return refused(unsafe);
     Xml::ensureParserInitialised();
     XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
     if (!parser)
         return refused(QStringLiteral("no parser"));
     Xml::routeErrorsToDebugOutput(parser.get());
+    Xml::limitDistinctNames(parser.get());
+    Collector collector;
+    collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));
+    if (collector.tooManyNames)
+        return refused(QStringLiteral("more than %1 names").arg(MaxNames));
     if (!document)
-        return refused(QStringLiteral("not well-formed XML"));
-    return namesOf(document.get());
+        return refused(Xml::parseFailure(parser.get()));
+    Result result;
+    result.accepted = true;
+    result.names = collector.names;
+    return result;
 }
 
 } // namespace Quarel

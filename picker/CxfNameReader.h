@@ -6,18 +6,23 @@
 
 namespace Quarel {
 
-// Reads the colour names of a CxF3 exchange file: the whole value of every "Name" attribute
-// of every "Object" element in the CxF3 core namespace (whatever prefix the file binds to it,
-// at any depth), in document order. The bytes are parsed as UTF-8 whatever the file declares;
-// values are kept as they stand, except that empty ones are skipped (an empty name would match
-// every chip with an empty name slot).
+// Reads the colour names of a CxF3 exchange file: of every "Name" attribute of every "Object"
+// element in the CxF3 core namespace (whatever prefix the file binds to it, at any depth), in
+// document order, the attribute's first text node. The parser replaces the predefined entities and
+// character references; a reference to a declared entity is not expanded: the text before it is
+// the name (none when the value starts with one). The bytes are parsed as UTF-8 whatever the file
+// declares, and streamed (no tree of the document is built). Values are kept as they stand, except
+// that empty ones are skipped (an empty name would match every chip with an empty name slot).
 class CxfNameReader
 {
 public:
     CxfNameReader() = delete;
 
-    // Bigger files, or files with more names, are refused rather than read.
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    // Bigger files, or files with more names, are refused rather than read. libxml2 reads at most
+    // 10,000,000 bytes of one text, comment or value, and looks no further ahead than that, unless
+    // told to drop its limits (its guard against entity expansion among them): the file cap keeps
+    // every file within them.
+    static constexpr qint64 MaxFileSize = 10000000;
     static constexpr int MaxNames = 100000;
     static const char* const CoreNamespace;
 

@@ -236,6 +236,7 @@ void MainWidget::connectPanels()
     // Palette files go to the palette; its zoom button slides the enlarged view in.
     connect(this, &MainWidget::savePaletteTo, m_myPalette, &MyPaletteWidget::savePaletteTo);
     connect(this, &MainWidget::loadPaletteFrom, m_myPalette, &MyPaletteWidget::loadPaletteFrom);
+    connect(m_myPalette, &MyPaletteWidget::paletteSavedTo, this, &MainWidget::rememberSavedPaletteFile);
     connect(m_myPalette, &MyPaletteWidget::zoomMyPaletteClicked, this, &MainWidget::zoomMyPaletteClicked);
     // The enlarged palette view slides out on its back button.
     connect(

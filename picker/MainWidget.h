@@ -117,6 +117,7 @@ protected slots:
     void saveButtonClicked();
     void loadButtonClicked();
     void fileDialogFinished(int button);
+    void rememberSavedPaletteFile(Quarel::PaletteFileFormat fileFormat, QString path);
     void onKeyboardFocusChanged(QWidget* old, QWidget* now);
     // Links, help, zoom and the device-file watcher (MainWidgetLinks.cpp).
     void linkActivated(QString link);

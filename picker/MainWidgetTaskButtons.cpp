@@ -135,8 +135,13 @@ void MainWidget::fileDialogFinished(int button)
             return;
         format = TextExport;
     }
+    // The palette reports a file it wrote; a failed save is not remembered.
     emit savePaletteTo(format, path);
-    Settings::setMyPaletteSaveFormat(format);
+}
+
+void MainWidget::rememberSavedPaletteFile(PaletteFileFormat fileFormat, QString path)
+{
+    Settings::setMyPaletteSaveFormat(fileFormat);
     Settings::setMyPaletteLastPath(path);
 }
 

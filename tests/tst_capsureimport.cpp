@@ -1,4 +1,6 @@
 #include "config/CurrentCollection.h"
+#include "database/DBManager.h"
+#include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
@@ -16,9 +18,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Quarel;
@@ -78,6 +84,14 @@ struct ChooserAnswer
     ModalAnswer<CapsureSelectDialog> dialog;
 };
 
+// Counts the chip columns that the statements prepared on a connection read.
+int countChipReads(void* reads, int action, const char* table, const char*, const char*, const char*)
+{
+    if (action == SQLITE_READ && table && std::strcmp(table, "ROW") == 0)
+        ++*static_cast<int*>(reads);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 class TestCapsureImport : public QObject
@@ -88,6 +102,7 @@ private slots:
     void initTestCase();
     void candidates_data();
     void candidates();
+    void oneStatementForAllNames();
     void click_data();
     void click();
     void vanishedFileCreatesNothing();
@@ -129,6 +144,28 @@ void TestCapsureImport::candidates()
     QFETCH(QStringList, names);
     QFETCH(QList<qint64>, expected);
     QCOMPARE(idsOf(CapsureCandidates::find(names)), expected);
+}
+
+// A file of 1,000 names, most of them found nowhere: the chips are read by one statement for all
+// of them, as for a file of one name, and offered as before.
+void TestCapsureImport::oneStatementForAllNames()
+{
+    QSqlDatabase database;
+    QCOMPARE(DBManager::GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database), 0);
+    sqlite3* handle = *static_cast<sqlite3* const*>(database.driver()->handle().constData());
+    int reads = 0;
+    sqlite3_set_authorizer(handle, countChipReads, &reads);
+    QCOMPARE(idsOf(CapsureCandidates::find({ QStringLiteral("Red") })), (QList<qint64> { 201, 101 }));
+    const int readsForOneName = reads;
+    QStringList names { QStringLiteral("Blue"), QStringLiteral("Red") };
+    for (int i = 0; i < 998; ++i)
+        names << QStringLiteral("unknown %1").arg(i);
+    reads = 0;
+    const QList<qint64> found = idsOf(CapsureCandidates::find(names));
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    QCOMPARE(found, (QList<qint64> { 201, 102, 101 }));
+    QVERIFY(readsForOneName > 0);
+    QCOMPARE(reads, readsForOneName);
 }
 
 void TestCapsureImport::click_data()

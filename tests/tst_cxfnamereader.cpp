@@ -1,3 +1,4 @@
+#include "inc/XmlParser.h"
 #include "picker/CxfNameReader.h"
 
 #include "support/DebugLog.h"
@@ -35,6 +36,23 @@ QByteArray manyObjects(int count)
     return document(objects);
 }
 
+// An Object named "x" with further attributes up to `count`.
+QByteArray tagWithAttributes(int count)
+{
+    QByteArray tag = "<cc:Object Name=\"x\"";
+    for (int i = 1; i < count; ++i)
+        tag += " a" + QByteArray::number(i) + "=''";
+    return tag + "/>";
+}
+
+QByteArray distinctElements(int count)
+{
+    QByteArray elements;
+    for (int i = 0; i < count; ++i)
+        elements += "<e" + QByteArray::number(i) + "/>";
+    return elements;
+}
+
 QByteArray digest(const QString& path)
 {
     QFile file(path);
@@ -53,6 +71,7 @@ private slots:
     void names_data();
     void names();
     void nameCount();
+    void sizeCap();
     void files_data();
     void files();
     void fileLeftAsItWas();
@@ -86,13 +105,27 @@ void TestCxfNameReader::names_data()
         << document("<cc:Object Name=\"outer\"><a><b><cc:Object Name=\"inner\"><cc:Object Name=\"deepest\"/>"
                     "</cc:Object></b></a></cc:Object><cc:Object Name=\"after\"/>")
         << true << QStringList { "outer", "inner", "deepest", "after" };
-    QTest::newRow("entities and character references keep the whole value")
+    // The attribute's first text node: a reference to a declared entity ends it.
+    QTest::newRow("entity references are not expanded, character references are")
         << "<?xml version=\"1.0\"?>\n<!DOCTYPE cc:CxF [ <!ENTITY mid \"MID\"> <!ENTITY nest \"[&mid;]\"> ]>\n"
            "<cc:CxF xmlns:cc=\""
             + Core
             + "\"><cc:Object Name=\"a&mid;b\"/><cc:Object Name=\"&mid;\"/><cc:Object Name=\"n&nest;n\"/>"
               "<cc:Object Name=\"R&amp;D &lt;1&gt; &#x47;r&#252;n\"/></cc:CxF>"
-        << true << QStringList { "aMIDb", "MID", "n[MID]n", "R&D <1> Grün" };
+        << true << QStringList { "a", "n", "R&D <1> Grün" };
+    QTest::newRow("objects in an entity's text are no part of the document")
+        << "<!DOCTYPE r [ <!ENTITY obj \"<Object xmlns='" + Core
+            + "' Name='inside'/>\"> ]>"
+              "<r>&obj;&obj;<Object xmlns=\""
+            + Core + "\" Name=\"outside\"/></r>"
+        << true << QStringList { "outside" };
+    // A name that refers 4,000 times to an entity of 10,000 characters is read without them.
+    const QByteArray equals = QByteArray("=").repeated(Quarel::Xml::MaxAttributesPerTag + 1);
+    const QByteArray references = QByteArray("&big;").repeated(4000);
+    const QByteArray amplifying = "<!DOCTYPE r [ <!ENTITY big \"" + QByteArray(10000, 'x')
+        + "\"> ]><r xmlns:cc=\"" + Core + "\"><cc:Object Name=\"" + references + "\"/><cc:Object Name=\"start"
+        + references + "\"/></r>";
+    QTest::newRow("entity amplification") << amplifying << true << QStringList { "start" };
     QTest::newRow("non-ASCII") << document("<cc:Object Name=\"Grün\"/><cc:Object Name=\"日本の赤\"/>") << true
                                << QStringList { QStringLiteral("Grün"), QStringLiteral("日本の赤") };
     QTest::newRow("byte-order mark and CRLF line ends") << "\xEF\xBB\xBF"
@@ -111,6 +144,17 @@ void TestCxfNameReader::names_data()
     QTest::newRow("unbound prefix") << QByteArray("<cc:Object Name=\"x\"/>") << true << QStringList();
     QTest::newRow("zero bytes") << QByteArray() << false << QStringList();
     QTest::newRow("text, not XML") << QByteArray("Red, Green") << false << QStringList();
+    // libxml2 compares every attribute of a tag with every other one, and its name dictionary slows
+    // down with every distinct name past some ten thousand: neither is let grow without bound.
+    QTest::newRow("tag of 256 attributes") << document(tagWithAttributes(256)) << true << QStringList { "x" };
+    QTest::newRow("tag of 257 attributes") << document(tagWithAttributes(257)) << false << QStringList();
+    QTest::newRow("equals signs outside tags do not count")
+        << "<?xml version=\"1.0\"?><?pi " + equals + "?><!DOCTYPE r [ <!ENTITY e \"<a " + equals
+            + ">\"> <!-- <b " + equals + " --> <?pi <c " + equals + "?> ]><!-- " + equals + " --><r xmlns=\""
+            + Core + "\"><![CDATA[<d " + equals + ">]]><Object Name=\"" + equals + "\"/>" + equals + "</r>"
+        << true << QStringList { QString::fromLatin1(equals) };
+    QTest::newRow("20,000 distinct element names")
+        << document(distinctElements(20000)) << false << QStringList();
     QTest::newRow("entity expansion bomb")
         << "<!DOCTYPE r [ <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
@@ -146,6 +190,26 @@ void TestCxfNameReader::nameCount()
     QVERIFY(!over.accepted);
     QVERIFY(over.names.isEmpty());
     QVERIFY2(over.reason.contains(QLatin1String("100000")), qPrintable(over.reason));
+}
+
+// libxml2 reads no text longer than 10,000,000 bytes (without the option that also drops its guard
+// against entity expansion): the cap keeps every file within that, and a larger file is refused for
+// its size, not as malformed.
+void TestCxfNameReader::sizeCap()
+{
+    const QByteArray frame = document("<cc:Object Name=\"Red\"/><t></t>");
+    const qsizetype text = CxfNameReader::MaxFileSize - frame.size();
+    QByteArray atTheCap = frame;
+    atTheCap.insert(frame.indexOf("</t>"), QByteArray(text, 'x'));
+    QCOMPARE(atTheCap.size(), CxfNameReader::MaxFileSize);
+    const CxfNameReader::Result read = CxfNameReader::readBytes(atTheCap);
+    QVERIFY2(read.accepted, qPrintable(read.reason));
+    QCOMPARE(read.names, QStringList { "Red" });
+
+    atTheCap.insert(frame.indexOf("</t>"), QByteArray(2 * 1024 * 1024, 'x'));
+    const CxfNameReader::Result over = CxfNameReader::readBytes(atTheCap);
+    QVERIFY(!over.accepted);
+    QCOMPARE(over.reason, QStringLiteral("larger than %1 bytes").arg(CxfNameReader::MaxFileSize));
 }
 
 void TestCxfNameReader::files_data()

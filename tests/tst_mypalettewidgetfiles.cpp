@@ -9,10 +9,17 @@
 #include "support/ChipFixture.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <climits>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Quarel;
 
@@ -37,6 +44,67 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// A version-3.0 chip element for the cell.
+QByteArray chipElement(const QPoint& cell, const Chip& chip, int pageIndex)
+{
+    return "<chip row=\"" + QByteArray::number(cell.y()) + "\" col=\"" + QByteArray::number(cell.x())
+        + "\"><entry uuid-of-collection=\"" + chip.collection.toString().toUtf8() + "\" page-index=\""
+        + QByteArray::number(pageIndex) + "\" row-index=\"" + QByteArray::number(chip.id % 100)
+        + "\" color-code=\"" + chip.code.toUtf8() + "\"/></chip>";
+}
+
+// Counts the writes of the settings store's file while it lives: each write of the store renames a
+// new file over it. The new files' creations are watched too, only so that the kernel does not merge
+// two renames in a row into one event.
+class StoreWrites
+{
+public:
+    explicit StoreWrites(const QString& storeFile)
+        : m_name(QFile::encodeName(QFileInfo(storeFile).fileName()))
+        , m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(storeFile).absolutePath()).constData(),
+            IN_MOVED_TO | IN_CREATE);
+    }
+    ~StoreWrites() { close(m_fd); }
+    StoreWrites(const StoreWrites&) = delete;
+    StoreWrites& operator=(const StoreWrites&) = delete;
+
+    // INT_MAX when there were too many to count.
+    int count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t size; (size = read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->mask & IN_Q_OVERFLOW)
+                    m_count = INT_MAX;
+                else if ((event->mask & IN_MOVED_TO) && m_count < INT_MAX && m_name == event->name)
+                    ++m_count;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_count;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd;
+    int m_count = 0;
+};
+
+// The palette group of the store as key=value lines.
+QStringList paletteGroup(const QString& storeFile)
+{
+    QSettings store(storeFile, QSettings::NativeFormat);
+    store.beginGroup(QStringLiteral("MyPalette"));
+    QStringList lines;
+    for (const QString& key : store.allKeys())
+        lines << key + QLatin1Char('=') + store.value(key).toString();
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 class TestMyPaletteWidgetFiles : public QObject
@@ -49,11 +117,14 @@ private slots:
     void saveThenLoadRestoresCellsAndDescription();
     void acceptedFileReplacesTheWholePalette();
     void rejectedAndMissingFiles();
+    void loadWritesEachChangedCellOnce();
     void textExport();
     void mainWidgetPassesFilesAndZoom();
+    void failedSaveIsNotRemembered();
 
 private:
     ChipFixture m_fixture;
+    QString m_store;
     QTemporaryDir m_files;
 };
 
@@ -66,7 +137,7 @@ void TestMyPaletteWidgetFiles::initTestCase()
 // Ember at (5, 0), Beta's Slate at (0, 1), (5, 0) selected.
 void TestMyPaletteWidgetFiles::init()
 {
-    m_fixture.freshStore();
+    m_store = m_fixture.freshStore();
     CurrentCollection::makeCurrent(ChipFixture::Alpha);
     Settings::setMyPaletteEntry(QPoint(5, 0), itemOf(ChipFixture::Ember));
     Settings::setMyPaletteEntry(QPoint(0, 1), itemOf(ChipFixture::Slate));
@@ -133,6 +204,51 @@ void TestMyPaletteWidgetFiles::rejectedAndMissingFiles()
     QCOMPARE(Settings::myPaletteEntry(QPoint(5, 0)).toString(), ChipFixture::itemText(ChipFixture::Ember));
 }
 
+// 200 chips, all found, over the 24 cells: the store ends as the loading sequence of clearing every
+// cell and storing each chip in turn leaves it, but each changed cell is written once, unchanged
+// ones not at all; loading the same file again writes nothing.
+void TestMyPaletteWidgetFiles::loadWritesEachChangedCellOnce()
+{
+    const QList<QPair<Chip, int>> cycle { { ChipFixture::Ember, 1 }, { ChipFixture::Sky, 1 },
+        { ChipFixture::Moss, 2 } };
+    QByteArray body;
+    QMap<QString, QString> expected { { QStringLiteral("MyPaletteDescription"), QStringLiteral("Hall") },
+        { QStringLiteral("(0,5).Selected"), QStringLiteral("true") } };
+    for (int i = 0; i < 200; ++i) {
+        const QPoint cell(i % 6, (i / 6) % 4);
+        const auto& [chip, pageIndex] = cycle.at((i + 1) % cycle.size());
+        body += chipElement(cell, chip, pageIndex);
+        expected[QStringLiteral("(%1,%2).Entry").arg(cell.y()).arg(cell.x())] = ChipFixture::itemText(chip);
+    }
+    const QString path = m_files.filePath(QStringLiteral("full.palette"));
+    QVERIFY(writeFile(path,
+        "<velk-palette version=\"3.0\" system=\"multi-collection\"><description>Hall</description><chips>"
+            + body + "</chips></velk-palette>"));
+    // (5, 0) holds Ember already and ends with it; every other cell and the description change.
+    QCOMPARE(expected.value(QStringLiteral("(0,5).Entry")), ChipFixture::itemText(ChipFixture::Ember));
+    const int changes = 23 + 1;
+
+    MyPaletteWidget panel(nullptr);
+    {
+        StoreWrites writes(m_store);
+        panel.loadPaletteFrom(XmlPaletteFile, path);
+        QCOMPARE(writes.count(), changes);
+    }
+    QStringList lines;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        lines << it.key() + QLatin1Char('=') + it.value();
+    lines.sort();
+    QCOMPARE(paletteGroup(m_store), lines);
+    QCOMPARE(panel.myPaletteColorAtCoord(QPoint(0, 0)), ChipFixture::Sky.colour); // chip 192 of 200
+
+    StoreWrites again(m_store);
+    QSignalSpy changed(&panel, &MyPaletteWidget::myPaletteChanged);
+    panel.loadPaletteFrom(XmlPaletteFile, path);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(again.count(), 0);
+    QCOMPARE(paletteGroup(m_store), lines);
+}
+
 void TestMyPaletteWidgetFiles::textExport()
 {
     MyPaletteWidget panel(nullptr);
@@ -165,6 +281,36 @@ void TestMyPaletteWidgetFiles::mainWidgetPassesFilesAndZoom()
     zoom->click();
     QVERIFY(full->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(full->pos(), QPoint(0, 0), 3000);
+}
+
+// A save that fails leaves the remembered format and path as they were; a later one that succeeds
+// is remembered.
+void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
+{
+    const QString before = m_files.filePath(QStringLiteral("before.palette"));
+    Settings::setMyPaletteLastPath(before);
+    Settings::setMyPaletteSaveFormat(XmlPaletteFile);
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
+    auto* dialog = widget.findChild<QFileDialog*>();
+    QTRY_VERIFY(dialog->isVisible());
+
+    const QString unwritable = m_files.filePath(QStringLiteral("no such folder/mine.palette"));
+    dialog->selectFile(unwritable);
+    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY(!QFileInfo::exists(unwritable));
+    QCOMPARE(Settings::myPaletteLastPath(), before);
+
+    QMetaObject::invokeMethod(&widget, "saveButtonClicked");
+    QTRY_VERIFY(dialog->isVisible());
+    const QString written = m_files.filePath(QStringLiteral("written.palette"));
+    dialog->selectFile(written);
+    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY(QFileInfo::exists(written));
+    QCOMPARE(Settings::myPaletteLastPath(), written);
+    QCOMPARE(Settings::myPaletteSaveFormat(), XmlPaletteFile);
 }
 
 QTEST_MAIN(TestMyPaletteWidgetFiles)

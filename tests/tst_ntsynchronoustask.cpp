@@ -1,11 +1,13 @@
 #include "installer/NTSynchronousTask.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <csignal>
+#include <sys/resource.h>
 
 using Quarel::NTSynchronousTask;
 
@@ -14,6 +16,23 @@ const QString Shell = QStringLiteral("/bin/sh");
 QStringList script(const QString& text)
 {
     return { QStringLiteral("-c"), text };
+}
+
+// Whether the process has ended (gone, or a zombie nobody has reaped yet).
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+qint64 peakMemoryKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 } // namespace
 
@@ -29,6 +48,10 @@ private slots:
     void outputAndInputLargerThanPipeBuffer();
     void callerEventLoopKeepsRunning();
     void runsOnAWorkerThread();
+    void outputBound_data();
+    void outputBound();
+    void endlessOutputIsCutOff();
+    void timeLimitEndsTheWholeGroup();
 };
 
 void TestNTSynchronousTask::statusAndOutput_data()
@@ -155,6 +178,71 @@ void TestNTSynchronousTask::runsOnAWorkerThread()
     delete thread;
     QCOMPARE(status, 0);
     QCOMPARE(output.value_or(QByteArray()), QByteArray("from thread"));
+}
+
+void TestNTSynchronousTask::outputBound_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("kept");
+    constexpr int Limit = 1024 * 1024;
+    QTest::newRow("at the bound") << Limit << true;
+    QTest::newRow("one byte past it") << Limit + 1 << false;
+}
+
+// Output up to the bound is handed back; one byte more and the source gives nothing.
+void TestNTSynchronousTask::outputBound()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, kept);
+    NTSynchronousTask::Limits limits;
+    limits.outputBytes = 1024 * 1024;
+    std::optional<QByteArray> output;
+    const int status = NTSynchronousTask::task(Shell, QString(),
+        script(QStringLiteral("head -c %1 /dev/zero").arg(bytes)), std::nullopt, &output, limits);
+    QCOMPARE(status, kept ? 0 : NTSynchronousTask::FailureStatus);
+    QCOMPARE(output.has_value(), kept);
+    if (kept)
+        QCOMPARE(output->size(), bytes);
+}
+
+// A tool that never stops writing: cut off at the default bound, without holding more than a few
+// times that in memory.
+void TestNTSynchronousTask::endlessOutputIsCutOff()
+{
+    const qint64 before = peakMemoryKilobytes();
+    std::optional<QByteArray> output = QByteArray("stale");
+    QCOMPARE(NTSynchronousTask::task(QStringLiteral("/bin/cat"), QString(), { QStringLiteral("/dev/zero") },
+                 std::nullopt, &output),
+        NTSynchronousTask::FailureStatus);
+    QVERIFY(!output.has_value());
+    const qint64 grownMegabytes = (peakMemoryKilobytes() - before) / 1024;
+    QVERIFY2(grownMegabytes < 4 * NTSynchronousTask::Limits().outputBytes / (1024 * 1024),
+        qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
+}
+
+// A tool that never ends, and a process it started in the background: both are ended at the time
+// limit, and the run counts as one without output.
+void TestNTSynchronousTask::timeLimitEndsTheWholeGroup()
+{
+    QTemporaryDir dir;
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    NTSynchronousTask::Limits limits;
+    limits.time = std::chrono::milliseconds(500);
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QByteArray> output;
+    const int status = NTSynchronousTask::task(Shell, QString(),
+        script(QStringLiteral("echo $$ > '%1'; sleep 1000 & echo $! >> '%1'; echo started; wait").arg(pids)),
+        std::nullopt, &output, limits);
+    QCOMPARE(status, NTSynchronousTask::FailureStatus);
+    QVERIFY(!output.has_value());
+    QVERIFY2(clock.elapsed() < 30000, "the run was not ended");
+    QFile file(pids);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> started = file.readAll().split('\n');
+    QCOMPARE(started.size(), 3); // the shell, the background sleep, the final line end
+    for (const QByteArray& pid : started.mid(0, 2))
+        QTRY_VERIFY2(hasEnded(pid.toLongLong()), pid.constData());
 }
 
 QTEST_GUILESS_MAIN(TestNTSynchronousTask)

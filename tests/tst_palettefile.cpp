@@ -6,6 +6,7 @@
 #include "palette/PaletteFileWriter.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -14,8 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Quarel;
@@ -107,7 +111,8 @@ QByteArray chips(const QByteArray& content)
     return "<description>Mine</description><chips>" + content + "</chips>";
 }
 
-// Found chips as "col,row=rowId" in document order, unresolved ones as "col,row=-".
+// Found chips as "col,row=rowId" in document order, unresolved ones as "col,row=-", those not looked
+// up because a later chip of their cell was found as "col,row=replaced".
 QStringList describe(const PaletteFileReader::Result& result)
 {
     QStringList found;
@@ -115,8 +120,44 @@ QStringList describe(const PaletteFileReader::Result& result)
         found << QStringLiteral("%1,%2=%3")
                      .arg(c.cell.x())
                      .arg(c.cell.y())
-                     .arg(c.found ? QString::number(c.item.rowId) : QStringLiteral("-"));
+                     .arg(c.replaced   ? QStringLiteral("replaced")
+                             : c.found ? QString::number(c.item.rowId)
+                                       : QStringLiteral("-"));
     return found;
+}
+
+// Permissions do not bind the superuser: as root, the scope runs with the effective user id of
+// "nobody", for whom the fixture's folder and files are opened up as the test needs.
+class AsOrdinaryUser
+{
+public:
+    AsOrdinaryUser()
+        : m_switched(geteuid() == 0 && seteuid(NobodyId) == 0)
+    { }
+    ~AsOrdinaryUser()
+    {
+        if (m_switched)
+            seteuid(0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    bool isOrdinary() const { return geteuid() != 0; }
+
+private:
+    static constexpr uid_t NobodyId = 65534;
+    bool m_switched;
+};
+
+// A folder in which no file can be created (readable and searchable by everyone), holding one file.
+void makeFolderReadOnly(const QString& folder, const QString& file, bool fileWritable)
+{
+    chmod(QFile::encodeName(file).constData(), fileWritable ? 0666 : 0444);
+    chmod(QFile::encodeName(folder).constData(), 0555);
+}
+
+void makeFolderWritable(const QString& folder)
+{
+    chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
 } // namespace
@@ -136,9 +177,12 @@ private slots:
     void load();
     void laterChipReplacesEarlier();
     void missingAndUnreadableFiles();
+    void outsideFilesAreNotReadWhole_data();
+    void outsideFilesAreNotReadWhole();
     void noEntityOrNetworkLoading();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void saveInReadOnlyFolderWritesInPlace();
 
 private:
     TestFolder m_folder;
@@ -297,6 +341,18 @@ void TestPaletteFile::load_data()
     QTest::newRow("empty file") << QByteArray() << Outcome::Rejected << QStringList();
     QTest::newRow("a text export") << QByteArray(Bom + "Alpha & Co : A-1\n") << Outcome::Rejected
                                    << QStringList();
+    // Work in libxml2 that grows faster than the file is bounded (see inc/XmlParser.h).
+    QByteArray attributes;
+    for (int i = 0; i < 300; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("a tag of 300 attributes")
+        << paletteXml("3.0", "multi-collection", chips(chip("row=\"1\" col=\"2\"" + attributes, "")))
+        << Outcome::Rejected << QStringList();
+    QByteArray elements;
+    for (int i = 0; i < 20000; ++i)
+        elements += "<e" + QByteArray::number(i) + "/>";
+    QTest::newRow("20,000 distinct element names")
+        << paletteXml("3.0", "multi-collection", chips(elements)) << Outcome::Rejected << QStringList();
 
     QTest::newRow("cells outside the palette are skipped") << paletteXml("3.0", "multi-collection",
         chips(chip("row=\"4\" col=\"0\"", entry(Alpha, 3, 1, "A-1"))
@@ -361,6 +417,8 @@ void TestPaletteFile::laterChipReplacesEarlier()
     QCOMPARE(result.outcome, Outcome::Accepted);
     QCOMPARE(result.cells()[2][4].toString(), item(Beta, 20, 201).toString());
     QVERIFY(!result.cells()[0][0].isFilled());
+    // The first chip cannot change the palette: it is not looked up.
+    QCOMPARE(describe(result), (QStringList { "4,2=replaced", "4,2=201", "4,2=-" }));
 }
 
 void TestPaletteFile::missingAndUnreadableFiles()
@@ -374,6 +432,34 @@ void TestPaletteFile::missingAndUnreadableFiles()
         QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
         QCOMPARE(PaletteFileReader::read(locked).outcome, Outcome::Unreadable);
     }
+}
+
+// Things a user can pick in the load dialog that are no palette file: each is "cannot be opened"
+// at once, without blocking on a pipe or reading a device without end.
+void TestPaletteFile::outsideFilesAreNotReadWhole_data()
+{
+    QTest::addColumn<PickedFile>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe without a writer") << PickedFile::Pipe << "not a regular file";
+    QTest::newRow("link to /dev/zero") << PickedFile::Zero << "not a regular file";
+    QTest::newRow("larger than the cap")
+        << PickedFile::Sparse << QStringLiteral("larger than %1 bytes").arg(PaletteFileReader::MaxFileSize);
+}
+
+void TestPaletteFile::outsideFilesAreNotReadWhole()
+{
+    QFETCH(PickedFile, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picked.palette"));
+    QVERIFY(makePickedFile(kind, path, paletteXml("3.0", "multi-collection", chips(QByteArray())),
+        PaletteFileReader::MaxFileSize + 1));
+    QElapsedTimer clock;
+    clock.start();
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QVERIFY2(clock.elapsed() < 5000, "the read blocked");
+    QCOMPARE(result.outcome, Outcome::Unreadable);
+    QCOMPARE(result.reason, reason);
 }
 
 // External entities are neither loaded nor expanded, and no DTD is fetched.
@@ -397,7 +483,7 @@ void TestPaletteFile::failedSaveKeepsOldFile_data()
     QTest::addColumn<QString>("failure");
     QTest::newRow("folder missing") << "missing";
     QTest::newRow("parent is a file") << "file";
-    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("read-only folder and file") << "read-only";
     QTest::newRow("file size limit (disk full)") << "size-limit";
 }
 
@@ -419,12 +505,13 @@ void TestPaletteFile::failedSaveKeepsOldFile()
         saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
         path = dir.filePath(QStringLiteral("mine.palette"));
     } else if (failure == "read-only") {
-        if (geteuid() == 0)
-            QSKIP("permissions do not bind the superuser");
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
-        QFile::setPermissions(
-            dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        makeFolderReadOnly(dir.path(), path, false);
+        {
+            const AsOrdinaryUser user;
+            QVERIFY(user.isOrdinary());
+            saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
+        }
+        makeFolderWritable(dir.path());
     } else {
         // Writing past 64 bytes fails with EFBIG, as on a full disk.
         rlimit original {};
@@ -439,6 +526,28 @@ void TestPaletteFile::failedSaveKeepsOldFile()
     }
     QVERIFY(!saved);
     QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "mine.palette" });
+}
+
+// A writable palette file in a folder that takes no new file: the temporary file of a safe save
+// cannot be made beside it, so the file is written in place, and completely.
+void TestPaletteFile::saveInReadOnlyFolderWritesInPlace()
+{
+    const QByteArray expected
+        = PaletteFileWriter::fileBytes(XmlPaletteFile, fixturePalette(), FixtureDescription);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mine.palette"));
+    QVERIFY(writeFile(path, QByteArray(8192, 'o'))); // longer than the new content: no old tail stays
+    makeFolderReadOnly(dir.path(), path, true);
+    bool saved = false;
+    {
+        const AsOrdinaryUser user;
+        QVERIFY(user.isOrdinary());
+        saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
+    }
+    makeFolderWritable(dir.path());
+    QVERIFY(saved);
+    QCOMPARE(readAll(path), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "mine.palette" });
 }
 

@@ -1,18 +1,28 @@
-// The palette-info tool, run as a user runs it.
+// The palette-info tool, run as a user runs it, and beside the picker's own load.
+
+#include "config/CurrentCollection.h"
+#include "config/Settings.h"
+#include "extension/Global.h"
+#include "palette/MyPaletteWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Quarel;
 using Quarel::Tools::CollectionBuilder;
 
 namespace {
 
 const QUuid Alpha(QStringLiteral("{a1000000-0000-0000-0000-0000000000a1}"));
+const QUuid Beta(QStringLiteral("{b2000000-0000-0000-0000-0000000000b2}"));
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -27,9 +37,13 @@ struct Run
     QString err;
 };
 
-Run runTool(const QStringList& arguments)
+// The tool reads the user's settings store from the folder given.
+Run runTool(const QStringList& arguments, const QString& settingsFolder)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsFolder);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PALETTE_INFO_PATH), arguments);
     Run run;
     if (!process.waitForFinished(30000))
@@ -51,20 +65,29 @@ private slots:
     void printsAnAcceptedFile();
     void reportsWhyAFileIsRejected_data();
     void reportsWhyAFileIsRejected();
+    void refusesWhatIsNoFile_data();
+    void refusesWhatIsNoFile();
+    void answersAsThePickerLoads_data();
+    void answersAsThePickerLoads();
     void usage();
 
 private:
     TestFolder m_folder;
     QTemporaryDir m_files;
+    QTemporaryDir m_settings;
 };
 
-// Alpha: card 10 at page index 3 with chip 101 (row 1, "A-1", named "Sky").
+// Alpha: card 10 at page index 3 with chip 101 (row 1, "A-1", named "Sky"); its searches look at
+// name slot 0 as well as the code. Beta, listed first, searches codes only.
 void TestPaletteInfo::initTestCase()
 {
     CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
     builder.addSystemWideCollection();
-    builder.addCollection(1, Alpha, QStringLiteral("Alpha"), 1, QStringLiteral("ALPHA-SYS"));
+    builder.addCollection(1, Alpha, QStringLiteral("Alpha"), 2, QStringLiteral("ALPHA-SYS"));
     builder.enableCollection(1);
+    builder.addSettingValues(1, QStringLiteral("row.name.search.order"), { QStringLiteral("0") });
+    builder.addCollection(2, Beta, QStringLiteral("Beta"), 1, QStringLiteral("BETA-SYS"));
+    builder.enableCollection(2);
     CollectionBuilder::Page page;
     page.id = 10;
     page.pageIndex = 3;
@@ -91,7 +114,7 @@ void TestPaletteInfo::printsAnAcceptedFile()
         "<chip row=\"2\" col=\"0\"><entry uuid-of-collection=\"{a1000000-0000-0000-0000-"
         "0000000000a1}\" page-index=\"3\" row-index=\"2\" color-code=\"A-2\"/></chip></chips>"
         "</velk-palette>\n"));
-    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path });
+    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path }, m_settings.path());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out,
         QStringLiteral("version: 3.0\n"
@@ -122,7 +145,7 @@ void TestPaletteInfo::reportsWhyAFileIsRejected()
     const QString path = m_files.filePath(QStringLiteral("%1.palette").arg(QTest::currentDataTag()));
     if (!bytes.isNull())
         QVERIFY(writeFile(path, bytes));
-    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path });
+    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path }, m_settings.path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     // Parse errors may come first, on the debug output.
@@ -130,12 +153,79 @@ void TestPaletteInfo::reportsWhyAFileIsRejected()
         run.err.endsWith(QStringLiteral("palette-info: %1: %2\n").arg(path, reason)), qPrintable(run.err));
 }
 
+// A pipe or a device picked by mistake: a reason at once, not a wait or a read without end.
+void TestPaletteInfo::refusesWhatIsNoFile_data()
+{
+    QTest::addColumn<PickedFile>("kind");
+    QTest::newRow("named pipe") << PickedFile::Pipe;
+    QTest::newRow("link to /dev/zero") << PickedFile::Zero;
+}
+
+void TestPaletteInfo::refusesWhatIsNoFile()
+{
+    QFETCH(PickedFile, kind);
+    const QString path = m_files.filePath(QStringLiteral("picked-%1.palette").arg(int(kind)));
+    QVERIFY(makePickedFile(kind, path));
+    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path }, m_settings.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("palette-info: %1: not a regular file\n").arg(path));
+}
+
+// A version-2.0 file of Alpha names one chip by its name, one by its code and one not at all. The
+// picker searches with the name orders of the collection it shows: when that is Alpha, the name is
+// found; when it is Beta, only the code. The tool answers cell by cell as the picker loads.
+void TestPaletteInfo::answersAsThePickerLoads_data()
+{
+    QTest::addColumn<QUuid>("shown");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("picker shows Alpha") << Alpha << QStringList { "0,0", "1,0" };
+    QTest::newRow("picker shows Beta") << Beta << QStringList { "1,0" };
+}
+
+void TestPaletteInfo::answersAsThePickerLoads()
+{
+    QFETCH(QUuid, shown);
+    QFETCH(QStringList, found);
+    const QString path = m_files.filePath(QStringLiteral("phrases.palette"));
+    QVERIFY(writeFile(path,
+        "<velk-palette version=\"2.0\" system=\"ALPHA-SYS\"><description>Old</description><chips>"
+        "<chip row=\"0\" col=\"0\">sky</chip><chip row=\"1\" col=\"0\">a-1</chip>"
+        "<chip row=\"2\" col=\"0\">Nothing</chip></chips></velk-palette>"));
+
+    // The picker in this process, started on the same data and settings, then switched to `shown`.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    Settings::setHostApplicationKey(Global::HostApplicationKey);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    CurrentCollection::makeCurrent(shown);
+    MyPaletteWidget picker(nullptr);
+    picker.loadPaletteFrom(XmlPaletteFile, path);
+    QStringList filled;
+    for (int row = 0; row < picker.myPaletteRowCount(); ++row) {
+        for (int column = 0; column < picker.myPaletteColumnCount(); ++column) {
+            if (!picker.myPaletteColorCodeAtCoord(QPoint(column, row)).isEmpty())
+                filled << QStringLiteral("%1,%2").arg(row).arg(column);
+        }
+    }
+    QCOMPARE(filled, found);
+
+    const Run run = runTool({ QStringLiteral("--data"), m_folder.root(), path }, m_settings.path());
+    QCOMPARE(run.exitCode, 0);
+    QStringList foundByTool;
+    const QRegularExpression line(
+        QStringLiteral("^  row (\\d+), column (\\d+): Alpha : A-1"), QRegularExpression::MultilineOption);
+    for (auto match = line.globalMatch(run.out); match.hasNext();) {
+        const QRegularExpressionMatch next = match.next();
+        foundByTool << next.captured(1) + QLatin1Char(',') + next.captured(2);
+    }
+    QCOMPARE(foundByTool, found);
+}
+
 void TestPaletteInfo::usage()
 {
-    const Run run = runTool({});
+    const Run run = runTool({}, m_settings.path());
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains(QLatin1String("file")));
 }
 
-QTEST_GUILESS_MAIN(TestPaletteInfo)
+QTEST_MAIN(TestPaletteInfo)
 #include "tst_paletteinfo.moc"

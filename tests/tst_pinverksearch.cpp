@@ -75,6 +75,8 @@ private slots:
     void rules_data();
     void rules();
     void toolOutputLines();
+    void runawaySystemProfilerGivesWay_data();
+    void runawaySystemProfilerGivesWay();
 };
 
 // Applications of the fixture (all with the identifier the rule asks for):
@@ -336,6 +338,35 @@ void TestPinverkSearch::toolOutputLines()
     QCOMPARE(PinverkSearch::lines("a\r\nb\n\nc\r\r\n\xff\xfe"
                                   "d"),
         QStringList({ "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" }));
+}
+
+// A system profiler that floods its output or never ends counts as one without output: the search
+// goes on to the launch-services dump.
+void TestPinverkSearch::runawaySystemProfilerGivesWay_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("floods its output") << "cat /dev/zero";
+    QTest::newRow("never ends, after a line")
+        << "echo '      Location: @/Apps/Two/Host.app'; exec sleep 1000";
+}
+
+void TestPinverkSearch::runawaySystemProfilerGivesWay()
+{
+    QFETCH(QString, script);
+    InstallerFixture fixture;
+    for (const char* folder : { "Apps/One", "Apps/Two" })
+        fixture.writeApplication(QLatin1String(folder), QStringLiteral("Host.app"),
+            InstallerFixture::info(HostId, QStringLiteral("8.0")));
+    fixture.writeSystemProfilerScript(fixture.rooted(script));
+    fixture.writeLaunchServicesRegister(
+        fixture.rooted(QStringLiteral("bundle id:            1\n    path:          @/Apps/One/Host.app\n")));
+    fixture.writePackage(rule());
+    Quarel::InstallerEnvironment environment = fixture.environment();
+    environment.commandLimits.time = std::chrono::seconds(2);
+
+    const PinverkSearch::Outcome outcome
+        = PinverkSearch(environment).run(*Bundle::open(fixture.packageFolder()));
+    QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
 }
 
 QTEST_GUILESS_MAIN(TestPinverkSearch)

@@ -4,6 +4,13 @@
 # over its seed corpus (<folder>/corpus/<name>). New inputs go to a temporary folder; the committed
 # corpus is only read. A crash, leak, sanitizer report or an input slower than 10 s fails the run; the
 # input is kept in build-fuzz/artifacts/<name>/.
+#
+# The memory libFuzzer reports (rss) climbs steadily for targets that allocate much per input, the
+# drag-payload reader most (Qt's MIME and JSON classes): that is AddressSanitizer's allocator, which
+# keeps freed blocks in its quarantine and caches, not the readers. Nothing in them grows with the
+# inputs seen: the same target run with ASAN_OPTIONS=quarantine_size_mb=0 stays at about 50 MB over
+# fifteen million inputs, where the default climbs to some 900 MB in three minutes. -rss_limit_mb
+# bounds it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"

@@ -87,6 +87,13 @@ void InstallerFixture::writeLaunchServicesRegister(const QString& output, int st
     writeTool(m_environment.launchServicesRegister, output, status);
 }
 
+void InstallerFixture::writeSystemProfilerScript(const QString& script)
+{
+    writeFile(m_environment.systemProfiler, QStringLiteral("#!/bin/sh\n%1\n").arg(script).toUtf8());
+    QFile::setPermissions(
+        m_environment.systemProfiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void InstallerFixture::writeRegistry(const QString& text)
 {
     writeFile(m_environment.registryFile, text.toUtf8());

@@ -37,6 +37,8 @@ public:
     // Fixture tools at the environment's paths: they print `output` and exit with `status`.
     void writeSystemProfiler(const QString& output, int status = 0);
     void writeLaunchServicesRegister(const QString& output, int status = 0);
+    // A system profiler that runs the shell script given.
+    void writeSystemProfilerScript(const QString& script);
     void writeRegistry(const QString& text);
 
     const Quarel::InstallerEnvironment& environment() const { return m_environment; }

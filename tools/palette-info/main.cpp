@@ -1,8 +1,10 @@
 // palette-info FILE: reads a palette file the way the picker loads it and prints what it holds.
 
+#include "config/Settings.h"
 #include "database/Collection.h"
 #include "database/DBManager.h"
 #include "extension/FileManager.h"
+#include "extension/Global.h"
 #include "palette/PaletteFileReader.h"
 
 #include <QCommandLineParser>
@@ -26,9 +28,24 @@ QString collectionName(const QUuid& uuid)
     return uuid.toString();
 }
 
+// A version-2.0 file's phrases are searched with the name orders of the collection the picker shows:
+// the user's last used one while it is installed, else the first installed (where start-up puts the
+// picker). Nothing is stored.
+QUuid collectionShownByThePicker()
+{
+    Settings::setHostApplicationKey(Global::HostApplicationKey);
+    const QList<QUuid> installed = DBManager::GetInstalledCollectionUuidsInOrder();
+    const QUuid stored = Settings::uuidOfLastUsedCollection();
+    return installed.contains(stored) ? stored : installed.value(0);
+}
+
 void printChip(QTextStream& out, const PaletteFileReader::Chip& chip)
 {
     out << "  row " << chip.cell.y() << ", column " << chip.cell.x() << ": ";
+    if (chip.replaced) {
+        out << "replaced by a later chip (" << chip.reference << ")\n";
+        return;
+    }
     if (!chip.found) {
         out << "not found (" << chip.reference << ")\n";
         return;
@@ -70,6 +87,7 @@ int main(int argc, char* argv[])
         = parser.isSet(dataOption) ? parser.value(dataOption) : FileManager::getPluginAppDataPath();
     if (DBManager::HasInstalledCollections() != DBManager::CollectionsInstalled)
         err << "palette-info: no collections installed in " << DBManager::s_preferredLookupFolder << "\n";
+    DBManager::selectedCollectionChanged(collectionShownByThePicker());
 
     const PaletteFileReader::Result result = PaletteFileReader::read(path);
     if (result.outcome != PaletteFileReader::Outcome::Accepted) {
