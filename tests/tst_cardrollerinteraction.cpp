@@ -5,11 +5,14 @@
 //             (row 1 has an empty code)               card 2: rows 1 2 3
 //     card 2: rows 1 2 3 4, row 4 black
 //     card 3: rows 2 5 9 (gaps in the row indexes)
-//   System-wide collection: card 1 with row 1 (no switch reaches it).
+//     card 4: rows 1 to 300, more chips than the roller has pixel rows
+//   System-wide collection: card 3 with row 2 (no switch reaches it; Roll's stored card 2, row 1
+//   differs, so a move after a refused switch shows).
 //
 // Chip r of card p: code "R<p>-<r>" / "O<p>-<r>", colour chipColour(collection, p, r), its
-// stored Lab that of its colour. Roll has a trend group "Harbour" with one colour, that of Roll's
-// card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter admits it.
+// stored Lab that of its colour. Roll has a trend group "Harbour" with
+// one colour, that of Roll's card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter
+// admits it.
 
 #include "config/Settings.h"
 #include "database/DBManager.h"
@@ -49,8 +52,13 @@ constexpr qint64 RollId = 1;
 constexpr qint64 OtherId = 2;
 constexpr int MoodCalm = 3;
 constexpr int StartDragDistance = 10;
+constexpr int TallCard = 4;
+constexpr int TallCardChips = 300;
 const QColor Black(0, 0, 0);
 const QList<int> NoRoll;
+// Press places that are no chip index.
+constexpr int GapRightOfCard = -1;
+constexpr int BottomFrameLine = -2;
 
 qint64 cardId(qint64 collectionId, int page)
 {
@@ -67,6 +75,8 @@ QColor chipColour(qint64 collectionId, int page, int row)
     if ((collectionId == RollId && page == 2 && row == 4)
         || (collectionId == OtherId && page == 1 && row == 2))
         return Black;
+    if (page == TallCard)
+        return QColor(QColor::fromHsv(row % 360, 120, 200).rgb());
     return QColor(
         QColor::fromHsv(int(collectionId * 137 + page * 53 + row * 29) % 360, 200, 110 + 12 * row).rgb());
 }
@@ -219,9 +229,13 @@ void TestCardRollerInteraction::initTestCase()
     addCard(builder, RollId, 1, { 1, 2, 3 }, 2);
     addCard(builder, RollId, 2, { 1, 2, 3, 4 });
     addCard(builder, RollId, 3, { 2, 5, 9 });
+    QList<int> tallRows;
+    for (int row = 1; row <= TallCardChips; ++row)
+        tallRows << row;
+    addCard(builder, RollId, TallCard, tallRows);
     addCard(builder, OtherId, 1, { 1, 2 });
     addCard(builder, OtherId, 2, { 1, 2, 3 });
-    addCard(builder, 0, 1, { 1 });
+    addCard(builder, 0, 3, { 2 });
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.width"), 40);
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.height"), 30);
     m_trendGroup = builder.addTrendGroup(RollId, QStringLiteral("Harbour"), true, 1);
@@ -265,7 +279,9 @@ void TestCardRollerInteraction::press_data()
     QTest::addColumn<QPoint>("start"); // stored (page, row) of Roll
     QTest::addColumn<bool>("showMto");
     QTest::addColumn<int>("card"); // ColorPagePos
-    QTest::addColumn<int>("chip"); // index on the card; -1: the gap between the previous and middle card
+    // Index on the card; GapRightOfCard: the gap right of the card; BottomFrameLine: the card's frame
+    // line at its bottom (under the last chip).
+    QTest::addColumn<int>("chip");
     QTest::addColumn<Qt::MouseButtons>("buttons");
     QTest::addColumn<QList<int>>("rolls");
     QTest::addColumn<int>("row"); // rowChangedInteractively's argument; -1: not emitted
@@ -293,7 +309,14 @@ void TestCardRollerInteraction::press_data()
                                   << Qt::MouseButtons(Qt::RightButton) << NoRoll << -1;
     QTest::newRow("left and right buttons")
         << QPoint(2, 1) << false << current << 2 << (Qt::LeftButton | Qt::RightButton) << NoRoll << -1;
-    QTest::newRow("between two cards") << QPoint(2, 1) << false << previous << -1 << left << NoRoll << -1;
+    QTest::newRow("between two cards")
+        << QPoint(2, 1) << false << previous << GapRightOfCard << left << NoRoll << -1;
+    // 300 chips in fewer pixel rows: every chip rectangle but the last is empty, the last inverted
+    // (from below the card up to the frame line); none may be hit.
+    QTest::newRow("300 chips on the middle card, its bottom frame line")
+        << QPoint(TallCard, 1) << false << current << BottomFrameLine << left << NoRoll << -1;
+    QTest::newRow("300 chips on the next card, its bottom frame line")
+        << QPoint(3, 2) << false << next << BottomFrameLine << left << NoRoll << -1;
 }
 
 void TestCardRollerInteraction::press()
@@ -312,9 +335,10 @@ void TestCardRollerInteraction::press()
     showRoller(roller);
 
     const auto position = Pos(card);
-    const QPoint point = chip >= 0
-        ? roller.chipRects(position).at(chip).center()
-        : QPoint(roller.colorPageRect(position).right() + 2, roller.colorPageRect(position).center().y());
+    const QRect cardRect = roller.colorPageRect(position);
+    const QPoint point = chip >= 0 ? roller.chipRects(position).at(chip).center()
+        : chip == GapRightOfCard   ? QPoint(cardRect.right() + 2, cardRect.center().y())
+                                   : QPoint(cardRect.center().x(), cardRect.bottom());
     QSignalSpy rolled(&roller, &CardRollerWidget::roll);
     QSignalSpy selected(&roller, &CardRollerWidget::rowChangedInteractively);
     QSignalSpy paged(&roller, &CardRollerWidget::pageChangedInteractively);
