@@ -10,7 +10,7 @@
 //   differs, so a move after a refused switch shows).
 //
 // Chip r of card p: code "R<p>-<r>" / "O<p>-<r>", colour chipColour(collection, p, r), its
-// stored Lab that of its colour. Roll has a trend group "Harbour" with
+// stored Lab that of its colour; Roll's tooltips show the code alone. Roll has a trend group "Harbour" with
 // one colour, that of Roll's card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter
 // admits it.
 
@@ -224,6 +224,7 @@ void TestCardRollerInteraction::initTestCase()
     builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     addCollection(builder, RollId, Roll, QStringLiteral("Roll"), "pellund");
     builder.addTheme(RollId, QStringLiteral("image.mto"), encodedPng(QSize(96, 50), QColor(0, 160, 0)));
+    builder.addSetting(RollId, QStringLiteral("color.tooltip.show.row.code"), 1);
     addCollection(builder, OtherId, Other, QStringLiteral("Other"), "normal");
     builder.addSetting(OtherId, QStringLiteral("cie2000.delta.intervals"), QStringLiteral("0.5"));
     addCard(builder, RollId, 1, { 1, 2, 3 }, 2);
@@ -440,11 +441,11 @@ void TestCardRollerInteraction::hoverShowsChipToolTips()
     CardRollerWidget roller(nullptr);
     showRoller(roller);
     const Pos current = CardRollerWidget::ColorPagePosCurrent;
-    const QRect first = roller.chipRects(current).at(0);
+    const QRect third = roller.chipRects(current).at(2);
 
-    hover(&roller, first.center());
-    const QString text = DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 1), true);
-    QVERIFY(!text.isEmpty());
+    hover(&roller, third.center());
+    const QString text = DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 3), true);
+    QVERIFY(text.contains(QStringLiteral("R1-3")));
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), text);
     // Placed from the chip's top-right corner (Qt puts the label 2 right and 16 down of it).
@@ -453,16 +454,21 @@ void TestCardRollerInteraction::hoverShowsChipToolTips()
         if (widget->inherits("QTipLabel") && widget->isVisible())
             label = widget;
     QVERIFY(label);
-    QVERIFY((label->pos() - (roller.mapToGlobal(first.topRight()) + QPoint(2, 16))).manhattanLength() <= 2);
+    QVERIFY((label->pos() - (roller.mapToGlobal(third.topRight()) + QPoint(2, 16))).manhattanLength() <= 2);
 
     // The made-to-order chip under the mark hides it.
     hover(&roller, roller.chipRects(current).at(1).center());
     QTRY_VERIFY(!QToolTip::isVisible());
 
-    hover(&roller, first.center());
+    hover(&roller, third.center());
     QTRY_VERIFY(QToolTip::isVisible());
-    hover(&roller, QPoint(roller.colorPageRect(current).left() - 2, first.center().y()));
+    hover(&roller, QPoint(roller.colorPageRect(current).left() - 2, third.center().y()));
     QTRY_VERIFY(!QToolTip::isVisible());
+
+    // The first chip has an empty code, the only part Roll's tooltips show: no box at all.
+    QCOMPARE(DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 1), true), QString());
+    hover(&roller, roller.chipRects(current).at(0).center());
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void TestCardRollerInteraction::dragEnterAndMove_data()

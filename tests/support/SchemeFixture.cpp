@@ -90,6 +90,13 @@ void addSchemeTexts(CollectionBuilder& builder, qint64 collection, const QString
         builder.addText(collection, QLatin1String(key), text);
 }
 
+// Chip tooltips show the code and the name.
+void addToolTipFlags(CollectionBuilder& builder, qint64 collection)
+{
+    builder.addSetting(collection, QStringLiteral("color.tooltip.show.row.code"), 1);
+    builder.addSetting(collection, QStringLiteral("color.tooltip.show.row.name"), 1);
+}
+
 void addSchemesCollection(CollectionBuilder& builder, qint64 id, const QUuid& uuid, const QString& name,
     const char* mode, const QStringList& schemes)
 {
@@ -99,6 +106,7 @@ void addSchemesCollection(CollectionBuilder& builder, qint64 id, const QUuid& uu
     builder.addSetting(id, QStringLiteral("mode.card"), QLatin1String(mode));
     builder.addSetting(id, QStringLiteral("card.type"), QStringLiteral("normal"));
     builder.addSettingValues(id, QStringLiteral("schemes"), schemes);
+    addToolTipFlags(builder, id);
 }
 
 } // namespace
@@ -181,6 +189,7 @@ SchemeFixture::SchemeFixture()
     builder.addCollection(PellundId, Pellund, QStringLiteral("Pellund"), PellundId);
     builder.enableCollection(PellundId);
     builder.addSetting(PellundId, QStringLiteral("card.type"), QStringLiteral("pellund"));
+    addToolTipFlags(builder, PellundId);
     builder.addText(
         PellundId, QStringLiteral("harmonizer.palette.scheme.wide.contrast"), QStringLiteral("Far"));
     builder.addText(PellundId, QStringLiteral("harmonizer.palette.scheme.contrast"), QStringLiteral("Near"));

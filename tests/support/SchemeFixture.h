@@ -25,6 +25,7 @@
 // Single: schemes page with the one kind dynamic.
 // Zero: colour to colour without "max.chips.on.a.page"; the Tones source's harmonic partners.
 // Pellund (card type 2): card 1 row 1 with three contrast partners; row 2 with two.
+// Chip tooltips of the schemes collections and Pellund show the code and the name.
 class SchemeFixture
 {
 public:
