@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace Quarel::Tools {
+class CollectionBuilder;
+}
+
+// Settings both demo collections carry beside their own. Every setting the picker reads at
+// start-up and on a roll is stored, at its default where the demo wants no other value: a
+// missing one would be looked up in the database again at every read.
+// Chip tooltips show the card's name, the chip's code, its name and its extra text.
+void addDemoCommonSettings(
+    Quarel::Tools::CollectionBuilder& builder, qint64 collectionId, const QString& headerLink);
