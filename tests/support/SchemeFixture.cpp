@@ -206,6 +206,11 @@ SchemeFixture::SchemeFixture()
     builder.addRowScheme(PellundId, pellundSource, 3, greens.at(0), 0, 1);
     builder.addRowScheme(PellundId, pellundShort, 3, greens.at(1), 0, 1);
     builder.addRowScheme(PellundId, pellundShort, 2, yellows.at(1), 0, 1);
+    const qint64 pellundLong = addChip(builder, pellundCard, 3, 1, QColor(0, 250, 0));
+    builder.addRowScheme(PellundId, pellundLong, 3, greens.at(2), 0, 1);
+    builder.addRowScheme(PellundId, pellundLong, 2, yellows.at(2), 0, 1);
+    builder.addRowScheme(PellundId, pellundLong, 2, yellows.at(3), 0, 2);
+    builder.addRowScheme(PellundId, pellundLong, 3, magentas.at(2), 1, 1);
 
     builder.commit();
     m_ok = builder.isOk();
