@@ -3,11 +3,17 @@
 # SCENARIOS each value becomes its own CTest entry running the executable with
 # that value as its test function, so tests touching process-wide state get a
 # fresh process each. XVFB runs it on a private X server instead of the offscreen platform.
+#
+# Qt's runtime folder is one of the build tree's, so that no test leaves one in the temporary folder.
+set(ZUVOSKU_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${ZUVOSKU_TEST_RUNTIME_DIR})
+file(CHMOD ${ZUVOSKU_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 function(add_qt_test name)
     cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;SCENARIOS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" ${ZUVOSKU_SANITIZER_ENV})
+    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;XDG_RUNTIME_DIR=${ZUVOSKU_TEST_RUNTIME_DIR}"
+        ${ZUVOSKU_SANITIZER_ENV})
     set(command ${name})
     if(ARG_XVFB)
         set(command ${PROJECT_SOURCE_DIR}/tests/e2e/xvfb-session.sh $<TARGET_FILE:${name}>)
