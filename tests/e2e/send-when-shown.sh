@@ -20,6 +20,7 @@ GIVE_UP_POLLS=600 # a minute of polls 0.1 s apart
 # What a drag shows under the pointer: a window of the application 128 x 64 pixels.
 DRAG_IMAGE_GEOMETRY="128x64"
 store="${XDG_CONFIG_HOME:-$HOME/.config}/Velk Ostin/zarnet.sketchup.conf"
+host=$PPID
 window=""
 
 give_up() {
@@ -28,10 +29,12 @@ give_up() {
     exit 1
 }
 
-# Polls a check until it succeeds.
+# Polls a check until it succeeds. Stops at once when nobody is left to send to: the process
+# that started this script, or the X server, has gone.
 wait_for() {
     for _ in $(seq 1 "$GIVE_UP_POLLS"); do
         "$@" && return 0
+        kill -0 "$host" 2>/dev/null && xdotool getmouselocation >/dev/null 2>&1 || exit 1
         sleep 0.1
     done
     give_up "$@"
