@@ -4,10 +4,10 @@
 // their own, every column read), the kept answers beside their first reading. Prints
 // figures and the query plans of the searches; it checks nothing.
 
+#include "colour/ColorMatchEntry.h"
 #include "database/ColorEntry.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "palette/ColorMatchEntry.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 

@@ -1,7 +1,7 @@
 // Nearest-colour matching and CIEDE2000 timings, compared with lcms2's cmsCIE2000DeltaE.
 // Prints figures; it checks nothing.
 
-#include "palette/ColorManager.h"
+#include "colour/ColorManager.h"
 
 #include <lcms2.h>
 

@@ -10,8 +10,8 @@
 // It checks nothing; the figures go to the README.
 
 #include "extension/PluginEntry.h"
-#include "extension/SKUPickerData.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 

@@ -6,11 +6,11 @@
 // beside it. Medians; prints figures and checks nothing.
 
 #include "bench/BenchStartUp.h"
+#include "colour/ColorManager.h"
 #include "config/Settings.h"
 #include "database/ColorEntry.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "palette/ColorManager.h"
 #include "picker/MainWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"

@@ -1,6 +1,6 @@
 #include "config/CollectionSettings.h"
 
-#include "config/CollectionSettingKeys.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "inc/Angles.h"
@@ -394,7 +394,7 @@ double CollectionSettings::segmentAngleInRadians(const QUuid& collection)
 
 double CollectionSettings::segmentAngleInDegrees(const QUuid& collection)
 {
-    return segmentAngleInRadians(collection) * HalfCircleDegrees / (TwoPi / 2.0);
+    return segmentAngleInRadians(collection) * HalfCircleDegrees / Pi;
 }
 
 QSize CollectionSettings::colorTrendoraChipSize(const QUuid& collection)

@@ -37,8 +37,6 @@ constexpr int DefaultIndex = 1;
 constexpr bool DefaultGridVisible = true;
 const QPoint DefaultZoomedCell(-1, -1);
 constexpr int DefaultFullBackgroundGray = 176;
-constexpr int NoTabPage = 0;
-constexpr int NoSchemeKind = 0;
 
 // The store, opened under the application name given; it commits and closes
 // when it goes out of scope.
@@ -349,7 +347,7 @@ void Settings::setShowMto(const QUuid& collection, bool show)
 
 TabBarPage Settings::tabPage(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfTabPageIndex, NoTabPage, NoTabPage);
+    const int stored = readCollectionInt(collection, KeyOfTabPageIndex, PageNone, PageNone);
     switch (stored) {
     case PageOfColorSchemes:
     case PageOfProducts:
@@ -357,7 +355,7 @@ TabBarPage Settings::tabPage(const QUuid& collection)
     case PageOfTextures:
         return static_cast<TabBarPage>(stored);
     default:
-        return static_cast<TabBarPage>(NoTabPage);
+        return PageNone;
     }
 }
 
@@ -368,10 +366,9 @@ void Settings::setTabPage(const QUuid& collection, TabBarPage page)
 
 SchemeKind Settings::schemeKind(const QUuid& collection)
 {
-    const int stored = readCollectionInt(collection, KeyOfSchemeKind, NoSchemeKind, NoSchemeKind);
-    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral
-        ? static_cast<SchemeKind>(stored)
-        : static_cast<SchemeKind>(NoSchemeKind);
+    const int stored = readCollectionInt(collection, KeyOfSchemeKind, SchemeNone, SchemeNone);
+    return stored >= SchemeHarmonic && stored <= SchemeComplementaryNeutral ? static_cast<SchemeKind>(stored)
+                                                                            : SchemeNone;
 }
 
 void Settings::setSchemeKind(const QUuid& collection, SchemeKind kind)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "database/ItemIndex.h"
+#include "inc/PaletteFileFormat.h"
 #include "inc/SharedTypes.h"
-#include "palette/PaletteFileFormat.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,13 +1,12 @@
 #include "database/CollectionConnection.h"
 
 #include "database/DBManager.h"
+#include "database/SqliteHandle_p.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSqlDriver>
 #include <QUrl>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -25,7 +24,6 @@ const QString ImmutableUri = QStringLiteral("file:%1?mode=ro&immutable=1");
 // The file header's write and read format versions (offsets 18 and 19): 2 in WAL mode.
 constexpr int FormatVersionOffset = 18;
 constexpr char WalFormatVersion = 2;
-const char* const SqliteHandleType = "sqlite3*";
 // Virtual-machine steps between two looks at the clock.
 constexpr int StepsPerProgressCall = 1000;
 // SQLite names trigger programs in its statement trace with a comment.
@@ -59,16 +57,6 @@ bool isWalDatabase(const QString& path)
         return false;
     const QByteArray versions = file.read(2);
     return versions.size() == 2 && versions.at(0) == WalFormatVersion && versions.at(1) == WalFormatVersion;
-}
-
-sqlite3* sqliteHandle(const QSqlDatabase& database)
-{
-    if (!database.isValid() || !database.isOpen() || database.driver() == nullptr)
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), SqliteHandleType) != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 int onTrace(unsigned type, void* context, void*, void* sql)
@@ -129,7 +117,7 @@ bool CollectionConnection::open(QSqlDatabase& database)
 
 bool CollectionConnection::boundStatements(const QSqlDatabase& database)
 {
-    sqlite3* handle = sqliteHandle(database);
+    sqlite3* handle = DB::sqliteHandle(database);
     if (handle == nullptr)
         return false;
     StatementClock* clock = &clocks()[handle];

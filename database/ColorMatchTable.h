@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/ColorMatchEntry.h"
+#include "colour/ColorMatchEntry.h"
 
 #include <QUuid>
 #include <QVector>

@@ -3,9 +3,9 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
-#include "config/CollectionSettingKeys.h"
 #include "database/Collection.h"
 #include "database/CollectionConnection.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/DBStructure.h"
 
 #include <QDebug>
@@ -50,15 +50,22 @@ DBManager::CollectionInfo collectionInfoFromRow(const QSqlRecord& row, const QSt
 
 namespace DBManagerPrivate {
 
+OpenedCollection openCollection(const QUuid& collection)
+{
+    OpenedCollection opened;
+    opened.result = DBManager::GetCollectionDatabase(collection, opened.database);
+    opened.id = DBManager::GetCollectionIdByUuid(collection);
+    return opened;
+}
+
 int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDatabase* database)
 {
-    QSqlDatabase connection;
-    const int result = DBManager::GetCollectionDatabase(collection, connection);
+    const OpenedCollection opened = openCollection(collection);
     if (database)
-        *database = connection;
-    if (result != DBManager::Success)
-        return result;
-    query = QSqlQuery(connection);
+        *database = opened.database;
+    if (!opened.isOpen())
+        return opened.result;
+    query = QSqlQuery(opened.database);
     query.setForwardOnly(true);
     return DBManager::Success;
 }

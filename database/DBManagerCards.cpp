@@ -14,6 +14,9 @@
 
 namespace Quarel {
 
+using DBManagerPrivate::openCollection;
+using DBManagerPrivate::OpenedCollection;
+
 namespace {
 
 // The unary "+" in front of CMAP.COLLECTION_ID keeps the planner from walking every map
@@ -62,33 +65,29 @@ void DBManager::appendChipsOfCard(const QSqlDatabase& database, qint64 collectio
 int DBManager::GetColorPageById(
     const QUuid& collection, qint64 pageId, bool withoutChips, DB::ColorPage& card)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    const qint64 collectionId = GetCollectionIdByUuid(collection);
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     // The card's statement stays open while the chips are read: one read transaction.
-    DB::PreparedStatement cardRow(database, CardByIdStatement);
-    cardRow.bind(1, collectionId);
+    DB::PreparedStatement cardRow(opened.database, CardByIdStatement);
+    cardRow.bind(1, opened.id);
     cardRow.bind(2, pageId);
     if (!cardRow.next())
         return Failure;
     DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
     if (!withoutChips)
-        appendChips(database, ChipsOfMappedCardStatement, collectionId, loaded.id, loaded.chips);
+        appendChips(opened.database, ChipsOfMappedCardStatement, opened.id, loaded.id, loaded.chips);
     card = std::move(loaded);
     return Success;
 }
 
 int DBManager::GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::ColorPage& card)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    const qint64 collectionId = GetCollectionIdByUuid(collection);
-    DB::PreparedStatement cardRow(database, CardByIndexStatement);
-    cardRow.bind(1, collectionId);
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
+    DB::PreparedStatement cardRow(opened.database, CardByIndexStatement);
+    cardRow.bind(1, opened.id);
     cardRow.bind(2, pageIndex);
     if (!cardRow.next()) {
         if (!cardRow.isValid() || cardRow.failed()) {
@@ -98,7 +97,7 @@ int DBManager::GetColorPageByIndex(const QUuid& collection, int pageIndex, DB::C
         return Failure;
     }
     DB::ColorPage loaded(cardRow.row(DB::ColorPage::columns()));
-    appendChipsOfCard(database, collectionId, loaded);
+    appendChipsOfCard(opened.database, opened.id, loaded);
     card = std::move(loaded);
     return Success;
 }

@@ -3,10 +3,10 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
-#include "config/CollectionSettingKeys.h"
+#include "colour/ColorMatchEntry.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/ColorEntry.h"
 #include "database/DBStructure.h"
-#include "palette/ColorMatchEntry.h"
 
 #include "database/PreparedStatement.h"
 
@@ -14,6 +14,9 @@
 #include <QHash>
 
 namespace Quarel {
+
+using DBManagerPrivate::openCollection;
+using DBManagerPrivate::OpenedCollection;
 
 namespace {
 
@@ -82,24 +85,16 @@ const QByteArray& inEnabledCollections()
     return statement;
 }
 
-// The system-wide collection's connection, loading it first.
-bool systemWideDatabase(QSqlDatabase& database)
-{
-    return DBManager::GetCollectionDatabase(DBStructure::SystemWideCollectionUuid, database)
-        == DBManager::Success;
-}
-
 } // namespace
 
 int DBManager::GetColorEntryById(const QUuid& collection, qint64 rowId, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    DB::PreparedStatement chip(database, ChipByIdStatement);
-    chip.bind(1, GetCollectionIdByUuid(collection));
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
+    DB::PreparedStatement chip(opened.database, ChipByIdStatement);
+    chip.bind(1, opened.id);
     chip.bind(2, rowId);
     return firstChip(chip, entry);
 }
@@ -108,12 +103,11 @@ int DBManager::GetColorEntryByPageAndRowIndex(
     const QUuid& collection, int pageIndex, int rowIndex, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    DB::PreparedStatement chip(database, MappedChips + ByPageAndRowIndex);
-    chip.bind(1, GetCollectionIdByUuid(collection));
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
+    DB::PreparedStatement chip(opened.database, MappedChips + ByPageAndRowIndex);
+    chip.bind(1, opened.id);
     chip.bind(2, pageIndex);
     chip.bind(3, rowIndex);
     return firstChip(chip, entry);
@@ -122,13 +116,12 @@ int DBManager::GetColorEntryByPageAndRowIndex(
 int DBManager::GetColorEntryByColor(const QUuid& collection, const QColor& color, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     // Ranges, so that the colour index serves the look-up.
-    DB::PreparedStatement chip(database, MappedChips + NearColor);
-    chip.bind(1, GetCollectionIdByUuid(collection));
+    DB::PreparedStatement chip(opened.database, MappedChips + NearColor);
+    chip.bind(1, opened.id);
     int parameter = 2;
     for (const int channel : { color.red(), color.green(), color.blue() }) {
         chip.bind(parameter++, channel - ColorTolerance);
@@ -140,10 +133,11 @@ int DBManager::GetColorEntryByColor(const QUuid& collection, const QColor& color
 int DBManager::GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    if (!systemWideDatabase(database))
+    // Through the system-wide collection's file, loaded first.
+    const OpenedCollection opened = openCollection(DBStructure::SystemWideCollectionUuid);
+    if (!opened.isOpen())
         return Failure;
-    DB::PreparedStatement chip(database, inEnabledCollections() + ExactColor);
+    DB::PreparedStatement chip(opened.database, inEnabledCollections() + ExactColor);
     chip.bind(1, color.red());
     chip.bind(2, color.green());
     chip.bind(3, color.blue());
@@ -153,10 +147,11 @@ int DBManager::GetColorEntryByColor(const QColor& color, DB::ColorEntry& entry)
 int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& entry)
 {
     entry.reset();
-    QSqlDatabase database;
-    if (!systemWideDatabase(database))
+    // Through the system-wide collection's file, loaded first.
+    const OpenedCollection opened = openCollection(DBStructure::SystemWideCollectionUuid);
+    if (!opened.isOpen())
         return Failure;
-    DB::PreparedStatement chip(database, inEnabledCollections() + EqualCode);
+    DB::PreparedStatement chip(opened.database, inEnabledCollections() + EqualCode);
     chip.bind(1, code);
     return firstChip(chip, entry);
 }
@@ -166,18 +161,17 @@ int DBManager::GetColorEntryByColorCode(const QString& code, DB::ColorEntry& ent
 int DBManager::GetAllColorMatchEntryFor(const QUuid& collection, QVector<ColorMatchEntry>& entries)
 {
     entries.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    const quint64 version = DB::PreparedStatement::contentVersion(database);
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
+    const quint64 version = DB::PreparedStatement::contentVersion(opened.database);
     const auto kept = keptMatchEntries().constFind(collection);
     if (kept != keptMatchEntries().constEnd() && kept->version == version) {
         entries = kept->entries;
         return Success;
     }
-    DB::PreparedStatement rows(database, MatchEntriesStatement);
-    rows.bind(1, GetCollectionIdByUuid(collection));
+    DB::PreparedStatement rows(opened.database, MatchEntriesStatement);
+    rows.bind(1, opened.id);
     // Values that are no numbers count as 0.
     const DB::StatementRow row = rows.row(MatchColumns);
     while (rows.next()) {

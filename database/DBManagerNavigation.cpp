@@ -11,6 +11,9 @@
 
 namespace Quarel {
 
+using DBManagerPrivate::openCollection;
+using DBManagerPrivate::OpenedCollection;
+
 namespace {
 
 // %1 the collection id. The distinct segments of all cards, each kept when a card of the
@@ -143,18 +146,17 @@ QString DBManager::BuildFindFirstCardInSegmentQuery(
 int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direction direction, Mood mood,
     bool exterior, DB::ColorPage& card)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QString statement = BuildFindCardByIndexQuery(collection, CardColumns, direction, mood, exterior);
     DB::ColorPage found;
-    if (!anyCardPasses(database, statement)
-        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+    if (!anyCardPasses(opened.database, statement)
+        || !firstRowOfTwoTries(opened.database, statement, rollTry(direction), wrapTry(direction), pageIndex,
             [&](const DB::PreparedStatement& row) {
                 // Inside the search's read transaction.
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
-                appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+                appendChipsOfCard(opened.database, opened.id, found);
             }))
         return NothingQualifies;
     card = std::move(found);
@@ -164,14 +166,13 @@ int DBManager::FindNextCardByIndex(const QUuid& collection, int pageIndex, Direc
 int DBManager::FindNextCardByIndex(
     const QUuid& collection, int pageIndex, Direction direction, Mood mood, bool exterior, int& nextPageIndex)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QString statement
         = BuildFindCardByIndexQuery(collection, PageIndexColumn, direction, mood, exterior);
-    if (!anyCardPasses(database, statement)
-        || !firstRowOfTwoTries(database, statement, rollTry(direction), wrapTry(direction), pageIndex,
+    if (!anyCardPasses(opened.database, statement)
+        || !firstRowOfTwoTries(opened.database, statement, rollTry(direction), wrapTry(direction), pageIndex,
             [&nextPageIndex](const DB::PreparedStatement& row) { nextPageIndex = firstColumn(row); }))
         return NothingQualifies;
     return Success;
@@ -181,13 +182,12 @@ int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& pageIndex)
 {
     pageIndex = -1;
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, PageIndexColumn, mood, exterior);
-    if (!anyCardPasses(database, statement)
-        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+    if (!anyCardPasses(opened.database, statement)
+        || !firstRowOfTwoTries(opened.database, statement, AtOrAbove, Below, segment,
             [&pageIndex](const DB::PreparedStatement& row) { pageIndex = firstColumn(row); }))
         return NothingQualifies;
     return Success;
@@ -196,17 +196,16 @@ int DBManager::FindFirstCardInSegment(
 int DBManager::FindFirstCardInSegment(
     const QUuid& collection, int segment, Mood mood, bool exterior, DB::ColorPage& card)
 {
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, CardColumns, mood, exterior);
     DB::ColorPage found;
-    if (!anyCardPasses(database, statement)
+    if (!anyCardPasses(opened.database, statement)
         || !firstRowOfTwoTries(
-            database, statement, AtOrAbove, Below, segment, [&](const DB::PreparedStatement& row) {
+            opened.database, statement, AtOrAbove, Below, segment, [&](const DB::PreparedStatement& row) {
                 found = DB::ColorPage(row.row(DB::ColorPage::columns()));
-                appendChipsOfCard(database, GetCollectionIdByUuid(collection), found);
+                appendChipsOfCard(opened.database, opened.id, found);
             }))
         return NothingQualifies;
     card = std::move(found);
@@ -217,13 +216,12 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
     const QUuid& collection, int segment, Mood mood, bool exterior, int& correctedSegment)
 {
     correctedSegment = segment;
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QString statement = BuildFindFirstCardInSegmentQuery(collection, SegmentColumn, mood, exterior);
-    if (!anyCardPasses(database, statement)
-        || !firstRowOfTwoTries(database, statement, AtOrAbove, Below, segment,
+    if (!anyCardPasses(opened.database, statement)
+        || !firstRowOfTwoTries(opened.database, statement, AtOrAbove, Below, segment,
             [&correctedSegment](const DB::PreparedStatement& row) { correctedSegment = firstColumn(row); }))
         return NothingQualifies;
     return Success;
@@ -233,13 +231,12 @@ int DBManager::FindFirstCardInSegmentAndCorrectSegmentIfNecessary(
 int DBManager::GetValidSegments(const QUuid& collection, QVector<int>& segments)
 {
     segments.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
-    const QByteArray statement = SegmentsStatement.arg(GetCollectionIdByUuid(collection)).toUtf8();
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
+    const QByteArray statement = SegmentsStatement.arg(opened.id).toUtf8();
     segments = DBManagerPrivate::keptAnswer<QVector<int>>(
-        database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
+        opened.database, statement, [](DB::PreparedStatement& rows, QVector<int>& found) {
             // A value that is no number gives 0.
             while (rows.next())
                 found.append(firstColumn(rows));
@@ -266,14 +263,13 @@ bool DBManager::hasPageWithExteriorMood(const QUuid& collection, Mood mood)
 
 bool DBManager::hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
         return false;
     const QByteArray statement
-        = (CardsWithMoodStatement.arg(GetCollectionIdByUuid(collection)).arg(int(mood)) + exteriorCondition)
-              .toUtf8();
+        = (CardsWithMoodStatement.arg(opened.id).arg(int(mood)) + exteriorCondition).toUtf8();
     return DBManagerPrivate::keptAnswer<bool>(
-        database, statement, [](DB::PreparedStatement& count, bool& any) {
+        opened.database, statement, [](DB::PreparedStatement& count, bool& any) {
             if (!count.next())
                 return count.isValid();
             bool isNumber = false;

@@ -14,6 +14,9 @@
 
 namespace Quarel {
 
+using DBManagerPrivate::openCollection;
+using DBManagerPrivate::OpenedCollection;
+
 namespace {
 
 // %1 the hit flag expression, %2 the collection id, %3 the hit column list.
@@ -152,14 +155,13 @@ QString DBManager::searchSuggestionSources(const QUuid& collection, const QStrin
 int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions)
 {
     suggestions.clear();
-    QSqlDatabase database;
-    const int result = GetCollectionDatabase(collection, database);
-    if (result != Success)
-        return result;
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
+        return opened.result;
     const QByteArray statement
         = SuggestionsStatement.arg(searchSuggestionSources(collection, QStringLiteral(" UNION "))).toUtf8();
     suggestions = DBManagerPrivate::keptAnswer<QStringList>(
-        database, statement, [](DB::PreparedStatement& rows, QStringList& words) {
+        opened.database, statement, [](DB::PreparedStatement& rows, QStringList& words) {
             while (rows.next())
                 words.append(DB::StatementRow::driverValue(rows.handle(), 0).toString());
             std::sort(words.begin(), words.end(), [](const QString& left, const QString& right) {
@@ -173,14 +175,14 @@ int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringLis
 // The suggestions' statement without the distinct sets, stopping at the first word.
 bool DBManager::HasSearchSuggestions(const QUuid& collection)
 {
-    QSqlDatabase database;
-    if (GetCollectionDatabase(collection, database) != Success)
+    const OpenedCollection opened = openCollection(collection);
+    if (!opened.isOpen())
         return false;
     const QByteArray statement
         = AnySuggestionStatement.arg(searchSuggestionSources(collection, QStringLiteral(" UNION ALL ")))
               .toUtf8();
     return DBManagerPrivate::keptAnswer<bool>(
-        database, statement, [](DB::PreparedStatement& rows, bool& any) {
+        opened.database, statement, [](DB::PreparedStatement& rows, bool& any) {
             any = rows.next();
             return rows.isValid();
         });

@@ -3,7 +3,7 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
-#include "config/CollectionSettingKeys.h"
+#include "database/CollectionSettingKeys.h"
 
 #include <QSqlQuery>
 

@@ -2,6 +2,7 @@
 
 // Helpers shared by the DBManager*.cpp files; not part of the database layer's interface.
 
+#include "database/DBManager.h"
 #include "database/PreparedStatement.h"
 
 #include <QByteArray>
@@ -11,6 +12,22 @@
 #include <QUuid>
 
 namespace Quarel::DBManagerPrivate {
+
+// Statements that run again and again with other values (rolls, card loads, chip look-ups, kept
+// answers) go through DB::PreparedStatement on openCollection(); the rest through QSqlQuery on
+// prepareCollectionQuery().
+
+// A collection's connection for DB::PreparedStatement, and the collection's record id.
+struct OpenedCollection
+{
+    int result = DBManager::Failure; // DBManager::GetCollectionDatabase's code
+    QSqlDatabase database;
+    qint64 id = -1;
+
+    bool isOpen() const { return result == DBManager::Success; }
+};
+
+OpenedCollection openCollection(const QUuid& collection);
 
 // Opens the collection's connection and puts a forward-only query on it into `query`
 // (and the connection into `database` when given); DBManager::GetCollectionDatabase's code.

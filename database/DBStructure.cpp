@@ -1,11 +1,11 @@
 #include "database/DBStructure.h"
 
+#include "database/SqliteHandle_p.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -552,10 +552,7 @@ void DBStructure::abandonSavepoint(QSqlDatabase* database, QSqlQuery& savepoint,
 
 bool DBStructure::isInTransaction(const QSqlDatabase* database)
 {
-    const QVariant handle = database->driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* connection = DB::sqliteHandle(*database);
     return connection && sqlite3_get_autocommit(connection) == 0;
 }
 

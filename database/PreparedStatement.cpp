@@ -1,8 +1,9 @@
 #include "database/PreparedStatement.h"
 
+#include "database/SqliteHandle_p.h"
+
 #include <QCoreApplication>
 #include <QHash>
-#include <QSqlDriver>
 #include <QVector>
 
 #include <sqlite3.h>
@@ -24,7 +25,6 @@ struct KeptStatement
 
 namespace {
 
-const char* const SqliteHandleType = "sqlite3*";
 // The driver's texts for a statement that cannot be prepared and a step that fails.
 const char* const CannotPrepare = "Unable to execute statement";
 const char* const CannotStep = "Unable to fetch row";
@@ -39,16 +39,6 @@ struct ConnectionStatements
     qint64 dataVersion = -1;
     QHash<QByteArray, std::shared_ptr<KeptStatement>> byText;
 };
-
-sqlite3* sqliteHandle(const QSqlDatabase& database)
-{
-    if (!database.isValid() || !database.isOpen() || database.driver() == nullptr)
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), SqliteHandleType) != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
 
 // The statements by connection name. At exit they are finalized, and a handle that the driver
 // dropped (its close failed while they were outstanding) is closed, or it would leak. The

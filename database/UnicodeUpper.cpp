@@ -1,8 +1,8 @@
 #include "database/UnicodeUpper.h"
 
+#include "database/SqliteHandle_p.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -11,7 +11,6 @@ namespace Quarel {
 namespace {
 
 constexpr int OneArgument = 1;
-const char* const SqliteHandleType = "sqlite3*";
 
 void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments)
 {
@@ -25,21 +24,11 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** arguments)
     sqlite3_result_text16(context, upper.utf16(), int(upper.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& database)
-{
-    if (!database.isValid() || database.driver() == nullptr)
-        return nullptr;
-    const QVariant handle = database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), SqliteHandleType) != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 } // namespace
 
 bool UnicodeUpper::registerOn(const QSqlDatabase& database)
 {
-    sqlite3* handle = sqliteHandle(database);
+    sqlite3* handle = DB::sqliteHandle(database);
     if (handle == nullptr)
         return false;
     const int result = sqlite3_create_function_v2(handle, FunctionName, OneArgument,

@@ -25,10 +25,8 @@ QString _getSystemAppDataPath()
         if (QFileInfo(dataFolder).isDir())
             return entry;
     }
-    const QString first = entries.first();
-    if (!QDir().mkpath(first))
-        return QString(QLatin1String(""));
-    return first;
+    // Start-up writes nothing outside the user's settings folder: a missing folder stays missing.
+    return entries.first();
 }
 
 namespace Quarel {

@@ -1,5 +1,6 @@
 #include "extension/Global.h"
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "picker/AboutBox.h"
@@ -53,11 +54,11 @@ int Global::InitializePrerequisites(const QString& bundlePath, const QString& da
     const qint64 pid = QCoreApplication::applicationPid();
     // A stored collection that is null or no longer installed is replaced as well.
     const QUuid stored = Settings::uuidOfLastUsedCollection();
-    if (pid != Settings::hostApplicationPid() || stored.isNull() || !installed.contains(stored)) {
-        Settings::setUuidOfLastUsedCollection(installed.first());
+    const bool replaced
+        = pid != Settings::hostApplicationPid() || stored.isNull() || !installed.contains(stored);
+    CurrentCollection::makeCurrent(replaced ? installed.first() : stored);
+    if (replaced)
         Settings::setHostApplicationPid(pid);
-    }
-    DBManager::selectedCollectionChanged(Settings::uuidOfLastUsedCollection());
     xmlInitParser();
     xmlCheckVersion(20900);
     return 0;

@@ -55,19 +55,6 @@ bool pluginInFolder(const QString& folder, const QString& platform)
     return false;
 }
 
-QString x11Problem()
-{
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("DISPLAY is not set");
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed)
-        return QStringLiteral("no X server answers at DISPLAY \"%1\"").arg(QString::fromLocal8Bit(display));
-    return QString();
-}
-
 QString waylandSocketPath()
 {
     QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
@@ -102,6 +89,28 @@ QString waylandProblem()
 }
 
 } // namespace
+
+PlatformProbe::~PlatformProbe()
+{
+    if (m_x11Connection)
+        xcb_disconnect(m_x11Connection);
+}
+
+QString PlatformProbe::x11Problem()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return QStringLiteral("DISPLAY is not set");
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return QStringLiteral("no X server answers at DISPLAY \"%1\"").arg(QString::fromLocal8Bit(display));
+    }
+    if (m_x11Connection)
+        xcb_disconnect(m_x11Connection);
+    m_x11Connection = connection;
+    return QString();
+}
 
 QStringList PlatformProbe::candidatePlatforms()
 {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+struct xcb_connection_t;
 
 namespace Quarel {
 
@@ -9,13 +12,19 @@ namespace Quarel {
 // platform in this process. Qt aborts the whole process when none of the platforms
 // it tries can start, so start-up asks here first: the platforms Qt would try, in
 // order, and for each whether its plug-in is installed and its display answers.
+//
+// An X server with no other client resets when its last client leaves and refuses
+// connections while it does: the probe keeps the connection that answered until it is
+// destroyed, so that the application object connects before the server can reset.
 class PlatformProbe
 {
 public:
-    PlatformProbe() = delete;
+    PlatformProbe() = default;
+    ~PlatformProbe();
+    Q_DISABLE_COPY_MOVE(PlatformProbe)
 
     // "" when some platform Qt would try can start; else why none can, one clause per platform.
-    static QString unusableReason();
+    QString unusableReason();
 
     // The platform names Qt tries, in order, lower case: those of QT_QPA_PLATFORM
     // (";"-separated, arguments after ":" dropped), else the session type's and the default.
@@ -23,9 +32,14 @@ public:
     // Whether a platform plug-in with that key lies in Qt's plug-in folder (or in
     // QT_QPA_PLATFORM_PLUGIN_PATH).
     static bool pluginInstalled(const QString& platform);
-    // "" when the platform's display answers (xcb: the X server accepts a connection;
-    // wayland: the compositor's socket accepts one; others need no display).
-    static QString displayProblem(const QString& platform);
+    // "" when the platform's display answers (xcb: the X server accepts a connection, which
+    // the probe keeps; wayland: the compositor's socket accepts one; others need no display).
+    QString displayProblem(const QString& platform);
+
+private:
+    QString x11Problem();
+
+    xcb_connection_t* m_x11Connection = nullptr;
 };
 
 } // namespace Quarel

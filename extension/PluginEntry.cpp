@@ -37,9 +37,11 @@ void restrictLibraryPaths()
 
 extern "C" int InitPlugin()
 {
+    // Outlives the application object's construction: it holds the display connection it tried.
+    Quarel::PlatformProbe probe;
     if (!QCoreApplication::instance()) {
         // Qt would abort the host when no platform can start.
-        const QString unusable = Quarel::PlatformProbe::unusableReason();
+        const QString unusable = probe.unusableReason();
         if (!unusable.isEmpty()) {
             qDebug().noquote() << "No display available: the picker cannot start:" << unusable;
             return 0;

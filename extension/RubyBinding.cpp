@@ -1,6 +1,6 @@
 // The script module "Zuvosku" that the host's Ruby interpreter loads.
 #include "extension/PluginEntry.h"
-#include "extension/SKUPickerData.h"
+#include "picker/SKUPickerData.h"
 
 #include <ruby.h>
 

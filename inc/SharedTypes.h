@@ -16,6 +16,7 @@ enum Mood : int {
 
 // Equal to the scheme ids of the collection databases.
 enum SchemeKind : int {
+    SchemeNone = 0, // no scheme chosen
     SchemeHarmonic = 1,
     SchemeContrast = 2,
     SchemeWideContrast = 3,
@@ -28,6 +29,7 @@ enum SchemeKind : int {
 
 // Tab pages; also used as a bit mask of available pages.
 enum TabBarPage : int {
+    PageNone = 0, // no tab page
     PageOfColorSchemes = 1,
     PageOfProducts = 2,
     PageOfColorTrendora = 4,

@@ -7,7 +7,7 @@
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
 #include "palette/DragDropHelper.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -121,7 +121,7 @@ void ColorSchemerPellundeWidget::paintEvent(QPaintEvent*)
     if (m_chips.size() == ColumnCount) {
         for (const auto& [rect, chip] : qAsConst(m_chips)) {
             painter.fillRect(rect, QColor(chip.red, chip.green, chip.blue, 255));
-            drawChipBlockFrame(painter, rect.adjusted(-1, -1, 1, 1));
+            drawSoftFrame(painter, rect.adjusted(-1, -1, 1, 1));
         }
     }
     QFont italic = font();

@@ -74,6 +74,8 @@ const char* labelKeyOf(SchemeKind kind)
         return LocalizerKeys::KeyOfHarmonizerPaletteSchemeTonalNeutral;
     case SchemeComplementaryNeutral:
         return LocalizerKeys::KeyOfHarmonizerPaletteSchemeComplementaryNeutral;
+    case SchemeNone:
+        break;
     }
     return nullptr;
 }
@@ -121,7 +123,7 @@ void ColorSchemerWidget::prepareForCollection(const QUuid& collection)
             m_collectionId = *withSchemes;
     }
 
-    m_lastSource = { DBStructure::SystemWideCollectionUuid, SchemeKind(0), SchemeKind(0), -1, -1 };
+    m_lastSource = { DBStructure::SystemWideCollectionUuid, SchemeNone, SchemeNone, -1, -1 };
     m_chips.clear();
     m_hasComplementaryNeutral = false;
     m_normalImages.clear();

@@ -34,8 +34,8 @@ public:
     struct SourceItemT
     {
         QUuid collectionId;
-        SchemeKind kind = SchemeKind(0);
-        SchemeKind neutralSubKind = SchemeKind(0);
+        SchemeKind kind = SchemeNone;
+        SchemeKind neutralSubKind = SchemeNone;
         int pageIndex = 0;
         int rowIndex = 0;
     };

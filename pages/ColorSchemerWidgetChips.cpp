@@ -1,6 +1,7 @@
 // Partner chips and painting of the colour-schemes page.
 #include "pages/ColorSchemerWidget.h"
 
+#include "colour/ColorManager.h"
 #include "config/CollectionSettings.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
@@ -8,8 +9,7 @@
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
-#include "palette/ColorManager.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -242,7 +242,8 @@ void ColorSchemerWidget::paintChips(QPainter& painter)
         painter.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.bottom() + 1);
         united |= r;
     }
-    drawChipBlockFrame(painter, united.adjusted(-1, -1, 1, 1));
+    // Around the chips' bounding box grown by 1.
+    drawSoftFrame(painter, united.adjusted(-1, -1, 1, 1));
 }
 
 void ColorSchemerWidget::paintHint(QPainter& painter, const QUuid& current)

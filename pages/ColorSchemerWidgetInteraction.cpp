@@ -33,6 +33,7 @@ const char* toolTipKeyOf(SchemeKind kind)
         return LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeTonalNeutral;
     case SchemeComplementaryNeutral:
         return LocalizerKeys::KeyOfTiptextHarmonizerPaletteSchemeComplementaryNeutral;
+    case SchemeNone:
     case SchemeNeutral:
         break;
     }

@@ -3,7 +3,7 @@
 // Set-up shared by the tab pages that scroll their content vertically.
 
 #include "config/Theme.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include <QImage>
 #include <QRect>

@@ -5,7 +5,7 @@
 #include "config/Theme.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include <QFontMetrics>
 #include <QLabel>

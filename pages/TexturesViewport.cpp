@@ -10,7 +10,7 @@
 #include "extension/Global.h"
 #include "pages/TexturesWidget.h"
 #include "picker/MainWidget.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

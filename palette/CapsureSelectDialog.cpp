@@ -6,7 +6,7 @@
 #include "config/Theme.h"
 #include "database/Collection.h"
 #include "database/DBManager.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

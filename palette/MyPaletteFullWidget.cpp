@@ -5,8 +5,9 @@
 #include "database/ColorEntry.h"
 #include "database/DBManager.h"
 #include "palette/PaletteGrid.h"
-#include "picker/ImageButton.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/ImageButton.h"
+#include "widgets/SharedPainting.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -28,11 +29,11 @@ constexpr int GridLeft = 64;
 constexpr int GridHorizontalMargins = 128;
 constexpr double CellAspect = 1.8;
 const QColor OutlineGrey(176, 176, 176, 255);
-const QColor OuterShadow(176, 176, 176, 24);
-const QColor MiddleShadow(176, 176, 176, 64);
-const QColor InnerShadow(176, 176, 176, 192);
-constexpr qreal OuterShadowRadius = 3.0;
-constexpr qreal MiddleShadowRadius = 2.0;
+// A light soft frame around the grid.
+const SoftFrameColours GridFrame { QColor(176, 176, 176, 24), QColor(176, 176, 176, 64),
+    QColor(176, 176, 176, 192) };
+// The frame's inner outline runs one pixel outside the grid on its right and bottom.
+constexpr int GridFrameGrowth = 2;
 
 bool isSwatchShown(const QColor& swatch)
 {
@@ -193,16 +194,8 @@ void MyPaletteFullWidget::paintBar(QPainter& painter, const QRect& exposed)
 void MyPaletteFullWidget::paintGrid(QPainter& painter)
 {
     const QRect& g = gridRect;
-    painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(OuterShadow);
-    painter.drawRoundedRect(QRectF(g.left() - 2, g.top() - 2, g.width() + 5, g.height() + 5),
-        OuterShadowRadius, OuterShadowRadius);
-    painter.setPen(MiddleShadow);
-    painter.drawRoundedRect(QRectF(g.left() - 1, g.top() - 1, g.width() + 3, g.height() + 3),
-        MiddleShadowRadius, MiddleShadowRadius);
-    painter.setPen(InnerShadow);
-    painter.drawRect(QRect(g.left(), g.top(), g.width() + 1, g.height() + 1));
+    drawSoftFrame(painter, g.adjusted(0, 0, GridFrameGrowth, GridFrameGrowth), GridFrame);
 
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(OutlineGrey, 0));

@@ -8,9 +8,9 @@
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/DragDropHelper.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 #include "database/ColorEntry.h"
 #include "database/ItemIndex.h"
-#include "palette/PaletteFileFormat.h"
+#include "inc/PaletteFileFormat.h"
 
 #include <QColor>
 #include <QImage>

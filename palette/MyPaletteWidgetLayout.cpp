@@ -3,8 +3,8 @@
 
 #include "config/Theme.h"
 #include "extension/Global.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "widgets/ImageButton.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 
 #include "database/ColorEntry.h"
 #include "database/ColorPage.h"
-#include "palette/PaletteFileFormat.h"
+#include "inc/PaletteFileFormat.h"
 #include "palette/PaletteGrid.h"
 
 #include <QByteArray>

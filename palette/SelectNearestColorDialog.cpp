@@ -5,6 +5,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "widgets/SharedPainting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -28,11 +29,6 @@ constexpr int HorizontalChrome = 80;
 constexpr int VerticalChrome = 48;
 // The label strip is the font height plus this.
 constexpr int LabelExtra = 9;
-const QColor OutlineGrey(64, 64, 64);
-constexpr int OuterOutlineAlpha = 24;
-constexpr int MiddleOutlineAlpha = 48;
-constexpr qreal OuterRadius = 3.0;
-constexpr qreal MiddleRadius = 2.0;
 const char* const LabelStyle
     = "color:rgb(240,240,240);background-color:rgb(123,123,123);border-color:rgb(255,255,255);";
 } // namespace
@@ -128,22 +124,8 @@ void SelectNearestColorDialog::paintEvent(QPaintEvent*)
         if (!entry)
             continue;
         painter.fillRect(swatch, QColor(entry->red, entry->green, entry->blue, 255));
-        if (!framed)
-            continue;
-        painter.setBrush(Qt::NoBrush);
-        QColor outline = OutlineGrey;
-        outline.setAlpha(OuterOutlineAlpha);
-        painter.setPen(outline);
-        painter.drawRoundedRect(
-            QRectF(swatch.x() - 2, swatch.y() - 2, swatch.width() + 3, swatch.height() + 3), OuterRadius,
-            OuterRadius, Qt::AbsoluteSize);
-        outline.setAlpha(MiddleOutlineAlpha);
-        painter.setPen(outline);
-        painter.drawRoundedRect(
-            QRectF(swatch.x() - 1, swatch.y() - 1, swatch.width() + 1, swatch.height() + 1), MiddleRadius,
-            MiddleRadius, Qt::AbsoluteSize);
-        painter.setPen(OutlineGrey);
-        painter.drawRect(swatch.x(), swatch.y(), swatch.width() - 1, swatch.height() - 1);
+        if (framed)
+            drawSoftFrame(painter, swatch);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "widgets/SharedPainting.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -29,13 +30,6 @@ constexpr int SideWidthReserve = 14;
 constexpr int BottomMargin = 3;
 constexpr int CaptionGap = 2;
 
-// Frames: two translucent rounded outlines give each card a soft shadow around its dark frame.
-const QColor OuterShadowColor(64, 64, 64, 24);
-const QColor InnerShadowColor(64, 64, 64, 48);
-const QColor FrameColor(64, 64, 64, 255);
-constexpr qreal OuterShadowRadius = 3.0;
-constexpr qreal InnerShadowRadius = 2.0;
-
 const QColor SeparatorColor(64, 64, 64, 255);
 constexpr int ChipOutlineLighter = 150;
 constexpr int ChipOutlineAlpha = 32;
@@ -56,22 +50,6 @@ QRect chipRect(const QRect& card, int index, int count)
     const int top = card.top() + 1 + index * (height + 1);
     const int bottom = index == count - 1 ? card.bottom() - 1 : top + height - 1;
     return QRect(QPoint(card.left() + 1, top), QPoint(card.right() - 1, bottom));
-}
-
-void drawFrame(QPainter& painter, const QRect& card)
-{
-    const qreal x1 = card.left();
-    const qreal y1 = card.top();
-    const qreal x2 = card.right();
-    const qreal y2 = card.bottom();
-    painter.setPen(OuterShadowColor);
-    painter.drawRoundedRect(QRectF(x1 - 2, y1 - 2, x2 - x1 + 4, y2 - y1 + 4), OuterShadowRadius,
-        OuterShadowRadius, Qt::AbsoluteSize);
-    painter.setPen(InnerShadowColor);
-    painter.drawRoundedRect(QRectF(x1 - 1, y1 - 1, x2 - x1 + 2, y2 - y1 + 2), InnerShadowRadius,
-        InnerShadowRadius, Qt::AbsoluteSize);
-    painter.setPen(FrameColor);
-    painter.drawRect(QRect(card.topLeft(), card.bottomRight() - QPoint(1, 1)));
 }
 
 QColor translucentOutline(const QColor& chip)
@@ -173,7 +151,7 @@ void CardRollerWidget::paintFrameLayer()
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
     for (const QRect& card : m_colorPageRects)
-        drawFrame(painter, card);
+        drawSoftFrame(painter, card);
 }
 
 bool CardRollerWidget::loadCards(const QUuid& collection, int pageIndex, Mood mood, bool exterior)

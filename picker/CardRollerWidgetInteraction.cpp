@@ -1,11 +1,11 @@
 // The card roller's input: chip clicks and hover, the wheel, chip drags and drops.
 #include "picker/CardRollerWidget.h"
 
+#include "colour/ColorManager.h"
 #include "config/CollectionSettings.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "palette/ColorManager.h"
 #include "palette/DragDropHelper.h"
 #include "picker/MainWidget.h"
 

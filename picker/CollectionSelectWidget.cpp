@@ -7,9 +7,9 @@
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
 #include "picker/CxfNameReader.h"
-#include "picker/DropDownButton.h"
-#include "picker/ImageButton.h"
-#include "picker/SharedPainting.h"
+#include "widgets/DropDownButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/SharedPainting.h"
 
 #include <QApplication>
 #include <QCoreApplication>

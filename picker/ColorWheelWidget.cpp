@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
+#include "inc/Angles.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,7 +18,6 @@ const QSize ColorWheelWidget::s_fixedSize(122, 122);
 
 namespace {
 
-constexpr double TwoPi = 2.0 * M_PI;
 const QPointF WheelCenter(60, 61);
 constexpr double DotRadius = 6;
 constexpr double HitRadius = 57;
@@ -28,7 +28,7 @@ constexpr double RimRadius = 48;
 constexpr double ShaftShortening = 5;
 constexpr double TipShortening = 1;
 constexpr double TipBaseShortening = 9;
-constexpr double TipHalfAngle = M_PI / 20;
+constexpr double TipHalfAngle = Pi / 20;
 constexpr int ShaftWidth = 3;
 constexpr int ArcWidth = 2;
 constexpr int SixteenthsPerDegree = 16;
@@ -42,7 +42,7 @@ double normalisedAngle(double angle)
 
 double degrees(double radians)
 {
-    return radians * 180.0 / M_PI;
+    return radians * 180.0 / Pi;
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void ColorWheelWidget::prepareForCollection(const QUuid& collectionId)
     hitRadius = HitRadius;
     pointerRadius = PointerRadius;
     rimRadius = RimRadius;
-    firstSegmentRadians = CollectionSettings::firstSegmentAngle(collectionId) * M_PI / 180.0;
+    firstSegmentRadians = CollectionSettings::firstSegmentAngle(collectionId) * Pi / 180.0;
     segmentCount = CollectionSettings::numOfSegments(collectionId);
     orientation = CollectionSettings::segmentIncrementOrientation(collectionId);
     segmentSpan = segmentCount > 0 ? TwoPi / segmentCount : 0.0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picker/RoundTaskButton.h"
+#include "widgets/RoundTaskButton.h"
 
 namespace Quarel {
 

@@ -17,7 +17,7 @@
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -165,13 +165,13 @@ void MainWidget::buildDecoratedLinkTextFor(QLabel* label, const QString& linkTex
 // The one place where panels and the main widget are wired together.
 void MainWidget::connectPanels()
 {
-    // Row 1: collection choices.
+    // A collection chosen in the chooser.
     connect(m_collectionSelect, &CollectionSelectWidget::collectionSelectedInteractively, this,
         &MainWidget::collectionChangedInteractively);
-    // Row 2: the chooser learns whether an exchange file is waiting.
+    // The chooser learns whether an exchange file is waiting.
     connect(this, &MainWidget::onCapsureFileChanged, m_collectionSelect,
         &CollectionSelectWidget::capsureFileChanged);
-    // Rows 3-6: the wheel and the filters.
+    // A segment chosen on the wheel; the mood, exterior and made-to-order filters.
     connect(m_colorWheel, &ColorWheelWidget::segmentChangedInteractively, this,
         &MainWidget::segmentChangedInteractivelyByWheel);
     connect(m_moodSelect, &MoodSelectWidget::moodFilterChangedInteractively, this,
@@ -180,7 +180,7 @@ void MainWidget::connectPanels()
         &MainWidget::exteriorFilterChangedInteractively);
     connect(m_moodSelect, &MoodSelectWidget::showMtoChangedInteractively, this,
         &MainWidget::showMtoChangedInteractively);
-    // Rows 7-10, card roller: rolls, card and chip choices, drops from another collection.
+    // The card roller: rolls, card and chip choices, drops from another collection.
     connect(m_cardRoller, &CardRollerWidget::roll, this, &MainWidget::rollCards);
     connect(m_cardRoller, &CardRollerWidget::pageChangedInteractively, this,
         &MainWidget::pageChangedInteractively);
@@ -188,21 +188,21 @@ void MainWidget::connectPanels()
         m_cardRoller, &CardRollerWidget::rowChangedInteractively, this, &MainWidget::rowChangedInteractively);
     connect(m_cardRoller, &CardRollerWidget::collectionSelectedInteractively, this,
         &MainWidget::collectionChangedInteractively);
-    // Rows 11 and 12: roll buttons and searches.
+    // The search line: its roll buttons and searches.
     connect(m_search, &SearchWidget::roll, this, &MainWidget::rollCards);
     connect(m_search, &SearchWidget::searchForPhrase, this, &MainWidget::searchForPhrase);
-    // Row 13: tab choices.
+    // A tab page chosen on the tab bar.
     connect(m_tabBar, &TabBarWidget::tabPageSelected, this, &MainWidget::tabPageSelected);
-    // Rows 14 and 15: scheme choices.
+    // A scheme, or the neutral scheme's sub-kind, chosen on the scheme page.
     connect(m_colorSchemer, &ColorSchemerWidget::schemeKindChangedInteractively, this,
         &MainWidget::schemeKindChangedInteractively);
     connect(m_colorSchemer, &ColorSchemerWidget::schemeNeutralSubKindChangedInteractively, this,
         &MainWidget::schemeNeutralSubKindChangedInteractively);
-    // Rows 18 and 19: the palette's changes reach the picker dialog through the main widget.
+    // The palette's changes reach the picker dialog through the main widget.
     connect(m_myPalette, &MyPaletteWidget::myPaletteChanged, this, &MainWidget::onMyPaletteChanged);
     connect(m_myPalette, &MyPaletteWidget::myPaletteSelectionChanged, this,
         &MainWidget::onMyPaletteSelectionChanged);
-    // Rows 22-33: the panels follow the collection switch, in the panels' order.
+    // The panels follow the collection switch, in the panels' order.
     connect(this, &MainWidget::selectedCollectionChanged, m_collectionSelect,
         &CollectionSelectWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_colorWheel,
@@ -225,7 +225,7 @@ void MainWidget::connectPanels()
         this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
         &MyPaletteWidget::selectedCollectionChanged);
-    // Row 34: the chip chosen among those of the colour device's exchange file.
+    // The chip chosen among those of the colour device's exchange file.
     connect(m_collectionSelect, &CollectionSelectWidget::capsureItemSelectedInteractively, this,
         &MainWidget::capsureItemSelectedInteractively);
     connect(qApp, &QApplication::focusChanged, this, &MainWidget::onKeyboardFocusChanged);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "colour/ColorMatchEntry.h"
 #include "database/ColorEntry.h"
 #include "database/ColorMatchTable.h"
+#include "inc/PaletteFileFormat.h"
 #include "inc/SharedTypes.h"
-#include "palette/ColorMatchEntry.h"
-#include "palette/PaletteFileFormat.h"
 
 #include <QColor>
 #include <QHash>

@@ -2,12 +2,12 @@
 // collection.
 #include "picker/MainWidget.h"
 
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 namespace Quarel {
 
@@ -21,9 +21,7 @@ void MainWidget::collectionChangedInteractively(QUuid collectionId)
     m_capsureWatchFolder.clear();
     m_capsureWatchFile.clear();
     prepareCapsureWatcher();
-    Settings::setUuidOfLastUsedCollection(collectionId);
-    DBManager::selectedCollectionChanged(collectionId);
-    CollectionSettings::selectedCollectionChanged(collectionId);
+    CurrentCollection::makeCurrent(collectionId);
     prepareForCollection(collectionId);
 
     // Panels load the new collection while nothing repaints and nothing takes input.

@@ -20,7 +20,7 @@
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -75,11 +75,11 @@ void MainWidget::prepareForCollection(const QUuid& collection)
 
 void MainWidget::storeDefaultTabPage(const QUuid& collection)
 {
-    if (Settings::tabPage(collection) != 0)
+    if (Settings::tabPage(collection) != PageNone)
         return;
     for (const TabBarPage page : CollectionSettings::tabBarPagesOrder(collection)) {
         const int mask = CollectionSettings::availableTabBarPages(collection);
-        if ((mask & page) == page && (page != 0 || mask == 0)) {
+        if ((mask & page) == page && (page != PageNone || mask == 0)) {
             Settings::setTabPage(collection, page);
             return;
         }
@@ -88,10 +88,10 @@ void MainWidget::storeDefaultTabPage(const QUuid& collection)
 
 void MainWidget::storeDefaultSchemeKind(const QUuid& collection)
 {
-    if (Settings::schemeKind(collection) != 0)
+    if (Settings::schemeKind(collection) != SchemeNone)
         return;
     const auto order = CollectionSettings::schemesOrder(collection);
-    Settings::setSchemeKind(collection, order.isEmpty() ? SchemeKind(0) : order.first());
+    Settings::setSchemeKind(collection, order.isEmpty() ? SchemeNone : order.first());
 }
 
 void MainWidget::recalculateLayout()

@@ -1,10 +1,10 @@
 // The nearest-colour pick: moves the picker to the chip that matches a host colour.
 #include "picker/MainWidget.h"
 
+#include "colour/ColorManager.h"
 #include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "palette/ColorManager.h"
 #include "palette/SelectNearestColorDialog.h"
 
 #include <QDebug>

@@ -7,7 +7,7 @@
 #include "config/Settings.h"
 #include "picker/AboutButton.h"
 #include "picker/HelpButton.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QDebug>
 #include <QDir>
@@ -16,10 +16,6 @@
 #include <QStandardPaths>
 
 namespace Quarel {
-
-namespace {
-constexpr int TextExportFormat = 1;
-} // namespace
 
 TaskButton* MainWidget::taskButton(unsigned short id) const
 {
@@ -104,7 +100,7 @@ void MainWidget::saveButtonClicked()
     QStringList filters { m_paletteFileFilter };
     if (textAvailable)
         filters << m_textFileFilter;
-    const bool preferText = Settings::myPaletteSaveFormat() == TextExportFormat && textAvailable;
+    const bool preferText = Settings::myPaletteSaveFormat() == TextExport && textAvailable;
     openFileDialog(
         Localizer::getTextByKey(c, LocalizerKeys::KeyOfCommonFileDialogPaletteFileSaveDialogCaption), filters,
         preferText ? m_textFileFilter : m_paletteFileFilter, true, c);

@@ -5,7 +5,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 #include "extension/Global.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/MainWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include <QGuiApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extension/SKUPickerData.h"
+#include "picker/SKUPickerData.h"
 
 #include <QColor>
 #include <QDialog>

@@ -5,9 +5,9 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
-#include "picker/RollButton.h"
 #include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
+#include "widgets/RollButton.h"
 
 #include <QCompleter>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -81,7 +81,7 @@ void TabBarWidget::prepareForCollection(const QUuid& collection)
         order = DefaultOrder;
     m_tabPages.clear();
     for (const TabBarPage page : qAsConst(order)) {
-        if ((page & available) == page && (page != 0 || available == 0))
+        if ((page & available) == page && (page != PageNone || available == 0))
             m_tabPages.append(page);
     }
 }
@@ -126,25 +126,25 @@ void TabBarWidget::switchToNthTab(int n)
         emit tabPageSelected(page);
 }
 
-int TabBarWidget::pageAt(const QPoint& position) const
+TabBarPage TabBarWidget::pageAt(const QPoint& position) const
 {
     for (const TabBarPage page : m_tabPages) {
         if (tabRect(page).contains(position))
             return page;
     }
-    return 0;
+    return PageNone;
 }
 
 void TabBarWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    setCursor(pageAt(event->position().toPoint()) != 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(pageAt(event->position().toPoint()) != PageNone ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void TabBarWidget::mousePressEvent(QMouseEvent* event)
 {
-    const int page = pageAt(event->position().toPoint());
-    if (page != 0)
-        emit tabPageSelected(TabBarPage(page));
+    const TabBarPage page = pageAt(event->position().toPoint());
+    if (page != PageNone)
+        emit tabPageSelected(page);
 }
 
 void TabBarWidget::paintEvent(QPaintEvent*)

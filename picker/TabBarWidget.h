@@ -50,7 +50,7 @@ protected:
 
 private:
     // The first tab (display order) whose rectangle holds the point; 0 for none.
-    int pageAt(const QPoint& position) const;
+    TabBarPage pageAt(const QPoint& position) const;
 
     QImage m_barImage;
     QHash<TabBarPage, boost::tuple<QRect, QString>> m_tabs;

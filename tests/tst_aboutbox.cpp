@@ -1,5 +1,4 @@
-#include "config/Settings.h"
-#include "database/DBManager.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
 #include "picker/AboutBox.h"
 
@@ -44,7 +43,7 @@ QLabel* TestAboutBox::label(AboutBox& box, int index)
 
 void TestAboutBox::textsOfCurrentCollection()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     AboutBox box(nullptr, QString());
     QCOMPARE(box.windowTitle(), QStringLiteral("About Alpha"));
     QCOMPARE(box.size(), QSize(680, 480));
@@ -67,7 +66,7 @@ void TestAboutBox::textsOfCurrentCollection()
 
 void TestAboutBox::missingTextsShowKeys()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     AboutBox box(nullptr, QString());
     QCOMPARE(box.windowTitle(), QStringLiteral("aboutbox.caption"));
     QCOMPARE(label(box, 1)->text(), QStringLiteral("aboutbox.main"));
@@ -84,7 +83,7 @@ void TestAboutBox::missingTextsShowKeys()
 
 void TestAboutBox::layout()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     AboutBox box(nullptr, QString());
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -104,7 +103,7 @@ void TestAboutBox::layout()
 
 void TestAboutBox::returnCloses()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     AboutBox box(nullptr, QString());
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));

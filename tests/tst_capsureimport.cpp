@@ -1,13 +1,13 @@
-#include "config/Settings.h"
-#include "database/DBManager.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
 #include "picker/CapsureCandidates.h"
 #include "picker/CollectionSelectWidget.h"
-#include "picker/ImageButton.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/CapsureFixture.h"
+#include "support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -52,35 +51,32 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What the modal chooser showed when it was closed from inside its event loop.
-struct DialogVisit
+// Answers the chooser's dialog once it runs: notes its items, picks the item at `index` (-1 keeps
+// the current one) and presses OK, or Escape when `accept` is false.
+struct ChooserAnswer
 {
-    bool seen = false;
-    QStringList items;
-};
+    ChooserAnswer(int index, bool accept)
+        : dialog([this, index, accept](CapsureSelectDialog* chooser) { answer(chooser, index, accept); })
+    { }
 
-// Once the chooser's dialog runs: picks the item at `index` (-1 keeps the current one) and
-// presses OK, or Escape when `accept` is false.
-void answerDialog(DialogVisit* visit, int index, bool accept)
-{
-    QTimer::singleShot(0, [=] {
-        auto* dialog = qobject_cast<CapsureSelectDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        visit->seen = true;
-        QVERIFY(dialog->isModal());
-        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
-        auto* box = dialog->findChild<QComboBox*>();
+    void answer(CapsureSelectDialog* chooser, int index, bool accept)
+    {
+        QVERIFY(chooser->isModal());
+        QCOMPARE(chooser->windowModality(), Qt::WindowModal);
+        auto* box = chooser->findChild<QComboBox*>();
         for (int i = 0; i < box->count(); ++i)
-            visit->items << box->itemText(i);
+            items << box->itemText(i);
         if (index >= 0)
             box->setCurrentIndex(index);
         if (accept)
-            QTest::mouseClick(dialog->findChild<TaskButton*>(), Qt::LeftButton);
+            QTest::mouseClick(chooser->findChild<TaskButton*>(), Qt::LeftButton);
         else
-            QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-}
+            QTest::keyClick(chooser, Qt::Key_Escape);
+    }
+
+    QStringList items;
+    ModalAnswer<CapsureSelectDialog> dialog;
+};
 
 } // namespace
 
@@ -105,8 +101,7 @@ void TestCapsureImport::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(CapsureFixture::Alpha);
-    DBManager::selectedCollectionChanged(CapsureFixture::Alpha);
+    CurrentCollection::makeCurrent(CapsureFixture::Alpha);
 }
 
 void TestCapsureImport::candidates_data()
@@ -191,13 +186,11 @@ void TestCapsureImport::click()
     QVERIFY(chooser->deviceButton()->isVisibleTo(chooser));
 
     QSignalSpy spy(chooser, &CollectionSelectWidget::capsureItemSelectedInteractively);
-    DialogVisit visit;
-    answerDialog(&visit, index, accept);
+    const ChooserAnswer answer(index, accept);
     QTest::mouseClick(chooser->deviceButton(), Qt::LeftButton);
-    QCoreApplication::processEvents(); // a timer left over when no dialog ran
 
-    QCOMPARE(visit.seen, !items.isEmpty());
-    QCOMPARE(visit.items, items);
+    QCOMPARE(answer.dialog.answered(), !items.isEmpty());
+    QCOMPARE(answer.items, items);
     QCOMPARE(spy.count(), announced < 0 ? 0 : 1);
     if (announced >= 0) {
         QCOMPARE(spy.at(0).at(0).value<QUuid>(), collection);
@@ -230,11 +223,9 @@ void TestCapsureImport::vanishedFileCreatesNothing()
     QVERIFY(QFile::remove(path));
 
     QSignalSpy spy(chooser, &CollectionSelectWidget::capsureItemSelectedInteractively);
-    DialogVisit visit;
-    answerDialog(&visit, -1, true);
+    const ChooserAnswer answer(-1, true);
     QTest::mouseClick(chooser->deviceButton(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    QVERIFY(!visit.seen);
+    QVERIFY(!answer.dialog.answered());
     QCOMPARE(spy.count(), 0);
 
     chooser->capsureFileChanged(path);

@@ -1,8 +1,7 @@
-#include "config/Settings.h"
-#include "database/DBManager.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/CapsureFixture.h"
 #include "support/PixelChecks.h"
@@ -101,8 +100,7 @@ void TestCapsureSelectDialog::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(CapsureFixture::Alpha);
-    DBManager::selectedCollectionChanged(CapsureFixture::Alpha);
+    CurrentCollection::makeCurrent(CapsureFixture::Alpha);
 }
 
 void TestCapsureSelectDialog::items_data()

@@ -14,28 +14,28 @@
 // one colour, that of Roll's card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter
 // admits it.
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
-#include "palette/ColorManager.h"
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/TestFolder.h"
+#include "support/ChipColour.h"
+#include "support/NavigationStart.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -92,8 +92,6 @@ void addCard(
     builder.mapPage(collectionId, card.id);
     const QString prefix = collectionId == OtherId ? QStringLiteral("O") : QStringLiteral("R");
     for (const int rowIndex : rows) {
-        const QColor colour = chipColour(collectionId, page, rowIndex);
-        const ColorLAB lab = ColorManager::fromRgb(colour);
         CollectionBuilder::Row row;
         row.id = collectionId == 0 ? 1 : chipId(collectionId, page, rowIndex);
         row.pageId = card.id;
@@ -101,12 +99,7 @@ void addCard(
         row.code = QStringLiteral("%1%2-%3").arg(prefix).arg(page).arg(rowIndex);
         if (collectionId == RollId && page == 1 && rowIndex == 1)
             row.code = QLatin1String("");
-        row.red = colour.red();
-        row.green = colour.green();
-        row.blue = colour.blue();
-        row.L = lab.L;
-        row.A = lab.a;
-        row.B = lab.b;
+        setChipColour(row, chipColour(collectionId, page, rowIndex));
         row.mood = MoodCalm;
         row.isMto = rowIndex == mtoRow;
         builder.addRow(row);
@@ -208,20 +201,15 @@ private slots:
 private:
     void showRoller(CardRollerWidget& roller);
 
-    TestFolder m_data;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
     qint64 m_trendGroup = -1;
 };
 
 void TestCardRollerInteraction::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("roll.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("roll.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     addCollection(builder, RollId, Roll, QStringLiteral("Roll"), "pellund");
     builder.addTheme(RollId, QStringLiteral("image.mto"), encodedPng(QSize(96, 50), QColor(0, 160, 0)));
     builder.addSetting(RollId, QStringLiteral("color.tooltip.show.row.code"), 1);
@@ -245,21 +233,15 @@ void TestCardRollerInteraction::initTestCase()
         trend.red(), trend.green(), trend.blue(), 1);
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_data.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
     QApplication::setStartDragDistance(StartDragDistance);
 }
 
 void TestCardRollerInteraction::init()
 {
-    for (const QUuid& collection : { Roll, Other }) {
-        Settings::setPageIndex(collection, collection == Roll ? 2 : 1);
-        Settings::setRowIndex(collection, 1);
-        Settings::setMoodFilter(collection, MoodAll);
-        Settings::setExteriorFilter(collection, false);
-        Settings::setShowMto(collection, false);
-    }
-    Settings::setUuidOfLastUsedCollection(Roll);
-    DBManager::selectedCollectionChanged(Roll);
+    for (const QUuid& collection : { Roll, Other })
+        storeNavigationStart(collection, collection == Roll ? 2 : 1);
+    CurrentCollection::makeCurrent(Roll);
 }
 
 void TestCardRollerInteraction::cleanup()
@@ -555,8 +537,7 @@ void TestCardRollerInteraction::drop()
     QFETCH(QByteArray, payload);
     QFETCH(QUuid, collection);
     QFETCH(QPoint, position);
-    Settings::setUuidOfLastUsedCollection(start);
-    DBManager::selectedCollectionChanged(start);
+    CurrentCollection::makeCurrent(start);
     MainWidget picker(Global::g_mainWidget, nullptr);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));

@@ -1,11 +1,12 @@
 // The card roller's layout and painting on the cards of CardsFixture (see its header).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/CardRollerWidget.h"
 
 #include "support/CardsFixture.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
 
 #include <QPainter>
@@ -85,13 +86,8 @@ void TestCardRollerWidget::init()
 
 void TestCardRollerWidget::useCollection(const QUuid& collection, int page, int row)
 {
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    Settings::setPageIndex(collection, page);
-    Settings::setRowIndex(collection, row);
-    Settings::setMoodFilter(collection, MoodAll);
-    Settings::setExteriorFilter(collection, false);
-    Settings::setShowMto(collection, false);
+    CurrentCollection::makeCurrent(collection);
+    storeNavigationStart(collection, page, row);
 }
 
 // On the main widget's dark background, so that nothing but the captions and the current chip's frame is

@@ -1,9 +1,9 @@
 // The registry and the connections are process-wide: CTest runs each test function
 // of this file in its own process, and each function installs the folder it needs.
 
+#include "colour/ColorMatchEntry.h"
 #include "database/ColorEntry.h"
 #include "database/DBManager.h"
-#include "palette/ColorMatchEntry.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"

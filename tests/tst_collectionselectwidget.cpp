@@ -1,22 +1,22 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/CollectionSelectWidget.h"
-#include "picker/DropDownButton.h"
-#include "picker/ImageButton.h"
+#include "widgets/DropDownButton.h"
+#include "widgets/ImageButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,8 +47,7 @@ bool writeInstallation(const QString& path, bool onlyAlpha)
 {
     CollectionBuilder builder(path);
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(
         0, QLatin1String(Theme::KeyOfWidgetBarBackgroundImage), encodedPng(QSize(234, 30), BarColour));
     builder.addTheme(
@@ -118,31 +117,20 @@ private slots:
     void collectionSwitchShowsTheNewName();
 
 private:
-    void switchTo(const QUuid& collection);
-
-    TestFolder m_folder;
+    TestInstallation m_installation;
     TestFolder m_onlyAlpha;
-    QTemporaryDir m_settings;
 };
 
 void TestCollectionSelectWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    QVERIFY(writeInstallation(m_folder.databasePath(QStringLiteral("a.db")), false));
+    QVERIFY(writeInstallation(m_installation.databasePath(QStringLiteral("a.db")), false));
     QVERIFY(writeInstallation(m_onlyAlpha.databasePath(QStringLiteral("a.db")), true));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestCollectionSelectWidget::init()
 {
-    switchTo(Alpha);
-}
-
-void TestCollectionSelectWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Alpha);
 }
 
 void TestCollectionSelectWidget::listContentsAndOrder()
@@ -181,7 +169,7 @@ void TestCollectionSelectWidget::oneCollectionHidesTheArrow()
         QVERIFY(!name.isEmpty());
         QVERIFY2(qAbs(name.center().x() - 117) <= 2, qPrintable(QString::number(name.center().x())));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
     DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 
@@ -194,7 +182,7 @@ void TestCollectionSelectWidget::oneCollectionHidesTheArrow()
 
 void TestCollectionSelectWidget::openingSelectsTheCurrentCollection()
 {
-    switchTo(Beta);
+    CurrentCollection::makeCurrent(Beta);
     Window window;
     QVERIFY(window.show());
     QTest::mouseClick(window.chooser->arrowButton(), Qt::LeftButton);
@@ -328,7 +316,7 @@ void TestCollectionSelectWidget::painting()
 void TestCollectionSelectWidget::collectionSwitchShowsTheNewName()
 {
     Window window;
-    switchTo(Gamma);
+    CurrentCollection::makeCurrent(Gamma);
     window.chooser->selectedCollectionChanged(Gamma);
     QCOMPARE(window.chooser->currentCollectionName(), QStringLiteral("Gamma"));
     QCOMPARE(window.list()->count(), 3); // the list is not rebuilt

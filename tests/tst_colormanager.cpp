@@ -1,4 +1,4 @@
-#include "palette/ColorManager.h"
+#include "colour/ColorManager.h"
 
 #include <QColor>
 #include <QRandomGenerator>

@@ -1,3 +1,4 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/ColorSchemerPellundeWidget.h"
@@ -18,7 +19,7 @@ namespace {
 
 void storeChip(int row)
 {
-    Settings::setUuidOfLastUsedCollection(SchemeFixture::Pellund);
+    CurrentCollection::makeCurrent(SchemeFixture::Pellund);
     Settings::setPageIndex(SchemeFixture::Pellund, 1);
     Settings::setRowIndex(SchemeFixture::Pellund, row);
 }

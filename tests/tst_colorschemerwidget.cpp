@@ -1,4 +1,5 @@
 #include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
@@ -34,7 +35,7 @@ constexpr int LabelBottom = 70;
 void store(
     const QUuid& collection, int page, int row, SchemeKind kind, SchemeKind subKind = SchemeTonalNeutral)
 {
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, page);
     Settings::setRowIndex(collection, row);
     Settings::setSchemeKind(collection, kind);
@@ -149,7 +150,7 @@ void TestColorSchemerWidget::layout()
     QCOMPARE(kinds.size(), iconLefts.size());
     for (int i = 0; i < kinds.size(); ++i) {
         QCOMPARE(page.iconRect(kinds.at(i)), QRect(iconLefts.at(i), 8, 44, 44));
-        if (kinds.at(i) != 0) {
+        if (kinds.at(i) != SchemeNone) {
             QCOMPARE(page.labelRect(kinds.at(i)).top(), LabelTop);
             QCOMPARE(page.labelRect(kinds.at(i)).bottom(), LabelBottom);
         }

@@ -1,22 +1,20 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
 #include "palette/DragDropHelper.h"
 #include "picker/MainWidget.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -129,19 +127,14 @@ private slots:
     void placedInTheMainWidget();
 
 private:
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
     Fixture m_fixture;
 };
 
 void TestColorTrendoraWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("trends.db")));
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("trends.db")));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     builder.addTheme(
         0, QStringLiteral("image.color.trendora.group.open"), encodedPng(QSize(16, 16), OpenIconColour));
     builder.addTheme(
@@ -170,12 +163,12 @@ void TestColorTrendoraWidget::initTestCase()
     m_fixture.earlyEntries << builder.addTrendEntry(
         m_fixture.early, QVariant(), QString(), QString(), 2, 2, 2, 4);
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestColorTrendoraWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(Trends);
+    CurrentCollection::makeCurrent(Trends);
     for (const qint64 group : { m_fixture.late, m_fixture.spring, m_fixture.early })
         Settings::setTrendoraGroupOpen(Trends, group, group != m_fixture.late);
 }
@@ -407,7 +400,7 @@ void TestColorTrendoraWidget::cursorOverIconsAndChips()
 
 void TestColorTrendoraWidget::collectionWithoutGroups()
 {
-    Settings::setUuidOfLastUsedCollection(Plain);
+    CurrentCollection::makeCurrent(Plain);
     ColorTrendoraWidget page(nullptr);
     page.resize(565, 226);
     page.show();
@@ -419,7 +412,7 @@ void TestColorTrendoraWidget::collectionWithoutGroups()
     QVERIFY(qobject_cast<VelkCustomStyle*>(page.verticalScrollBar()->style()));
 
     // The collection switch reloads and lays out again.
-    Settings::setUuidOfLastUsedCollection(Trends);
+    CurrentCollection::makeCurrent(Trends);
     page.selectedCollectionChanged(Trends);
     QCOMPARE(viewport->displayOrder().size(), 3);
     QVERIFY(!viewport->chipAreas(m_fixture.spring).isEmpty());

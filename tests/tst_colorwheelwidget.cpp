@@ -1,4 +1,4 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
@@ -6,14 +6,13 @@
 #include "picker/ColorWheelWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -93,19 +92,16 @@ private slots:
     void mouseWheelWithoutAPassingSegmentEmitsNothing();
 
 private:
-    void switchTo(const QUuid& collection);
     void sendWheel(ColorWheelWidget& widget, const QPoint& angleDelta);
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestColorWheelWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QLatin1String(Theme::KeyOfColorWheelWidgetBackgroundImage),
         encodedPng(QSize(122, 122), WheelColour));
     for (const WheelSpec& wheel : Wheels) {
@@ -126,24 +122,14 @@ void TestColorWheelWidget::initTestCase()
     }
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestColorWheelWidget::init()
 {
-    for (const WheelSpec& wheel : Wheels) {
-        Settings::setSegmentIndex(wheel.uuid, 1);
-        Settings::setMoodFilter(wheel.uuid, MoodAll);
-        Settings::setExteriorFilter(wheel.uuid, false);
-    }
-    switchTo(Clockwise);
-}
-
-void TestColorWheelWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    for (const WheelSpec& wheel : Wheels)
+        storeNavigationStart(wheel.uuid);
+    CurrentCollection::makeCurrent(Clockwise);
 }
 
 void TestColorWheelWidget::sendWheel(ColorWheelWidget& widget, const QPoint& angleDelta)
@@ -191,7 +177,7 @@ void TestColorWheelWidget::zones()
 {
     QFETCH(QUuid, collection);
     QFETCH(double, degrees);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QTEST(widget.segmentAt(degrees * M_PI / 180.0), "segment");
 }
@@ -207,7 +193,7 @@ void TestColorWheelWidget::zonesCoverTheWholeTurn_data()
 void TestColorWheelWidget::zonesCoverTheWholeTurn()
 {
     QFETCH(QUuid, collection);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     for (const auto& zone : widget.segmentZones()) {
         QVERIFY(zone.first.lower() >= 0.0);
@@ -231,7 +217,7 @@ void TestColorWheelWidget::pointerStandsOnTheSegmentItHits_data()
 void TestColorWheelWidget::pointerStandsOnTheSegmentItHits()
 {
     QFETCH(QUuid, collection);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QVector<int> segments;
     QCOMPARE(DBManager::GetValidSegments(collection, segments), 0);
@@ -290,7 +276,7 @@ void TestColorWheelWidget::painting()
 
 void TestColorWheelWidget::noSegmentsPaintsOnlyTheDot()
 {
-    switchTo(NoSegments);
+    CurrentCollection::makeCurrent(NoSegments);
     ColorWheelWidget widget(nullptr);
     QVERIFY(widget.segmentZones().isEmpty());
     const QImage image = grabbed(widget);
@@ -386,7 +372,7 @@ void TestColorWheelWidget::mouseWheel()
     QFETCH(int, current);
     QFETCH(Mood, mood);
     QFETCH(QPoint, delta);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setSegmentIndex(collection, current);
     Settings::setMoodFilter(collection, mood);
     ColorWheelWidget widget(nullptr);
@@ -409,7 +395,7 @@ void TestColorWheelWidget::mouseWheelWithoutAPassingSegmentEmitsNothing()
 {
     QFETCH(QUuid, collection);
     QFETCH(QPoint, delta);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     ColorWheelWidget widget(nullptr);
     QSignalSpy chosen(&widget, &ColorWheelWidget::segmentChangedInteractively);
     sendWheel(widget, delta);

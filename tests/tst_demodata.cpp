@@ -4,15 +4,13 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
 #include "palette/DragDropHelper.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
-
-#include "support/TestFolder.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
 #include "picker/AboutBox.h"
 #include "picker/SKUPluginMainWindow.h"
@@ -60,7 +60,7 @@ void TestDialogHeap::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
 }
 
 void TestDialogHeap::showAndClose(QDialog* dialog)

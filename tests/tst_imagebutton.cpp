@@ -1,5 +1,5 @@
-#include "picker/ImageButton.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/ImageButton.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "support/PixelChecks.h"
 

@@ -1,7 +1,7 @@
-#include "config/CollectionSettingKeys.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
 #include "config/Theme.h"
+#include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"

@@ -1,3 +1,4 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "pages/ColorSchemerWidget.h"
@@ -8,7 +9,7 @@
 #include "picker/MoodSelectWidget.h"
 #include "picker/SearchWidget.h"
 #include "picker/TabBarWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/PickerFixture.h"
 
@@ -57,7 +58,7 @@ void TestMainWidget::initTestCase()
 
 void TestMainWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
 }
 
 QList<TaskButton*> TestMainWidget::visibleButtons(MainWidget& widget)
@@ -156,7 +157,7 @@ void TestMainWidget::painting()
     QCOMPARE(image.pixelColor(234, 300), QColor(188, 188, 188)); // divider
     QCOMPARE(image.pixelColor(234, 65), QColor(10, 20, 30)); // divider starts below the header
 
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     MainWidget withoutBanner(Global::g_mainWidget, nullptr);
     const QImage placeholder = withoutBanner.grab().toImage();
     QCOMPARE(placeholder.pixelColor(1, 1), QColor(255, 0, 0)); // 800 x 70 placeholder frame
@@ -311,7 +312,7 @@ void TestMainWidget::tabBarAndPages()
     QVERIFY(products->isHidden());
     widget.displayTabPageFor(PageOfProducts);
     QVERIFY(!products->isHidden());
-    widget.displayTabPageFor(TabBarPage(0));
+    widget.displayTabPageFor(PageNone);
     QVERIFY(products->isHidden());
 
     // Page 1 is the colour-schemes page for card type 1 only; Alpha has no card type.
@@ -319,7 +320,7 @@ void TestMainWidget::tabBarAndPages()
     QCOMPARE(schemes->geometry(), QRect(235, 101, 565, 226));
     widget.displayTabPageFor(PageOfColorSchemes);
     QVERIFY(schemes->isHidden());
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     widget.displayTabPageFor(PageOfColorSchemes);
     QVERIFY(!schemes->isHidden());
     QVERIFY(products->isHidden());

@@ -1,37 +1,23 @@
 // The main widget's collection switch on the collections of CardsFixture (see its header).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/CardsFixture.h"
+#include "support/TestPicker.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 using namespace Quarel;
 
 namespace {
-
-class Picker : public MainWidget
-{
-public:
-    Picker()
-        : MainWidget(Global::g_mainWidget, nullptr)
-    { }
-    using MainWidget::collectionChangedInteractively;
-    using MainWidget::rollCards;
-
-    CardRollerWidget* roller() const { return findChild<CardRollerWidget*>(); }
-    int currentCard() const { return roller()->colorPage(CardRollerWidget::ColorPagePosCurrent).pageIndex; }
-};
 
 // What the collection fan-out finds when it reaches a panel.
 struct FanOutView
@@ -55,8 +41,6 @@ private slots:
     void switchAwayAndBack();
 
 private:
-    QDateTime settingsStamp() const;
-
     CardsFixture m_fixture;
 };
 
@@ -68,14 +52,7 @@ void TestMainWidgetCollectionSwitch::initTestCase()
 
 void TestMainWidgetCollectionSwitch::init()
 {
-    Settings::setUuidOfLastUsedCollection(CardsFixture::Cards);
-    DBManager::selectedCollectionChanged(CardsFixture::Cards);
-}
-
-QDateTime TestMainWidgetCollectionSwitch::settingsStamp() const
-{
-    QThread::msleep(20);
-    return QFileInfo(m_fixture.settingsFile()).fileTime(QFileDevice::FileModificationTime);
+    CurrentCollection::makeCurrent(CardsFixture::Cards);
 }
 
 void TestMainWidgetCollectionSwitch::refused_data()
@@ -90,14 +67,14 @@ void TestMainWidgetCollectionSwitch::refused_data()
 void TestMainWidgetCollectionSwitch::refused()
 {
     QFETCH(QUuid, collection);
-    Picker picker;
+    TestPicker picker;
     QSignalSpy switched(&picker, &MainWidget::selectedCollectionChanged);
     QSignalSpy capsureFile(&picker, &MainWidget::onCapsureFileChanged);
-    const QDateTime before = settingsStamp();
+    const QDateTime before = m_fixture.settingsStamp();
     QVERIFY(before.isValid());
     picker.collectionChangedInteractively(collection);
     QCOMPARE(Settings::uuidOfLastUsedCollection(), CardsFixture::Cards);
-    QCOMPARE(settingsStamp(), before);
+    QCOMPARE(m_fixture.settingsStamp(), before);
     QCOMPARE(switched.count(), 0);
     QCOMPARE(capsureFile.count(), 0);
     QCOMPARE(picker.taskButton(MainWidget::SavePaletteButton)->text(), QStringLiteral("Cards save"));
@@ -114,7 +91,7 @@ void TestMainWidgetCollectionSwitch::switchAwayAndBack()
     Settings::setExteriorFilter(cards, true);
     Settings::setPageIndex(second, 1);
 
-    Picker picker;
+    TestPicker picker;
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     QTRY_COMPARE(picker.currentCard(), 5);

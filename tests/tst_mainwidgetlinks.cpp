@@ -1,10 +1,10 @@
+#include "config/CurrentCollection.h"
 #include "config/Localizer.h"
-#include "config/Settings.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PickerFixture.h"
@@ -104,7 +104,7 @@ void TestMainWidgetLinks::initTestCase()
 
 void TestMainWidgetLinks::init()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     m_catcher.urls.clear();
 }
 
@@ -128,7 +128,7 @@ void TestMainWidgetLinks::linkPagesReuseOneFileEach()
     QCOMPARE(readAll(page), alphaText);
 
     // The same page again, now with collection B's shorter text and nothing of the old tail.
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     const QByteArray betaText
         = Localizer::getTextByKey(PickerFixture::CollectionB, QStringLiteral("license.copyright")).toUtf8();
     QVERIFY(betaText.size() < alphaText.size());
@@ -137,7 +137,7 @@ void TestMainWidgetLinks::linkPagesReuseOneFileEach()
     QCOMPARE(m_catcher.urls.at(1).toLocalFile(), page);
     QCOMPARE(readAll(page), betaText);
 
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     emit motto->linkActivated(QLatin1String(gMottoLinkKey));
     QCOMPARE(m_catcher.urls.size(), 3);
     const QString mottoPage = m_catcher.urls.at(2).toLocalFile();
@@ -168,7 +168,7 @@ void TestMainWidgetLinks::helpLink()
     QDir(m_bundle.path()).mkpath(QStringLiteral("Zuvosku.bundle"));
     Global::g_modulePath = m_bundle.path() + QStringLiteral("/./Zuvosku.bundle");
     const QString canonical = QFileInfo(Global::g_modulePath).canonicalFilePath();
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     MainWidget widget(Global::g_mainWidget, nullptr);
     widget.taskButton(MainWidget::HelpTaskButton)->click();
     if (expected.isEmpty()) {
@@ -197,7 +197,7 @@ void TestMainWidgetLinks::headerLink()
     QFETCH(QUuid, collection);
     QFETCH(QPoint, press);
     QFETCH(QString, expected);
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     MainWidget widget(Global::g_mainWidget, nullptr);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
@@ -207,7 +207,7 @@ void TestMainWidgetLinks::headerLink()
 
 void TestMainWidgetLinks::watcherFollowsTheExchangeFile()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     MainWidget widget(Global::g_mainWidget, nullptr);
     auto* watcher = widget.findChild<QFileSystemWatcher*>();
     QVERIFY(watcher);

@@ -1,9 +1,9 @@
 // The main widget's navigation slots through the settings store, on the cards of
 // CardsFixture (see its header for the table of cards).
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/ColorEntry.h"
-#include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "pages/ColorSchemerWidget.h"
@@ -16,39 +16,16 @@
 #include "picker/TabBarWidget.h"
 
 #include "support/CardsFixture.h"
+#include "support/NavigationStart.h"
+#include "support/TestPicker.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 using namespace Quarel;
 
 namespace {
-
-// The main widget with its slots in reach.
-class Picker : public MainWidget
-{
-public:
-    Picker()
-        : MainWidget(Global::g_mainWidget, nullptr)
-    { }
-    using MainWidget::capsureItemSelectedInteractively;
-    using MainWidget::exteriorFilterChangedInteractively;
-    using MainWidget::moodFilterChangedInteractively;
-    using MainWidget::pageChangedInteractively;
-    using MainWidget::rollCards;
-    using MainWidget::rowChangedInteractively;
-    using MainWidget::schemeKindChangedInteractively;
-    using MainWidget::schemeNeutralSubKindChangedInteractively;
-    using MainWidget::searchForPhrase;
-    using MainWidget::segmentChangedInteractivelyByWheel;
-    using MainWidget::showMtoChangedInteractively;
-    using MainWidget::tabPageSelected;
-
-    CardRollerWidget* roller() const { return findChild<CardRollerWidget*>(); }
-};
 
 // Counts the paints of a widget.
 class PaintCounter : public QObject
@@ -145,7 +122,6 @@ private slots:
 
 private:
     // Modification time of the settings file, after a pause long enough for a write to show.
-    QDateTime settingsStamp() const;
 
     CardsFixture m_fixture;
 };
@@ -158,18 +134,9 @@ void TestMainWidgetNavigation::initTestCase()
 
 void TestMainWidgetNavigation::init()
 {
-    for (const QUuid& c : { CardsFixture::Cards, CardsFixture::Pellund, CardsFixture::Second }) {
-        store(c, { 1, 1, 1, MoodAll, false });
-        Settings::setShowMto(c, false);
-    }
-    Settings::setUuidOfLastUsedCollection(CardsFixture::Cards);
-    DBManager::selectedCollectionChanged(CardsFixture::Cards);
-}
-
-QDateTime TestMainWidgetNavigation::settingsStamp() const
-{
-    QThread::msleep(20);
-    return QFileInfo(m_fixture.settingsFile()).fileTime(QFileDevice::FileModificationTime);
+    for (const QUuid& c : { CardsFixture::Cards, CardsFixture::Pellund, CardsFixture::Second })
+        storeNavigationStart(c);
+    CurrentCollection::makeCurrent(CardsFixture::Cards);
 }
 
 void TestMainWidgetNavigation::sameValueWritesNothing_data()
@@ -185,10 +152,10 @@ void TestMainWidgetNavigation::sameValueWritesNothing()
 {
     QFETCH(int, slot);
     const QUuid c = CardsFixture::Cards;
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
-    const QDateTime before = settingsStamp();
+    const QDateTime before = m_fixture.settingsStamp();
     QVERIFY(before.isValid());
 
     switch (slot) {
@@ -221,14 +188,14 @@ void TestMainWidgetNavigation::sameValueWritesNothing()
         break;
     }
     QTest::qWait(50);
-    QCOMPARE(settingsStamp(), before);
+    QCOMPARE(m_fixture.settingsStamp(), before);
     QCOMPARE(counter.paints, 0);
 }
 
 void TestMainWidgetNavigation::choicesFromTheRoller()
 {
     const QUuid c = CardsFixture::Cards;
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     CardRollerWidget* roller = picker.roller();
     QVERIFY(roller->isVisible());
@@ -253,7 +220,7 @@ void TestMainWidgetNavigation::choicesFromTheRoller()
 void TestMainWidgetNavigation::choicesFromTheLeftColumn()
 {
     const QUuid c = CardsFixture::Cards;
-    Picker picker;
+    TestPicker picker;
     emit picker.findChild<ColorWheelWidget*>()->segmentChangedInteractively(3);
     QCOMPARE(State::of(c), (State { 3, 3, 1, MoodAll, false }));
     auto* mood = picker.findChild<MoodSelectWidget*>();
@@ -300,12 +267,12 @@ void TestMainWidgetNavigation::roll()
     QFETCH(State, expected);
     const QUuid c = CardsFixture::Cards;
     store(c, start);
-    Picker picker;
-    const QDateTime before = settingsStamp();
+    TestPicker picker;
+    const QDateTime before = m_fixture.settingsStamp();
     picker.rollCards(Direction(direction));
     QCOMPARE(State::of(c), expected);
     if (start == expected)
-        QCOMPARE(settingsStamp(), before);
+        QCOMPARE(m_fixture.settingsStamp(), before);
 }
 
 void TestMainWidgetNavigation::wheel_data()
@@ -333,7 +300,7 @@ void TestMainWidgetNavigation::wheel()
     QFETCH(State, expected);
     const QUuid c = CardsFixture::Cards;
     store(c, start);
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
     picker.segmentChangedInteractivelyByWheel(segment);
@@ -376,10 +343,10 @@ void TestMainWidgetNavigation::search()
     QFETCH(State, expected);
     const QUuid c = CardsFixture::Cards;
     store(c, start);
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
-    const QDateTime before = settingsStamp();
+    const QDateTime before = m_fixture.settingsStamp();
     picker.searchForPhrase(phrase);
     QCOMPARE(State::of(c), expected);
     const bool moved = expected.page != start.page || expected.row != start.row;
@@ -390,7 +357,7 @@ void TestMainWidgetNavigation::search()
         QCOMPARE(counter.paints, 0);
     }
     if (start == expected)
-        QCOMPARE(settingsStamp(), before);
+        QCOMPARE(m_fixture.settingsStamp(), before);
 }
 
 void TestMainWidgetNavigation::filters_data()
@@ -433,9 +400,9 @@ void TestMainWidgetNavigation::filters()
     QFETCH(int, change);
     QFETCH(int, value);
     QFETCH(State, expected);
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     store(collection, start);
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
     if (change == 0)
@@ -458,7 +425,7 @@ void TestMainWidgetNavigation::filters()
 void TestMainWidgetNavigation::schemesAndTabs()
 {
     const QUuid c = CardsFixture::Cards;
-    Picker picker;
+    TestPicker picker;
     QVERIFY(shown(picker));
     PaintCounter counter(picker.roller());
     auto* schemes = picker.findChild<ColorSchemerWidget*>();
@@ -505,7 +472,7 @@ void TestMainWidgetNavigation::deviceChip()
     QFETCH(QUuid, current);
     QFETCH(State, expected);
     store(CardsFixture::Cards, { 1, 1, 1, MoodCalm, true });
-    Picker picker;
+    TestPicker picker;
 
     DB::ColorEntry chip;
     chip.pageId = CardsFixture::cardId(collection, page);

@@ -7,26 +7,22 @@
 //
 // Every chip's stored Lab is that of its RGB colour, except the masked one.
 
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
-#include "palette/ColorManager.h"
 #include "palette/SelectNearestColorDialog.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/ChipColour.h"
 #include "support/DebugLog.h"
+#include "support/ModalAnswer.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
-#include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
-#include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Quarel;
 using Quarel::Tools::CollectionBuilder;
@@ -45,18 +41,12 @@ QColor blue(int row)
 void addChip(
     CollectionBuilder& builder, qint64 pageId, int rowIndex, const QColor& colour, const QColor& labOf)
 {
-    const ColorLAB lab = ColorManager::fromRgb(labOf);
     CollectionBuilder::Row row;
     row.id = pageId * 100 + rowIndex;
     row.pageId = pageId;
     row.rowIndex = rowIndex;
     row.code = QStringLiteral("N%1-%2").arg(pageId).arg(rowIndex);
-    row.red = colour.red();
-    row.green = colour.green();
-    row.blue = colour.blue();
-    row.L = lab.L;
-    row.A = lab.a;
-    row.B = lab.b;
+    setChipColour(row, colour, labOf);
     builder.addRow(row);
 }
 
@@ -70,27 +60,15 @@ void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int
 }
 
 // What the pick did with the chooser: whether it appeared, the swatch colours it
-// showed, and then either a click on a swatch or Escape.
-class ChooserHand : public QObject
+// showed, and then either a click on swatch `choose` or, for -1, Escape.
+struct ChooserHand
 {
-public:
     explicit ChooserHand(int choose)
-        : m_choose(choose)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &ChooserHand::look);
-        m_timer.start(20);
-    }
+        : dialog([this, choose](SelectNearestColorDialog* chooser) { look(chooser, choose); })
+    { }
 
-    bool appeared = false;
-    QList<QColor> swatches;
-
-private:
-    void look()
+    void look(SelectNearestColorDialog* dialog, int choose)
     {
-        auto* dialog = qobject_cast<SelectNearestColorDialog*>(QApplication::activeModalWidget());
-        if (!dialog || appeared)
-            return;
-        appeared = true;
         const int h = (dialog->height() - dialog->fontMetrics().height() - 48) / 2;
         const QImage image = grabbed(*dialog);
         QList<QPoint> centres;
@@ -98,14 +76,14 @@ private:
             centres << QPoint(32 + (i % 3) * 88 + 40, 16 + (i / 3) * (h + 8) + h / 2);
         for (const QPoint& centre : centres)
             swatches << image.pixelColor(centre);
-        if (m_choose < 0)
+        if (choose < 0)
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, centres.at(m_choose));
+            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, centres.at(choose));
     }
 
-    QTimer m_timer;
-    int m_choose;
+    QList<QColor> swatches;
+    ModalAnswer<SelectNearestColorDialog> dialog;
 };
 
 } // namespace
@@ -121,19 +99,14 @@ private slots:
     void pickerDialogPicksHostColourOnce();
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestMainWidgetNearestPick::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("near.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("near.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     builder.addCollection(1, Near, QStringLiteral("Near"), 1);
     builder.enableCollection(1);
     builder.addCollection(2, Single, QStringLiteral("Single"), 2);
@@ -153,7 +126,7 @@ void TestMainWidgetNearestPick::initTestCase()
     addChip(builder, 201, 1, QColor(50, 50, 50), QColor(50, 50, 50));
     builder.commit();
     QVERIFY(builder.isOk());
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_data.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestMainWidgetNearestPick::pick_data()
@@ -192,8 +165,7 @@ void TestMainWidgetNearestPick::pick()
     QFETCH(QList<QColor>, offered);
     QFETCH(QPoint, end);
 
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, start.x());
     Settings::setRowIndex(collection, start.y());
     MainWidget picker(Global::g_mainWidget, nullptr);
@@ -204,8 +176,8 @@ void TestMainWidgetNearestPick::pick()
     ChooserHand hand(choose);
     picker.pickNearestColor(colour);
 
-    QCOMPARE(hand.appeared, !offered.isEmpty());
-    QCOMPARE(hand.swatches.size(), hand.appeared ? SelectNearestColorDialog::MaxCandidates : 0);
+    QCOMPARE(hand.dialog.answered(), !offered.isEmpty());
+    QCOMPARE(hand.swatches.size(), hand.dialog.answered() ? SelectNearestColorDialog::MaxCandidates : 0);
     for (int i = 0; i < hand.swatches.size(); ++i)
         QVERIFY2(colourNear(hand.swatches.at(i), offered.at(i), 0), qPrintable(QString::number(i)));
     QCOMPARE(QPoint(Settings::pageIndex(collection), Settings::rowIndex(collection)), end);
@@ -220,8 +192,7 @@ void TestMainWidgetNearestPick::pick()
 // The picker window runs the pick with the host's colour shortly after its first show, and only once.
 void TestMainWidgetNearestPick::pickerDialogPicksHostColourOnce()
 {
-    Settings::setUuidOfLastUsedCollection(Near);
-    DBManager::selectedCollectionChanged(Near);
+    CurrentCollection::makeCurrent(Near);
     Settings::setPageIndex(Near, 1);
     Settings::setRowIndex(Near, 1);
     SKUPickerData data {};

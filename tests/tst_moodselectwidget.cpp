@@ -1,20 +1,18 @@
-#include "config/CollectionSettings.h"
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/MoodSelectWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/NavigationStart.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -132,20 +130,16 @@ private slots:
     void collectionSwitchLaysOutAgain();
 
 private:
-    void switchTo(const QUuid& collection);
     int textHeight(const MoodSelectWidget& widget, const QString& text) const;
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestMoodSelectWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     for (const MoodKeys& mood : Moods) {
         builder.addTheme(0, QLatin1String(mood.normal), encodedPng(MoodImage, normalColour(mood.mood)));
         builder.addTheme(0, QLatin1String(mood.selected), encodedPng(MoodImage, selectedColour(mood.mood)));
@@ -180,24 +174,14 @@ void TestMoodSelectWidget::initTestCase()
     }
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestMoodSelectWidget::init()
 {
-    for (const QUuid& collection : { Interior, NoExterior, Pellund, Plain }) {
-        Settings::setMoodFilter(collection, MoodAll);
-        Settings::setExteriorFilter(collection, false);
-        Settings::setShowMto(collection, false);
-    }
-    switchTo(Interior);
-}
-
-void TestMoodSelectWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    for (const QUuid& collection : { Interior, NoExterior, Pellund, Plain })
+        storeNavigationStart(collection);
+    CurrentCollection::makeCurrent(Interior);
 }
 
 int TestMoodSelectWidget::textHeight(const MoodSelectWidget& widget, const QString& text) const
@@ -221,7 +205,7 @@ void TestMoodSelectWidget::sizes()
 {
     QFETCH(QUuid, collection);
     QFETCH(QSize, expected);
-    switchTo(collection);
+    CurrentCollection::makeCurrent(collection);
     MoodSelectWidget widget(nullptr);
     const int t = textHeight(widget, QStringLiteral("All"));
     const int h0 = t + 6 + 21;
@@ -317,7 +301,7 @@ void TestMoodSelectWidget::press()
 
 void TestMoodSelectWidget::pressMadeToOrder()
 {
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     MoodSelectWidget widget(nullptr);
     QSignalSpy toggled(&widget, &MoodSelectWidget::showMtoChangedInteractively);
     QTest::mouseClick(&widget, Qt::LeftButton, {}, widget.mtoLineRect().center());
@@ -333,7 +317,7 @@ void TestMoodSelectWidget::pressWithoutCardTypeDoesNothing()
 {
     MoodSelectWidget widget(nullptr);
     const QPoint fresh = widget.moodRect(MoodFresh).center();
-    switchTo(Plain);
+    CurrentCollection::makeCurrent(Plain);
     widget.selectedCollectionChanged(Plain);
     QCOMPARE(widget.size(), QSize(0, 0));
     QSignalSpy moods(&widget, &MoodSelectWidget::moodFilterChangedInteractively);
@@ -431,7 +415,7 @@ void TestMoodSelectWidget::paintingUnderTheExteriorFilter()
 
 void TestMoodSelectWidget::paintingMadeToOrder()
 {
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     MoodSelectWidget widget(nullptr);
     const QRect line = widget.mtoLineRect();
     QImage image = grabbed(widget);
@@ -446,10 +430,10 @@ void TestMoodSelectWidget::collectionSwitchLaysOutAgain()
 {
     MoodSelectWidget widget(nullptr);
     QCOMPARE(widget.width(), 137);
-    switchTo(Pellund);
+    CurrentCollection::makeCurrent(Pellund);
     widget.selectedCollectionChanged(Pellund);
     QCOMPARE(widget.height(), textHeight(widget, QStringLiteral("Hide made to order")) + 6);
-    switchTo(NoExterior);
+    CurrentCollection::makeCurrent(NoExterior);
     widget.selectedCollectionChanged(NoExterior);
     QCOMPARE(widget.height(), textHeight(widget, QStringLiteral("All")) + 6 + 21 + 8);
 }

@@ -1,7 +1,8 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
-#include "picker/ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PickerFixture.h"
@@ -91,7 +92,7 @@ void TestMyPaletteFullWidget::initTestCase()
 
 void TestMyPaletteFullWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
     Settings::setMyPaletteFullBackgroundGray(176);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 6; ++column)

@@ -1,10 +1,10 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "widgets/ImageButton.h"
 
 #include "support/ChipFixture.h"
 #include "support/PixelChecks.h"
@@ -106,8 +106,7 @@ void TestMyPaletteWidget::initTestCase()
 void TestMyPaletteWidget::init()
 {
     m_fixture.freshStore();
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Alpha);
-    DBManager::selectedCollectionChanged(ChipFixture::Alpha);
+    CurrentCollection::makeCurrent(ChipFixture::Alpha);
 }
 
 DB::ItemIndex TestMyPaletteWidget::itemOf(const Chip& chip)
@@ -548,8 +547,7 @@ void TestMyPaletteWidget::collectionSwitchRenamesCells()
     store(QPoint(3, 1), ChipFixture::Slate);
     auto panel = makePanel();
     QCOMPARE(panel->myPaletteNameAtCoord(QPoint(3, 1)), QStringLiteral("BE-1 - Zero"));
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Beta);
-    DBManager::selectedCollectionChanged(ChipFixture::Beta);
+    CurrentCollection::makeCurrent(ChipFixture::Beta);
     panel->selectedCollectionChanged(ChipFixture::Beta);
     QCOMPARE(panel->myPaletteNameAtCoord(QPoint(3, 1)), QStringLiteral("BE-1 - Slate"));
     QCOMPARE(panel->myPaletteColorAtCoord(QPoint(3, 1)), ChipFixture::Slate.colour);

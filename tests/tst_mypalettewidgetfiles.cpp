@@ -1,10 +1,10 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteFullWidget.h"
 #include "palette/MyPaletteWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "widgets/ImageButton.h"
 
 #include "support/ChipFixture.h"
 
@@ -67,8 +67,7 @@ void TestMyPaletteWidgetFiles::initTestCase()
 void TestMyPaletteWidgetFiles::init()
 {
     m_fixture.freshStore();
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Alpha);
-    DBManager::selectedCollectionChanged(ChipFixture::Alpha);
+    CurrentCollection::makeCurrent(ChipFixture::Alpha);
     Settings::setMyPaletteEntry(QPoint(5, 0), itemOf(ChipFixture::Ember));
     Settings::setMyPaletteEntry(QPoint(0, 1), itemOf(ChipFixture::Slate));
     Settings::setMyPaletteEntryState(QPoint(5, 0), true);

@@ -1,15 +1,21 @@
 // The name orders and the registry are process-wide: CTest runs each test
 // function of this file in its own process.
 
+#include "config/CurrentCollection.h"
+#include "config/Settings.h"
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
+using Quarel::CurrentCollection;
 using Quarel::DBManager;
+using Quarel::Settings;
 using Quarel::Tools::CollectionBuilder;
 using Slots = QVector<long long>;
 
@@ -42,6 +48,7 @@ private slots:
     void initTestCase();
     void loadsSixOrdersInValueOrder();
     void failureEmptiesEveryOrder();
+    void makingCurrentLoadsTheOrders();
 
 private:
     TestFolder m_folder;
@@ -115,6 +122,20 @@ void TestNameOrders::failureEmptiesEveryOrder()
         DBManager::selectedCollectionChanged(collection);
         QVERIFY2(allEmpty(), qPrintable(collection.toString()));
     }
+}
+
+// The one call that makes a collection current stores it and loads its orders.
+void TestNameOrders::makingCurrentLoadsTheOrders()
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    CurrentCollection::makeCurrent(Named);
+    QCOMPARE(Settings::uuidOfLastUsedCollection(), Named);
+    QCOMPARE(DBManager::s_row_name_display_order, Slots({ 0, 9 }));
+
+    CurrentCollection::makeCurrent(Plain);
+    QCOMPARE(Settings::uuidOfLastUsedCollection(), Plain);
+    QCOMPARE(allOrders(), (QList<Slots> { {}, {}, {}, {}, { 1 }, {} }));
 }
 
 QTEST_GUILESS_MAIN(TestNameOrders)

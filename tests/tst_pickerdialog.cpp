@@ -1,9 +1,9 @@
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/PickerFixture.h"
 
@@ -43,7 +43,7 @@ void TestPickerDialog::initTestCase()
 void TestPickerDialog::init()
 {
     std::memset(&m_data, 0, sizeof m_data);
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionA);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionA);
 }
 
 void TestPickerDialog::windowAndTexts()
@@ -70,7 +70,7 @@ void TestPickerDialog::windowAndTexts()
 
 void TestPickerDialog::missingTextsShowKeys()
 {
-    Settings::setUuidOfLastUsedCollection(PickerFixture::CollectionB);
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB);
     SKUPluginMainWindow dialog(&m_data, nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("color.palette.caption"));
     QCOMPARE(dialog.mainWidget()->taskButton(1000)->text(), QStringLiteral("sketchup.selectcolor.button"));

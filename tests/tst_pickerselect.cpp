@@ -1,13 +1,13 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
-#include "extension/SKUPickerData.h"
 #include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
-#include "picker/ImageButton.h"
 #include "picker/MainWidget.h"
+#include "picker/SKUPickerData.h"
 #include "picker/SKUPluginMainWindow.h"
-#include "picker/TaskButton.h"
+#include "widgets/ImageButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/ChipFixture.h"
 
@@ -58,8 +58,7 @@ void TestPickerSelect::init()
 {
     std::memset(&m_data, 0, sizeof m_data);
     m_fixture.freshStore();
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Alpha);
-    DBManager::selectedCollectionChanged(ChipFixture::Alpha);
+    CurrentCollection::makeCurrent(ChipFixture::Alpha);
 }
 
 // A point of the palette inside the given cell.

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -55,6 +57,7 @@ private slots:
     void unusableReason_data();
     void unusableReason();
     void waylandSocket();
+    void nextClientConnectsWhileTheProbeLives();
 
 private:
     QHash<QByteArray, QByteArray> m_saved;
@@ -134,7 +137,7 @@ void TestPlatformProbe::unusableReason()
     QFETCH(QStringList, environment);
     QFETCH(QString, expected);
     setEnvironment(environment);
-    QCOMPARE(PlatformProbe::unusableReason(), expected);
+    QCOMPARE(PlatformProbe().unusableReason(), expected);
 }
 
 void TestPlatformProbe::waylandSocket()
@@ -144,21 +147,47 @@ void TestPlatformProbe::waylandSocket()
     setEnvironment(
         { QStringLiteral("XDG_RUNTIME_DIR=") + runtime.path(), QStringLiteral("WAYLAND_DISPLAY=w-1") });
     const QString path = runtime.filePath(QStringLiteral("w-1"));
-    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")),
+    QCOMPARE(PlatformProbe().displayProblem(QStringLiteral("wayland")),
         QStringLiteral("no Wayland compositor answers at \"%1\"").arg(path));
 
     const int compositor = listeningSocket(path);
     QVERIFY(compositor >= 0);
-    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")), QString());
-    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland-egl")), QString());
+    QCOMPARE(PlatformProbe().displayProblem(QStringLiteral("wayland")), QString());
+    QCOMPARE(PlatformProbe().displayProblem(QStringLiteral("wayland-egl")), QString());
     // An absolute WAYLAND_DISPLAY names the socket itself.
     setEnvironment({ QStringLiteral("WAYLAND_DISPLAY=") + path });
-    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")), QString());
+    QCOMPARE(PlatformProbe().displayProblem(QStringLiteral("wayland")), QString());
     close(compositor);
 
     setEnvironment({ QStringLiteral("WAYLAND_DISPLAY=w-1") });
-    QCOMPARE(PlatformProbe::displayProblem(QStringLiteral("wayland")),
+    QCOMPARE(PlatformProbe().displayProblem(QStringLiteral("wayland")),
         QStringLiteral("no Wayland socket: XDG_RUNTIME_DIR is not set"));
+}
+
+// Run on a private X server whose only client is this test: it resets whenever its last
+// client leaves and refuses the clients that arrive as it begins to. The application object
+// connects right after the probe; while the probe lives, that connection must be accepted.
+void TestPlatformProbe::nextClientConnectsWhileTheProbeLives()
+{
+    const QByteArray display = m_saved.value("DISPLAY");
+    if (display.isEmpty())
+        QSKIP("needs a private X server");
+    setEnvironment({ QStringLiteral("DISPLAY=") + QString::fromLocal8Bit(display) });
+    constexpr int Rounds = 10;
+    constexpr int MaxAttempts = 500;
+    int rounds = 0;
+    for (int attempt = 0; attempt < MaxAttempts && rounds < Rounds; ++attempt) {
+        PlatformProbe probe;
+        // Refused while the previous round's reset begins: that round is not counted.
+        if (!probe.unusableReason().isEmpty())
+            continue;
+        ++rounds;
+        xcb_connection_t* application = xcb_connect(display.constData(), nullptr);
+        const int error = xcb_connection_has_error(application);
+        xcb_disconnect(application);
+        QCOMPARE(error, 0);
+    }
+    QCOMPARE(rounds, Rounds);
 }
 
 QTEST_GUILESS_MAIN(TestPlatformProbe)

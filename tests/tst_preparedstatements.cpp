@@ -2,13 +2,13 @@
 // record-based reading of the same rows reads: the reference below runs the statements
 // with their values spelled out through QSqlQuery and builds records from QSqlRecord.
 
+#include "colour/ColorMatchEntry.h"
 #include "database/ColorEntry.h"
 #include "database/ColorMatchTable.h"
 #include "database/ColorPage.h"
 #include "database/ColumnReader.h"
 #include "database/DBManager.h"
 #include "database/PreparedStatement.h"
-#include "palette/ColorMatchEntry.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/TestFolder.h"

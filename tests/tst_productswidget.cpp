@@ -1,17 +1,16 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/ProductsWidget.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QBuffer>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -66,17 +65,14 @@ private slots:
     void layoutAndColours();
 
 private:
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestProductsWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("products.db")));
-    builder.addSystemWideCollection();
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("products.db")));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QStringLiteral("image.widget.main.background"), positionalBackground());
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     builder.addCollection(ProductsModeId, ProductsMode, QStringLiteral("Products"), 1);
     builder.enableCollection(ProductsModeId);
     builder.addSetting(ProductsModeId, QStringLiteral("product.groups.mode"), QStringLiteral("products"));
@@ -103,7 +99,7 @@ void TestProductsWidget::initTestCase()
     for (int i = 1; i <= ManyProducts; ++i)
         builder.mapRowProduct(chips.at(2), builder.addProduct(QStringLiteral("Exterior product %1").arg(i)));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
 }
 
 void TestProductsWidget::contents_data()
@@ -130,7 +126,7 @@ void TestProductsWidget::contents()
     QFETCH(int, row);
     QFETCH(QString, code);
     QFETCH(QStringList, names);
-    Settings::setUuidOfLastUsedCollection(collection);
+    CurrentCollection::makeCurrent(collection);
     Settings::setPageIndex(collection, page);
     Settings::setRowIndex(collection, row);
     ProductsWidget widget(nullptr);
@@ -141,7 +137,7 @@ void TestProductsWidget::contents()
 
 void TestProductsWidget::refillsOnShowAndCollectionChange()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     Settings::setPageIndex(ProductsMode, CardIndex);
     Settings::setRowIndex(ProductsMode, 1);
     Settings::setPageIndex(GroupsMode, CardIndex);
@@ -152,7 +148,7 @@ void TestProductsWidget::refillsOnShowAndCollectionChange()
     widget.show();
     QCOMPARE(itemsOf(list), QStringList({ "Wall paint", "Floor lacquer" }));
 
-    Settings::setUuidOfLastUsedCollection(GroupsMode);
+    CurrentCollection::makeCurrent(GroupsMode);
     widget.selectedCollectionChanged(GroupsMode);
     QCOMPARE(itemsOf(list), QStringList { "Interior" });
     QCOMPARE(list->selectionMode(), QAbstractItemView::NoSelection);
@@ -161,7 +157,7 @@ void TestProductsWidget::refillsOnShowAndCollectionChange()
 
 void TestProductsWidget::manyNamesWrapIntoColumns()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     Settings::setPageIndex(ProductsMode, CardIndex);
     Settings::setRowIndex(ProductsMode, 3);
     ProductsWidget widget(nullptr);
@@ -182,7 +178,7 @@ void TestProductsWidget::manyNamesWrapIntoColumns()
 
 void TestProductsWidget::layoutAndColours()
 {
-    Settings::setUuidOfLastUsedCollection(ProductsMode);
+    CurrentCollection::makeCurrent(ProductsMode);
     QWidget mainWidget;
     mainWidget.resize(800, 600);
     auto* widget = new ProductsWidget(&mainWidget);

@@ -1,26 +1,24 @@
-#include "config/CollectionSettings.h"
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "picker/RollButton.h"
 #include "picker/SearchWidget.h"
 #include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
+#include "widgets/RollButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStyleHints>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -75,20 +73,16 @@ private slots:
     void missingImagesGiveNoNegativeWidth();
 
 private:
-    void switchTo(const QUuid& collection);
     void showAndFocusLine(SearchWidget& widget);
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestSearchWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("a.db")));
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("a.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QLatin1String(Theme::KeyOfPreferredFontFaces), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QLatin1String(Theme::KeyOfSearchWidgetMagnifyingGlassImage),
         encodedPng(QSize(16, 16), GlassColour));
     builder.addTheme(
@@ -117,19 +111,12 @@ void TestSearchWidget::initTestCase()
     addCard(builder, 2, 1, QStringLiteral("Harbour Blue"));
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestSearchWidget::init()
 {
-    switchTo(Words);
-}
-
-void TestSearchWidget::switchTo(const QUuid& collection)
-{
-    Settings::setUuidOfLastUsedCollection(collection);
-    DBManager::selectedCollectionChanged(collection);
-    CollectionSettings::selectedCollectionChanged(collection);
+    CurrentCollection::makeCurrent(Words);
 }
 
 void TestSearchWidget::showAndFocusLine(SearchWidget& widget)
@@ -208,7 +195,7 @@ void TestSearchWidget::validator()
 
 void TestSearchWidget::typingUpperCasesAndKeepsTheCursor()
 {
-    switchTo(Bare); // no completion
+    CurrentCollection::makeCurrent(Bare); // no completion
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QLineEdit* line = widget.phraseEdit();
@@ -233,7 +220,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase_data()
 void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 {
     QFETCH(QString, typed);
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -248,7 +235,7 @@ void TestSearchWidget::returnEmitsTheTrimmedPhrase()
 
 void TestSearchWidget::escapeClearsAndLeaves()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     showAndFocusLine(widget);
     QSignalSpy searched(&widget, &SearchWidget::searchForPhrase);
@@ -261,7 +248,7 @@ void TestSearchWidget::escapeClearsAndLeaves()
 
 void TestSearchWidget::fontFollowsFocus()
 {
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     SearchWidget widget(nullptr);
     QVERIFY(widget.phraseEdit()->font().italic());
     showAndFocusLine(widget);
@@ -306,7 +293,7 @@ void TestSearchWidget::completerFollowsTheCollection()
     QVERIFY(first);
     QCOMPARE(first->model()->rowCount(), 2);
 
-    switchTo(Harbour);
+    CurrentCollection::makeCurrent(Harbour);
     widget.selectedCollectionChanged(Harbour);
     QPointer<QCompleter> second = widget.phraseEdit()->completer();
     QVERIFY(second);
@@ -314,7 +301,7 @@ void TestSearchWidget::completerFollowsTheCollection()
     QCOMPARE(second->model()->index(0, 0).data().toString(), QStringLiteral("Harbour Blue"));
     QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Harbour"));
 
-    switchTo(Bare);
+    CurrentCollection::makeCurrent(Bare);
     widget.selectedCollectionChanged(Bare);
     QCOMPARE(widget.phraseEdit()->completer(), second.data());
     QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
@@ -372,7 +359,7 @@ void TestSearchWidget::missingImagesGiveNoNegativeWidth()
         QCOMPARE(widget.phraseEdit()->width(), 0);
         QVERIFY(!grabbed(widget).isNull());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
     DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 }

@@ -1,14 +1,14 @@
-#include "config/Settings.h"
+#include "config/CurrentCollection.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "palette/SelectNearestColorDialog.h"
 
 #include "support/ChipFixture.h"
+#include "support/ModalAnswer.h"
 #include "support/PixelChecks.h"
 
 #include <QCheckBox>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 using namespace Quarel;
@@ -74,8 +74,7 @@ void TestSelectNearestColorDialog::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
     QCOMPARE(Global::InitializePrerequisites(QString(), m_fixture.dataFolder()), 0);
-    Settings::setUuidOfLastUsedCollection(ChipFixture::Alpha);
-    DBManager::selectedCollectionChanged(ChipFixture::Alpha);
+    CurrentCollection::makeCurrent(ChipFixture::Alpha);
     SelectNearestColorDialog probe(Picked, {}, nullptr);
     m_swatchHeight = (200 - probe.fontMetrics().height() - 48) / 2;
     QVERIFY(m_swatchHeight > 10);
@@ -227,12 +226,9 @@ void TestSelectNearestColorDialog::hoverTooltipAndCursor()
 void TestSelectNearestColorDialog::escapeRejects()
 {
     SelectNearestColorDialog dialog(Picked, candidates(3), nullptr);
-    QTimer::singleShot(0, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        QTest::keyClick(modal, Qt::Key_Escape);
-    });
+    const ModalAnswer<> escape([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(escape.answered());
     QCOMPARE(dialog.selectedEntry().id, qint64(-1));
 }
 

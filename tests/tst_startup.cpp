@@ -165,7 +165,7 @@ void TestStartup::appDataFolderFromXdgDataDirs()
     qputenv("XDG_DATA_DIRS",
         QFile::encodeName(first.path() + QStringLiteral("/new:") + second.path() + QStringLiteral("/none")));
     QCOMPARE(FileManager::getSystemAppDataPath(), first.path() + QStringLiteral("/new"));
-    QVERIFY(QFileInfo(first.path() + QStringLiteral("/new")).isDir());
+    QVERIFY(!QFileInfo::exists(first.path() + QStringLiteral("/new")));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,15 +1,14 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "picker/TabBarWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "support/TestFolder.h"
 #include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QMainWindow>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
@@ -75,18 +74,15 @@ private slots:
 private:
     QUuid masked() const { return collectionOf(1); }
 
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestTabBarWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("tabs.db")));
-    builder.addSystemWideCollection();
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("tabs.db")));
+    TestInstallation::addSystemWide(builder);
     builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
     builder.addTheme(0, QStringLiteral("image.widget.bar.background"), encodedPng(QSize(7, 30), BarColour));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     for (int row = 0; row < TabCases.size(); ++row) {
         const TabCase& tabCase = TabCases.at(row);
         const qint64 id = row + 1;
@@ -99,12 +95,12 @@ void TestTabBarWidget::initTestCase()
         addCaptions(builder, id);
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
 }
 
 void TestTabBarWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(masked());
+    CurrentCollection::makeCurrent(masked());
     Settings::setTabPage(masked(), PageOfColorSchemes);
 }
 
@@ -120,7 +116,7 @@ void TestTabBarWidget::tabs()
 {
     QFETCH(int, row);
     QFETCH(QVector<int>, expected);
-    Settings::setUuidOfLastUsedCollection(collectionOf(row));
+    CurrentCollection::makeCurrent(collectionOf(row));
     TabBarWidget bar(nullptr);
     QVector<int> shown;
     for (const TabBarPage page : bar.tabPages())
@@ -135,7 +131,7 @@ void TestTabBarWidget::tabs()
 
 void TestTabBarWidget::geometryAndPainting()
 {
-    Settings::setUuidOfLastUsedCollection(collectionOf(2)); // tabs 1, 8, 4, 2
+    CurrentCollection::makeCurrent(collectionOf(2)); // tabs 1, 8, 4, 2
     Settings::setTabPage(collectionOf(2), PageOfTextures);
     TabBarWidget bar(nullptr);
     bar.resize(566, 30);

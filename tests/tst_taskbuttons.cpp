@@ -1,7 +1,7 @@
 #include "config/Theme.h"
 #include "picker/AboutButton.h"
 #include "picker/HelpButton.h"
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "support/PixelChecks.h"
 

@@ -1,23 +1,20 @@
+#include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "pages/TexturesViewport.h"
 #include "pages/TexturesWidget.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PixelChecks.h"
-#include "support/TestFolder.h"
-#include "support/TestImages.h"
+#include "support/TestInstallation.h"
 
 #include <QBuffer>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -136,17 +133,14 @@ private slots:
     void followsRollsAndChipsInTheMainWidget();
 
 private:
-    TestFolder m_folder;
-    QTemporaryDir m_settings;
+    TestInstallation m_installation;
 };
 
 void TestTexturesWidget::initTestCase()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_folder.databasePath(QStringLiteral("textures.db")));
-    builder.addSystemWideCollection();
+    CollectionBuilder builder(m_installation.databasePath(QStringLiteral("textures.db")));
+    TestInstallation::addSystemWide(builder);
     builder.addTheme(0, QStringLiteral("image.widget.main.background"), png(positionalBackground()));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
     builder.addCollection(TilesId, Tiles, QStringLiteral("Tiles"), 1);
     builder.enableCollection(TilesId);
     builder.addText(TilesId, QStringLiteral("textures.select.message"), QStringLiteral("Textures"));
@@ -176,12 +170,12 @@ void TestTexturesWidget::initTestCase()
                 builder.addTextureMap(grain, card, 0.5, QStringLiteral("Many %1").arg(i + 1));
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    QCOMPARE(Global::InitializePrerequisites(QString(), m_folder.root()), 0);
+    QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
 }
 
 void TestTexturesWidget::init()
 {
-    Settings::setUuidOfLastUsedCollection(Tiles);
+    CurrentCollection::makeCurrent(Tiles);
     Settings::setPageIndex(Tiles, FourTexturesCard);
     Settings::setRowIndex(Tiles, 1);
 }

@@ -1,4 +1,4 @@
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include "support/PixelChecks.h"
 

@@ -2,13 +2,14 @@
 # Installs the Debian 12 packages the project builds, runs and tests with.
 set -euo pipefail
 
+# Each package once: build tools, the fuzzing compiler, Qt, libraries, then what the tests run.
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format
     clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
-    ruby ruby-dev libxml2-dev libxml2-utils libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
-    fonts-dejavu-core xvfb xauth xdotool libx11-dev sqlite3 libxcb1-dev x11-utils clang-format
-    clang libclang-rt-14-dev
+    ruby ruby-dev libxml2-dev libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
+    libx11-dev libxcb1-dev
+    fonts-dejavu-core xvfb xauth xdotool x11-utils libxml2-utils sqlite3
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #   run-ruby.sh MODE SCRIPT
 # MODE: demo (demo collections, private Xvfb), no-display (no display at all),
 #       system-wide-only (only the system-wide collection installed, private Xvfb),
+#       absent-data-folder (XDG_DATA_DIRS names one folder that does not exist, private Xvfb),
 #       dead-display, garbage-display, wayland-only, bogus-platform (a display named
 #       that cannot start; ZUVOSKU_EXPECTED_CAUSE is the cause start-up reports),
 #       hostile:CASE (a broken data folder or settings file, see hostile-data.sh; private Xvfb).
@@ -60,6 +61,9 @@ run_case() {
             mkdir -p "$resources"
             cp "$ZUVOSKU_DEMO_DATA_DIR/Velk Ostin/Zarnet/SQLite/Contents/Resources/systemwide.db" "$resources/"
             export XDG_DATA_DIRS="$work/data"
+            "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;
+        absent-data-folder)
+            export XDG_DATA_DIRS="$work/absent-share"
             "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;
         hostile:*)
             "$here/hostile-data.sh" "${mode#hostile:}" "$work" "${limit[@]}" "$here/xvfb-session.sh" "${ruby[@]}" "$script" ;;

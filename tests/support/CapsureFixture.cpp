@@ -2,8 +2,6 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 
-#include <QSettings>
-
 using Quarel::Tools::CollectionBuilder;
 
 const QUuid CapsureFixture::Alpha(QStringLiteral("{ca000001-0000-4000-8000-000000000001}"));
@@ -30,11 +28,9 @@ CapsureFixture::Chip CapsureFixture::chip(qint64 id)
 
 CapsureFixture::CapsureFixture()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("collections.db")));
+    CollectionBuilder builder(databasePath(QStringLiteral("collections.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    addSystemWide(builder);
     const struct
     {
         qint64 id;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QColor>
 #include <QTemporaryDir>
@@ -16,7 +16,7 @@
 //   Gamma       3   disabled    3         301 GA-1 Red, 302 GA-2 "Only Gamma" (card 31)
 //
 // Alpha is current and searches names in slot 0; the settings store is private.
-class CapsureFixture
+class CapsureFixture : public TestInstallation
 {
 public:
     struct Chip
@@ -39,11 +39,8 @@ public:
     static const QList<Chip> Chips;
     static Chip chip(qint64 id);
 
-    QString dataFolder() const { return m_data.root(); }
     bool isValid() const { return m_ok; }
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
     bool m_ok = false;
 };

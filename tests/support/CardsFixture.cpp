@@ -3,8 +3,6 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 
-#include <QSettings>
-
 using Quarel::Tools::CollectionBuilder;
 
 const QUuid CardsFixture::Cards(QStringLiteral("{c1c1c1c1-0000-4000-8000-000000000001}"));
@@ -100,20 +98,11 @@ qint64 CardsFixture::cardId(const QUuid& collection, int page)
     return 1000 + page;
 }
 
-QString CardsFixture::settingsFile() const
-{
-    return m_settings.path() + QStringLiteral("/Velk Ostin/zarnet.conf");
-}
-
 CardsFixture::CardsFixture()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("cards.db")));
+    CollectionBuilder builder(databasePath(QStringLiteral("cards.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), BackgroundColor));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    addSystemWide(builder, BackgroundColor);
 
     addCollection(builder, CardsId, Cards, QStringLiteral("Cards"), 1, QStringLiteral("normal"));
     addCards(builder, CardsId,

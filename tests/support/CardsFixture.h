@@ -3,13 +3,12 @@
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 #include <QUuid>
 
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
-// An installation with cards for the roller and the navigation tests, and a private
-// settings folder. The collections, in the chooser's order:
+// An installation with cards for the roller and the navigation tests. The collections, in the
+// chooser's order:
 //
 // Cards (card type 1), card = page index:
 //   card     1      2      3      4      5      6
@@ -27,7 +26,7 @@
 // chip 2 made to order), card 3 (segment 3, calm, 3 chips with the row indexes 2, 5 and 9).
 //
 // The system-wide collection holds a card too (page id 1001, 2 chips).
-class CardsFixture
+class CardsFixture : public TestInstallation
 {
 public:
     CardsFixture();
@@ -45,14 +44,8 @@ public:
     // system-wide collection), chip = card id * 100 + row index.
     static qint64 cardId(const QUuid& collection, int page);
 
-    QString dataFolder() const { return m_data.root(); }
-    QString settingsFolder() const { return m_settings.path(); }
-    // The settings file the native store writes for the application name "zarnet".
-    QString settingsFile() const;
     bool isValid() const { return m_ok; }
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
     bool m_ok = false;
 };

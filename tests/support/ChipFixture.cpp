@@ -53,11 +53,8 @@ void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int
 
 ChipFixture::ChipFixture()
 {
-    CollectionBuilder system(m_data.databasePath(QStringLiteral("a-systemwide.db")));
-    system.addSystemWideCollection();
-    system.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), BackgroundColour));
-    system.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    CollectionBuilder system(databasePath(QStringLiteral("a-systemwide.db")));
+    addSystemWide(system, BackgroundColour);
     system.addTheme(0, QStringLiteral("image.widget.bar.background"), encodedPng(QSize(8, 30), BarColour));
     const QList<QPair<const char*, QColor>> buttons { { "image.mypalette.zoom", QColor(250, 250, 0) },
         { "image.mypalette.eraser", QColor(0, 250, 250) }, { "image.mypalette.trash", QColor(250, 0, 250) },
@@ -66,7 +63,7 @@ ChipFixture::ChipFixture()
         system.addTheme(0, QLatin1String(key), encodedPng(QSize(16, 16), colour));
     m_ok = system.isOk();
 
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("b-chips.db")));
+    CollectionBuilder builder(databasePath(QStringLiteral("b-chips.db")));
     builder.addCollection(1, Alpha, QStringLiteral("Alpha"), 1);
     builder.enableCollection(1);
     builder.addCollection(2, Beta, QStringLiteral("Beta"), 2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QColor>
 #include <QList>
@@ -12,7 +12,7 @@
 // with the theme images the palette draws, collection Alpha (display names from
 // slot 0, chip tooltips showing the code) with four chips, collection Beta (display names from slot 1) with
 // one, and a private settings folder for QSettings.
-class ChipFixture
+class ChipFixture : public TestInstallation
 {
 public:
     struct Chip
@@ -44,7 +44,6 @@ public:
     static const QColor BarColour;
     static const QColor BackgroundColour;
 
-    QString dataFolder() const { return m_data.root(); }
     // A fresh, empty settings folder; answers the store file's path in it.
     QString freshStore();
     // The chip's address in the text form the settings store keeps.
@@ -53,7 +52,6 @@ public:
     bool isValid() const { return m_ok; }
 
 private:
-    TestFolder m_data;
     QList<QTemporaryDir*> m_stores;
     bool m_ok = false;
 };

@@ -4,7 +4,6 @@
 #include "collectionbuilder/CollectionBuilder.h"
 
 #include <QImage>
-#include <QSettings>
 
 using Quarel::Tools::CollectionBuilder;
 
@@ -16,10 +15,7 @@ namespace {
 bool writeSystemWide(const QString& path)
 {
     CollectionBuilder builder(path);
-    builder.addSystemWideCollection();
-    builder.addTheme(
-        0, QStringLiteral("image.widget.main.background"), encodedPng(QSize(800, 600), QColor(10, 20, 30)));
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     return builder.isOk();
 }
 
@@ -27,10 +23,9 @@ bool writeSystemWide(const QString& path)
 
 PickerFixture::PickerFixture()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    m_ok = writeSystemWide(m_data.databasePath(QStringLiteral("a-systemwide.db")));
+    m_ok = writeSystemWide(databasePath(QStringLiteral("a-systemwide.db")));
 
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("b-collections.db")));
+    CollectionBuilder builder(databasePath(QStringLiteral("b-collections.db")));
     builder.addCollection(1, CollectionA, QStringLiteral("Alpha"), 1);
     builder.enableCollection(1);
     builder.addCollection(2, CollectionB, QStringLiteral("Beta"), 2);

@@ -2,9 +2,7 @@
 #include "support/TestImages.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
-#include "palette/ColorManager.h"
-
-#include <QSettings>
+#include "support/ChipColour.h"
 
 using Quarel::Tools::CollectionBuilder;
 
@@ -42,13 +40,7 @@ qint64 addChip(
     row.rowIndex = rowIndex;
     row.segment = segment;
     row.code = QStringLiteral("K-%1-%2").arg(card).arg(rowIndex);
-    row.red = colour.red();
-    row.green = colour.green();
-    row.blue = colour.blue();
-    const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
-    row.L = lab.L;
-    row.A = lab.a;
-    row.B = lab.b;
+    setChipColour(row, colour);
     row.mood = mood;
     row.names = { QStringLiteral("Chip %1").arg(row.code) };
     return builder.addRow(row);
@@ -113,11 +105,9 @@ void addSchemesCollection(CollectionBuilder& builder, qint64 id, const QUuid& uu
 
 SchemeFixture::SchemeFixture()
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-    CollectionBuilder builder(m_data.databasePath(QStringLiteral("schemes.db")));
+    CollectionBuilder builder(databasePath(QStringLiteral("schemes.db")));
     builder.begin();
-    builder.addSystemWideCollection();
-    builder.addTheme(0, QStringLiteral("list.of.preferred.font.faces"), QByteArray("DejaVu Sans,10"));
+    addSystemWide(builder);
     for (const char* kind :
         { "harmonising", "contrasting", "wide.contrast", "dynamic", "dramatic", "tonal.neutral" }) {
         builder.addTheme(0, QStringLiteral("image.scheme.%1.normal").arg(QLatin1String(kind)),

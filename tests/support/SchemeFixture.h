@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/TestFolder.h"
+#include "support/TestInstallation.h"
 
 #include <QColor>
 #include <QList>
@@ -27,7 +27,7 @@
 // Pellund (card type 2): card 1 row 1 with three contrast partners; row 2 with two; row 3 with
 // four (two of them contrast).
 // Chip tooltips of the schemes collections and Pellund show the code and the name.
-class SchemeFixture
+class SchemeFixture : public TestInstallation
 {
 public:
     SchemeFixture();
@@ -52,7 +52,6 @@ public:
     QList<qint64> pellundPartners;
 
     bool isValid() const { return m_ok; }
-    QString dataFolder() const { return m_data.root(); }
 
     static const QColor NormalIcon;
     static const QColor SelectedIcon;
@@ -60,7 +59,5 @@ public:
     static const QColor SelectedMarker;
 
 private:
-    TestFolder m_data;
-    QTemporaryDir m_settings;
     bool m_ok = false;
 };

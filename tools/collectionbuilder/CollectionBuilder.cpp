@@ -88,6 +88,11 @@ CollectionBuilder::CollectionBuilder(const QString& filePath, OpenMode mode)
         m_db = nullptr;
         return;
     }
+    // The files are written anew whenever needed: nothing waits for the disk, and no rollback
+    // journal is kept.
+    if (!exec(QStringLiteral("PRAGMA synchronous = OFF"))
+        || !exec(QStringLiteral("PRAGMA journal_mode = OFF")))
+        return;
     if (mode == CreateNew)
         createStructure();
 }

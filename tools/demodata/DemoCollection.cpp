@@ -20,8 +20,8 @@
 #include "DemoTrendsTextures.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "colour/ColorManager.h"
 #include "config/Theme.h"
-#include "palette/ColorManager.h"
 
 #include <QColor>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "colour/ColorManager.h"
 #include "config/Theme.h"
-#include "palette/ColorManager.h"
 
 #include <QColor>
 #include <QUuid>

@@ -1,7 +1,7 @@
-#include "picker/RoundTaskButton.h"
+#include "widgets/RoundTaskButton.h"
 
 #include "config/Theme.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 namespace Quarel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/ColorLAB.h"
+#include "colour/ColorLAB.h"
 
 #include <QtGlobal>
 

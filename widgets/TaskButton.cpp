@@ -1,7 +1,7 @@
-#include "picker/TaskButton.h"
+#include "widgets/TaskButton.h"
 
 #include "config/Theme.h"
-#include "picker/SharedPainting.h"
+#include "widgets/SharedPainting.h"
 
 #include <QLinearGradient>
 #include <QPainter>

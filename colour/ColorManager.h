@@ -1,9 +1,9 @@
 #pragma once
 
-#include "palette/ColorLAB.h"
-#include "palette/ColorMatchEntry.h"
-#include "palette/ColorRGB.h"
-#include "palette/ColorXYZ.h"
+#include "colour/ColorLAB.h"
+#include "colour/ColorMatchEntry.h"
+#include "colour/ColorRGB.h"
+#include "colour/ColorXYZ.h"
 
 #include <QPair>
 #include <QVector>

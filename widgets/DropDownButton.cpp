@@ -1,4 +1,4 @@
-#include "picker/DropDownButton.h"
+#include "widgets/DropDownButton.h"
 
 #include "config/Settings.h"
 #include "config/Theme.h"

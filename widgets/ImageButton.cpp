@@ -1,6 +1,6 @@
-#include "picker/ImageButton.h"
+#include "widgets/ImageButton.h"
 
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
 #include <QEasingCurve>
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
-#include "picker/VelkCustomStyle.h"
+#include "widgets/VelkCustomStyle.h"
 
-#include "picker/ImageButton.h"
+#include "widgets/ImageButton.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "picker/RollButton.h"
+#include "widgets/RollButton.h"
 
 #include "config/Settings.h"
 #include "config/Theme.h"

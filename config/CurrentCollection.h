@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QUuid>
+
+namespace Quarel {
+
+// The collection the picker shows. Three stores follow it: the settings store's last used
+// collection, the database's name orders (captions and searches) and the collection-settings
+// cache. Making a collection current updates all three, in that order.
+class CurrentCollection
+{
+public:
+    CurrentCollection() = delete;
+
+    static void makeCurrent(const QUuid& collection);
+};
+
+} // namespace Quarel
