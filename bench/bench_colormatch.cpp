@@ -5,6 +5,8 @@
 
 #include <lcms2.h>
 
+#include <QColor>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -32,6 +34,8 @@ struct LabPair
     ColorLAB second;
 };
 
+// Uniform random Lab over L 0..100, a and b -128..128: most of it lies outside the sRGB gamut,
+// far from any real chip.
 class LabSource
 {
 public:
@@ -41,6 +45,26 @@ private:
     std::mt19937_64 m_engine { RandomSeed };
     std::uniform_real_distribution<double> m_lightness { 0.0, 100.0 };
     std::uniform_real_distribution<double> m_chroma { -128.0, 128.0 };
+};
+
+// Colours as real chips have them: a point of an sRGB grid (steps of 8 per channel) moved by up to
+// 4 on each channel, converted to Lab as the chips' own colours are.
+class SrgbSource
+{
+public:
+    ColorLAB next()
+    {
+        const auto channel
+            = [this] { return std::clamp(m_gridStep(m_engine) * 8 + m_jitter(m_engine), 0, 255); };
+        const int red = channel();
+        const int green = channel();
+        return ColorManager::fromRgb(QColor(red, green, channel()));
+    }
+
+private:
+    std::mt19937_64 m_engine { RandomSeed + 1 };
+    std::uniform_int_distribution<int> m_gridStep { 0, 32 };
+    std::uniform_int_distribution<int> m_jitter { -4, 4 };
 };
 
 cmsCIELab toLcms(const ColorLAB& lab)
@@ -125,7 +149,7 @@ void benchDifference(LabSource& source)
     std::printf("  largest |ColorManager - lcms2|       %8.1e\n", largest);
 }
 
-void benchMatch(LabSource& source, int candidateCount)
+template <typename Source> void benchMatch(Source& source, const char* what, int candidateCount)
 {
     QVector<ColorMatchEntry> candidates;
     candidates.reserve(candidateCount);
@@ -159,10 +183,11 @@ void benchMatch(LabSource& source, int candidateCount)
             lcmsDisagreements += result.at(i).second != lcmsResult.at(i).second ? 1 : 0;
     }
 
-    std::printf("Nearest %d of %d candidates, median of %d calls (one core)\n", MatchCount, candidateCount,
-        MatchCalls);
+    std::printf("Nearest %d of %d candidates and queries of %s, median of %d calls (one core)\n", MatchCount,
+        candidateCount, what, MatchCalls);
     std::printf("  ColorManager::MatchColor             %8.3f ms/call\n", median(pruned));
-    std::printf("  same scan without the bound skip     %8.3f ms/call\n", median(plain));
+    std::printf("  same scan without the bound skip     %8.3f ms/call   (%.1f x MatchColor)\n", median(plain),
+        median(plain) / median(pruned));
     std::printf("  same scan with lcms2                 %8.3f ms/call\n", median(theirs));
     std::printf("  calls whose result differs (plain)   %8d\n", differentResults);
     std::printf("  result rows that differ (lcms2)      %8d\n", lcmsDisagreements);
@@ -175,7 +200,11 @@ int main()
     std::printf("bench_colormatch (%s build)\n", BENCH_BUILD_TYPE);
     LabSource source;
     benchDifference(source);
+    // Real chips first: random Lab, mostly out of gamut, flatters the lower-bound skip.
+    SrgbSource chips;
     for (int candidateCount : CandidateCounts)
-        benchMatch(source, candidateCount);
+        benchMatch(chips, "sRGB-derived Lab (real-world colours)", candidateCount);
+    for (int candidateCount : CandidateCounts)
+        benchMatch(source, "uniform random Lab (mostly out of gamut)", candidateCount);
     return 0;
 }

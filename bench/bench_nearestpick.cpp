@@ -51,7 +51,8 @@ using Clock = std::chrono::steady_clock;
 
 QColor chipColour(int card, int chip)
 {
-    return QColor::fromHsv(card * 360 / CardCount, 60 + (card * 7) % 196, 255 - chip * 30);
+    // Hues 0..359 over the cards 1..CardCount: every chip a valid colour.
+    return QColor::fromHsv((card - 1) * 360 / CardCount, 60 + (card * 7) % 196, 255 - chip * 30);
 }
 
 bool buildCollection(const QString& path)
@@ -109,11 +110,24 @@ double medianMs(const std::function<void(int)>& step, int calls = Calls)
     return times.at(times.size() / 2);
 }
 
+// Debug lines of the timed calls (each pick names the colour it looks for): counted, not printed.
+int g_debugLines = 0;
+
+void countDebugLines(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg) {
+        ++g_debugLines;
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(countDebugLines);
     QApplication app(argc, argv);
     QTemporaryDir data;
     QTemporaryDir settings;
@@ -167,5 +181,6 @@ int main(int argc, char** argv)
     std::printf("    of which the within-2 lookup          %8.3f ms\n", lookup);
     std::printf("    and one settings write (of two)       %8.3f ms\n", settingsWrite);
     std::printf("  stored card after the picks: %d\n", Settings::pageIndex(Collection));
+    std::printf("  debug lines of the picks, not printed: %d\n", g_debugLines);
     return 0;
 }

@@ -97,6 +97,15 @@ QString storedText(const QVariant& value)
     return value.canConvert<QString>() ? value.toString() : QString();
 }
 
+// Whether the store holds `value` already. The native store reads values written by another
+// process back as text: those compare by the text the value is written as.
+bool sameStoredValue(const QVariant& stored, const QVariant& value)
+{
+    if (stored.typeId() == value.typeId())
+        return stored == value;
+    return isStoredText(stored) && value.canConvert<QString>() && stored.toString() == value.toString();
+}
+
 QString collectionGroup(const QUuid& collection)
 {
     return collection.toString(QUuid::WithBraces);
@@ -106,6 +115,13 @@ QString collectionGroup(const QUuid& collection)
 
 QString Settings::s_hostApplicationKey = BaseApplicationName;
 QUuid Settings::s_lastUsedCollection;
+
+void Settings::writeIfChanged(QSettings& store, const QString& key, const QVariant& value)
+{
+    if (store.contains(key) && sameStoredValue(store.value(key), value))
+        return;
+    store.setValue(key, value);
+}
 
 void Settings::setHostApplicationKey(const QString& hostKey)
 {
@@ -133,8 +149,8 @@ QUuid Settings::uuidOfLastUsedCollection()
 
 void Settings::setUuidOfLastUsedCollection(const QUuid& collection)
 {
-    openStore(s_hostApplicationKey)
-        .setValue(KeyOfUuidOfLastUsedCollection, collection.toString(QUuid::WithBraces));
+    QSettings store = openStore(s_hostApplicationKey);
+    writeIfChanged(store, KeyOfUuidOfLastUsedCollection, collection.toString(QUuid::WithBraces));
     s_lastUsedCollection = collection;
 }
 
@@ -145,7 +161,8 @@ qint64 Settings::hostApplicationPid()
 
 void Settings::setHostApplicationPid(qint64 pid)
 {
-    openStore(s_hostApplicationKey).setValue(KeyOfHostApplicationPid, pid);
+    QSettings store = openStore(s_hostApplicationKey);
+    writeIfChanged(store, KeyOfHostApplicationPid, pid);
 }
 
 // ---- personal palette
@@ -266,7 +283,7 @@ void Settings::writeCollectionValue(const QUuid& collection, const QString& key,
 {
     QSettings store = openStore(s_hostApplicationKey);
     store.beginGroup(collectionGroup(collection));
-    store.setValue(key, value);
+    writeIfChanged(store, key, value);
 }
 
 int Settings::readCollectionInt(const QUuid& collection, const QString& key, int defaultValue, int fallback)

@@ -9,13 +9,15 @@
 #include <QUuid>
 #include <QVariant>
 
+class QSettings;
+
 namespace Quarel {
 
 // The user's own state in the native per-user settings store: the last used
 // collection, the navigation state of each collection, the personal palette's
 // cells and some start-up and palette-file bookkeeping. Every operation opens
 // and closes its own settings object; only the last used collection is kept
-// in memory.
+// in memory. A navigation or start-up value equal to the stored one is not written.
 class Settings
 {
 public:
@@ -73,6 +75,9 @@ public:
 private:
     static QString cellKey(const QPoint& cell, const QString& suffix);
     static QString trendoraGroupKey(qint64 groupId);
+    // Writes the value under the key of the store's current group, unless the store already
+    // holds the same value: an unchanged value leaves the file as it is (no rewrite, no sync).
+    static void writeIfChanged(QSettings& store, const QString& key, const QVariant& value);
     static void writeCollectionValue(const QUuid& collection, const QString& key, const QVariant& value);
     static int readCollectionInt(const QUuid& collection, const QString& key, int defaultValue, int fallback);
     static bool readCollectionFlag(

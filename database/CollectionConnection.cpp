@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -120,7 +121,13 @@ bool CollectionConnection::boundStatements(const QSqlDatabase& database)
     sqlite3* handle = DB::sqliteHandle(database);
     if (handle == nullptr)
         return false;
-    StatementClock* clock = &clocks()[handle];
+    // Connections of worker threads (search suggestions) are bounded as well.
+    static QMutex clocksLock;
+    StatementClock* clock = nullptr;
+    {
+        const QMutexLocker locked(&clocksLock);
+        clock = &clocks()[handle];
+    }
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &onTrace, clock);
     sqlite3_progress_handler(handle, StepsPerProgressCall, &onProgress, clock);
     sqlite3_busy_handler(handle, &onBusy, clock);

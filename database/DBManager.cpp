@@ -77,6 +77,17 @@ void reportFailedStatement(const QSqlQuery& query)
         qDebug().noquote() << error.nativeErrorCode() + QStringLiteral(" : ") + error.text();
 }
 
+// The same message as the driver's error gives: its text is the database's and then the driver's.
+void reportFailedStatement(const DB::PreparedStatement& statement)
+{
+    if (!statement.failed())
+        return;
+    const QString text = statement.databaseText().isEmpty()
+        ? statement.driverText()
+        : statement.databaseText() + QLatin1Char(' ') + statement.driverText();
+    qDebug().noquote() << QString::number(statement.errorCode()) + QStringLiteral(" : ") + text;
+}
+
 } // namespace DBManagerPrivate
 
 using DBManagerPrivate::prepareCollectionQuery;

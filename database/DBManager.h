@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
 #include <vector>
 
 class QColor;
@@ -114,6 +115,17 @@ public:
     static int GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions);
     // Whether GetAvailableSearchSuggestions has a word for the collection, without reading them all.
     static bool HasSearchSuggestions(const QUuid& collection);
+    // The suggestions read away from the host's thread: the collection's file and statement,
+    // taken on the host's thread, and the words they give, read on the calling thread through
+    // a read-only connection of its own that is closed again (the same words, in the same order,
+    // as GetAvailableSearchSuggestions).
+    struct SuggestionsQuery
+    {
+        QString databasePath;
+        QByteArray statement;
+    };
+    static int GetSearchSuggestionsQuery(const QUuid& collection, SuggestionsQuery& query);
+    static int ReadSearchSuggestions(const SuggestionsQuery& query, QStringList& suggestions);
     // Chips of the device-enabled collections of the system-wide collection's file
     // whose name or code equals the colour name, by ascending priority; 0 also when
     // none (an empty name matches none).
@@ -222,8 +234,9 @@ public:
 private:
     // Scheme matches: chip `rowNumber` (1-based) of the card, and the partner rows of a statement.
     static int sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source);
-    static int appendPartners(
-        const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries);
+    // Partner rows of a kept statement: ?1 the collection id, then `values` from ?2 on.
+    static int appendPartners(const QUuid& collection, const QByteArray& statement,
+        std::initializer_list<qint64> values, std::vector<DB::ColorEntry>& entries);
     // Appends the chips of the card, each carrying `collectionId`, in ascending row index.
     static void appendChipsOfCard(const QSqlDatabase& database, qint64 collectionId, DB::ColorPage& card);
     static bool hasPageWith(const QUuid& collection, Mood mood, const QString& exteriorCondition);

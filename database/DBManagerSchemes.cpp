@@ -5,6 +5,7 @@
 
 #include "database/ColorPage.h"
 #include "database/ColumnReader.h"
+#include "database/PreparedStatement.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,10 +14,10 @@ namespace Quarel {
 
 namespace {
 
-// Partner columns shaped as a chip record; "%1" stands for the collection id.
+// Partner columns shaped as a chip record; the collection id is bound as ?1.
 QString partnerColumns()
 {
-    QStringList columns { QStringLiteral("%1 AS COLLECTION_ID") };
+    QStringList columns { QStringLiteral("?1 AS COLLECTION_ID") };
     for (const char* column : { "ID", "PAGE_ID", "CODE", "SEGMENT", "RED", "GREEN", "BLUE", "L", "A", "B",
              "NEUTRAL", "WHITE", "MOOD" })
         columns.append(QStringLiteral("R.%1 AS %1").arg(QLatin1String(column)));
@@ -28,20 +29,22 @@ QString partnerColumns()
     return columns.join(QStringLiteral(", "));
 }
 
-// %1 the collection id, %2 the source chip id, %3 the scheme kind.
-const QString ColorToColorStatement = QStringLiteral("SELECT ") + partnerColumns()
+// Prepared once per connection: ?1 the collection id, ?2 the source chip id, ?3 the scheme kind.
+const QByteArray ColorToColorStatement = (QStringLiteral("SELECT ") + partnerColumns()
     + QStringLiteral(" FROM ROW_SCHEME_MAP M JOIN \"ROW\" R ON M.SCHEME_ROW_ID = R.ID "
-                     "WHERE M.COLLECTION_ID = %1 AND M.ROW_ID = %2 AND M.SCHEME_ID = %3 "
-                     "ORDER BY M.PAGE_ORDER ASC, M.ROW_ORDER ASC");
-// %1 the collection id, %2 the source chip id. Ranked: wide contrast of group 0,
+                     "WHERE M.COLLECTION_ID = ?1 AND M.ROW_ID = ?2 AND M.SCHEME_ID = ?3 "
+                     "ORDER BY M.PAGE_ORDER ASC, M.ROW_ORDER ASC"))
+                                             .toUtf8();
+// ?1 the collection id, ?2 the source chip id. Ranked: wide contrast of group 0,
 // contrast of group 0, wide contrast of group 1, then the rest.
-const QString PellundStatement = QStringLiteral("SELECT ") + partnerColumns()
+const QByteArray PellundStatement = (QStringLiteral("SELECT ") + partnerColumns()
     + QStringLiteral(", CASE WHEN M.SCHEME_ID = 3 AND M.PAGE_ORDER = 0 THEN -1 "
                      "WHEN M.SCHEME_ID = 2 AND M.PAGE_ORDER = 0 THEN 0 "
                      "WHEN M.SCHEME_ID = 3 AND M.PAGE_ORDER = 1 THEN 1 ELSE 100 END AS MY_ORDER "
                      "FROM ROW_SCHEME_MAP M JOIN \"ROW\" R ON M.SCHEME_ROW_ID = R.ID "
-                     "WHERE M.COLLECTION_ID = %1 AND M.ROW_ID = %2 AND M.SCHEME_ID IN (2, 3) "
-                     "ORDER BY MY_ORDER ASC");
+                     "WHERE M.COLLECTION_ID = ?1 AND M.ROW_ID = ?2 AND M.SCHEME_ID IN (2, 3) "
+                     "ORDER BY MY_ORDER ASC"))
+                                        .toUtf8();
 // %1 the scheme kind, %2 the source card's PAGE_INDEX, %3 the collection id.
 const QString CardToCardStatement = QStringLiteral(
     "SELECT PARTNER.PAGE_INDEX FROM PAGE_SCHEME S JOIN PAGE SRC ON S.PAGE_ID = SRC.ID "
@@ -80,8 +83,7 @@ int DBManager::FindSchemeMatchesForColorToColor(const QUuid& collection, MoodMod
         return result;
     if (!admitsSourceChip(kind, source))
         return Success;
-    return appendPartners(collection,
-        ColorToColorStatement.arg(GetCollectionIdByUuid(collection)).arg(source.id).arg(int(kind)), entries);
+    return appendPartners(collection, ColorToColorStatement, { source.id, int(kind) }, entries);
 }
 
 int DBManager::FindPellundSchemeMatchesForColor(
@@ -92,8 +94,7 @@ int DBManager::FindPellundSchemeMatchesForColor(
     const int result = sourceChip(collection, pageIndex, rowNumber, source);
     if (result != Success)
         return result;
-    return appendPartners(
-        collection, PellundStatement.arg(GetCollectionIdByUuid(collection)).arg(source.id), entries);
+    return appendPartners(collection, PellundStatement, { source.id }, entries);
 }
 
 int DBManager::sourceChip(const QUuid& collection, int pageIndex, int rowNumber, DB::ColorEntry& source)
@@ -108,19 +109,29 @@ int DBManager::sourceChip(const QUuid& collection, int pageIndex, int rowNumber,
     return Success;
 }
 
-int DBManager::appendPartners(
-    const QUuid& collection, const QString& statement, std::vector<DB::ColorEntry>& entries)
+int DBManager::appendPartners(const QUuid& collection, const QByteArray& statement,
+    std::initializer_list<qint64> values, std::vector<DB::ColorEntry>& entries)
 {
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
-    if (!query.exec(statement)) {
-        reportFailedStatement(query);
+    DB::PreparedStatement partners(database, statement);
+    partners.bind(1, GetCollectionIdByUuid(collection));
+    int parameter = 2;
+    for (const qint64 value : values)
+        partners.bind(parameter++, value);
+    bool anyRow = false;
+    while (partners.next()) {
+        entries.emplace_back(partners.row(DB::ColorEntry::columns()));
+        anyRow = true;
+    }
+    // As the driver's query: a statement that fails before its first row fails; a later
+    // failure ends the partners read so far.
+    if (!anyRow && partners.failed()) {
+        reportFailedStatement(partners);
         return Failure;
     }
-    while (query.next())
-        entries.emplace_back(query.record());
     return Success;
 }
 

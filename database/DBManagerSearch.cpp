@@ -3,6 +3,7 @@
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
 
+#include "database/CollectionConnection.h"
 #include "database/ColumnReader.h"
 #include "database/DBStructure.h"
 #include "database/UnicodeUpper.h"
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Quarel {
 
@@ -151,6 +153,18 @@ QString DBManager::searchSuggestionSources(const QUuid& collection, const QStrin
     return sources.join(glue);
 }
 
+namespace {
+
+// Suggestions sorted without regard to case.
+void sortSuggestions(QStringList& words)
+{
+    std::sort(words.begin(), words.end(), [](const QString& left, const QString& right) {
+        return QString::compare(left, right, Qt::CaseInsensitive) < 0;
+    });
+}
+
+} // namespace
+
 // Kept per collection and search order (see DBManagerPrivate::keptAnswer).
 int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringList& suggestions)
 {
@@ -164,12 +178,44 @@ int DBManager::GetAvailableSearchSuggestions(const QUuid& collection, QStringLis
         opened.database, statement, [](DB::PreparedStatement& rows, QStringList& words) {
             while (rows.next())
                 words.append(DB::StatementRow::driverValue(rows.handle(), 0).toString());
-            std::sort(words.begin(), words.end(), [](const QString& left, const QString& right) {
-                return QString::compare(left, right, Qt::CaseInsensitive) < 0;
-            });
+            sortSuggestions(words);
             return rows.isValid();
         });
     return suggestions.isEmpty() ? Failure : Success;
+}
+
+int DBManager::GetSearchSuggestionsQuery(const QUuid& collection, SuggestionsQuery& query)
+{
+    query = SuggestionsQuery();
+    const int result = EnsureCollectionLoaded(collection);
+    if (result != Success)
+        return result;
+    query.databasePath = s_installed_collections.value(collection).pathAndSystemId.first;
+    query.statement
+        = SuggestionsStatement.arg(searchSuggestionSources(collection, QStringLiteral(" UNION "))).toUtf8();
+    return Success;
+}
+
+int DBManager::ReadSearchSuggestions(const SuggestionsQuery& query, QStringList& suggestions)
+{
+    static std::atomic<int> serial { 0 };
+    suggestions.clear();
+    const QString name = QStringLiteral("suggestions %1 of %2").arg(++serial).arg(query.databasePath);
+    bool read = false;
+    {
+        QSqlDatabase database = CollectionConnection::add(name, query.databasePath);
+        if (CollectionConnection::open(database)) {
+            QSqlQuery rows(database);
+            rows.setForwardOnly(true);
+            read = rows.exec(QString::fromUtf8(query.statement));
+            while (read && rows.next())
+                suggestions.append(rows.value(0).toString());
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    sortSuggestions(suggestions);
+    return read && !suggestions.isEmpty() ? Success : Failure;
 }
 
 // The suggestions' statement without the distinct sets, stopping at the first word.

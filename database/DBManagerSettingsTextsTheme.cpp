@@ -2,10 +2,10 @@
 
 #include "database/DBManager.h"
 #include "database/DBManager_p.h"
+#include "database/PreparedStatement.h"
+#include "database/StatementRow.h"
 
 #include "database/CollectionSettingKeys.h"
-
-#include <QSqlQuery>
 
 #include <array>
 
@@ -13,30 +13,33 @@ namespace Quarel {
 
 namespace {
 
-// %1 the collection id; the key is bound as :KEY.
-const QString SettingValuesStatement
-    = QStringLiteral("SELECT VALUE FROM SETTING WHERE COLLECTION_ID = %1 AND NAME = :KEY COLLATE NOCASE "
-                     "ORDER BY VALUE_INDEX ASC");
-const QString FirstSettingValueStatement = QStringLiteral(
-    "SELECT VALUE FROM SETTING WHERE COLLECTION_ID = %1 AND NAME = :KEY COLLATE NOCASE AND VALUE_INDEX = 0");
-const QString LocaleStatement
-    = QStringLiteral("SELECT STRING FROM LOCALE WHERE COLLECTION_ID = %1 AND KEY = :KEY COLLATE NOCASE");
-const QString ThemeStatement = QStringLiteral(
-    "SELECT ITEM_DATA FROM THEME WHERE COLLECTION_ID = %1 AND ITEM_KEY = :KEY COLLATE NOCASE");
-const QString KeyPlaceholder = QStringLiteral(":KEY");
+// Prepared once per connection and kept with it (DB::PreparedStatement): ?1 the collection
+// id, ?2 the key.
+const QByteArray SettingValuesStatement
+    = QByteArrayLiteral("SELECT VALUE FROM SETTING WHERE COLLECTION_ID = ?1 AND NAME = ?2 COLLATE NOCASE "
+                        "ORDER BY VALUE_INDEX ASC");
+const QByteArray FirstSettingValueStatement = QByteArrayLiteral(
+    "SELECT VALUE FROM SETTING WHERE COLLECTION_ID = ?1 AND NAME = ?2 COLLATE NOCASE AND VALUE_INDEX = 0");
+const QByteArray LocaleStatement
+    = QByteArrayLiteral("SELECT STRING FROM LOCALE WHERE COLLECTION_ID = ?1 AND KEY = ?2 COLLATE NOCASE");
+const QByteArray ThemeStatement = QByteArrayLiteral(
+    "SELECT ITEM_DATA FROM THEME WHERE COLLECTION_ID = ?1 AND ITEM_KEY = ?2 COLLATE NOCASE");
 
-// Runs a statement over the collection's rows of one key; true when it ran.
-bool runKeyedStatement(QSqlQuery& query, const QString& statement, qint64 collectionId, const QString& key)
+// The kept statement over the collection's rows of one key, bound and ready to step.
+void bindKey(DB::PreparedStatement& statement, const QUuid& collection, const QString& key)
 {
-    if (!query.prepare(statement.arg(collectionId)))
-        return false;
-    query.bindValue(KeyPlaceholder, key);
-    return query.exec();
+    statement.bind(1, DBManager::GetCollectionIdByUuid(collection));
+    statement.bind(2, key);
+}
+
+// The first column of the current row, as the SQL driver hands it out.
+QVariant firstColumn(const DB::PreparedStatement& statement)
+{
+    return DB::StatementRow::driverValue(statement.handle(), 0);
 }
 
 } // namespace
 
-using DBManagerPrivate::prepareCollectionQuery;
 using DBManagerPrivate::reportFailedStatement;
 
 QVector<long long> DBManager::s_page_name_search_order;
@@ -72,61 +75,63 @@ QList<QVariant> DBManager::GetSettingsEntries(
     const QUuid& collection, const QString& key, unsigned long, const QVariant&)
 {
     QList<QVariant> values;
-    QSqlQuery query;
-    if (prepareCollectionQuery(collection, query) != Success)
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
         return values;
-    const bool executed
-        = runKeyedStatement(query, SettingValuesStatement, GetCollectionIdByUuid(collection), key);
-    while (executed && query.next())
-        values.append(query.value(0));
+    DB::PreparedStatement rows(database, SettingValuesStatement);
+    bindKey(rows, collection, key);
+    while (rows.next())
+        values.append(firstColumn(rows));
     return values;
 }
 
 QVariant DBManager::GetSettingsEntry(
     const QUuid& collection, const QString& key, const QVariant& defaultValue)
 {
-    QSqlQuery query;
-    if (prepareCollectionQuery(collection, query) != Success)
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
         return defaultValue;
-    const bool executed
-        = runKeyedStatement(query, FirstSettingValueStatement, GetCollectionIdByUuid(collection), key);
-    if (executed && query.next())
-        return query.value(0);
-    reportFailedStatement(query);
+    DB::PreparedStatement row(database, FirstSettingValueStatement);
+    bindKey(row, collection, key);
+    if (row.next())
+        return firstColumn(row);
+    reportFailedStatement(row);
     return defaultValue;
 }
 
 QString DBManager::GetLocaleEntry(const QUuid& collection, const QString& key)
 {
-    QSqlQuery query;
-    if (prepareCollectionQuery(collection, query) != Success)
+    QSqlDatabase database;
+    if (GetCollectionDatabase(collection, database) != Success)
         return key;
-    const bool executed = runKeyedStatement(query, LocaleStatement, GetCollectionIdByUuid(collection), key);
-    if (executed && query.next()) {
-        const QVariant text = query.value(0);
+    DB::PreparedStatement row(database, LocaleStatement);
+    bindKey(row, collection, key);
+    if (row.next()) {
+        const QVariant text = firstColumn(row);
         if (text.typeId() == QMetaType::QString)
             return text.toString();
     }
-    reportFailedStatement(query);
+    reportFailedStatement(row);
     return key;
 }
 
 int DBManager::GetThemeEntry(const QUuid& collection, const QString& key, QByteArray& data)
 {
     data.clear();
-    QSqlQuery query;
-    const int result = prepareCollectionQuery(collection, query);
+    QSqlDatabase database;
+    const int result = GetCollectionDatabase(collection, database);
     if (result != Success)
         return result;
-    const bool executed = runKeyedStatement(query, ThemeStatement, GetCollectionIdByUuid(collection), key);
-    if (executed && query.next()) {
-        const QVariant item = query.value(0);
+    DB::PreparedStatement row(database, ThemeStatement);
+    bindKey(row, collection, key);
+    if (row.next()) {
+        const QVariant item = firstColumn(row);
         if (item.typeId() == QMetaType::QByteArray) {
             data.append(item.toByteArray());
             return Success;
         }
     }
-    reportFailedStatement(query);
+    reportFailedStatement(row);
     return Failure;
 }
 

@@ -36,6 +36,7 @@ int prepareCollectionQuery(const QUuid& collection, QSqlQuery& query, QSqlDataba
 // A statement that failed (not one that merely found nothing) leaves "number : text"
 // in the debug output.
 void reportFailedStatement(const QSqlQuery& query);
+void reportFailedStatement(const DB::PreparedStatement& statement);
 
 // An answer about a whole collection, as read at the connection's content version.
 template <typename Answer> struct KeptAnswer

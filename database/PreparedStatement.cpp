@@ -122,12 +122,14 @@ PreparedStatement::PreparedStatement(const QSqlDatabase& database, const QByteAr
     std::shared_ptr<KeptStatement>& kept = connection.byText[sql];
     if (!kept) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK
-            || statement == nullptr) {
+        const int prepared
+            = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr);
+        if (prepared != SQLITE_OK || statement == nullptr) {
             sqlite3_finalize(statement);
             connection.byText.remove(sql);
             m_driverText = QCoreApplication::translate("QSQLiteResult", CannotPrepare);
             m_databaseText = QString::fromUtf8(sqlite3_errmsg(handle));
+            m_errorCode = prepared;
             m_failed = true;
             return;
         }
@@ -172,13 +174,14 @@ bool PreparedStatement::next()
     if (result == SQLITE_ROW)
         return true;
     if (result != SQLITE_DONE)
-        fail(CannotStep);
+        fail(CannotStep, result);
     return false;
 }
 
-void PreparedStatement::fail(const char* driverText)
+void PreparedStatement::fail(const char* driverText, int errorCode)
 {
     m_failed = true;
+    m_errorCode = errorCode;
     m_driverText = QCoreApplication::translate("QSQLiteResult", driverText);
     m_databaseText = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
 }

@@ -44,6 +44,8 @@ public:
     // The driver's and the database's texts of the failure.
     QString driverText() const { return m_driverText; }
     QString databaseText() const { return m_databaseText; }
+    // SQLite's result code of the failure (the driver's native error code); 0 without one.
+    int errorCode() const { return m_errorCode; }
 
     // The current row, its fields found by the names of `columns` (resolved once).
     StatementRow row(const ColumnList& columns) const;
@@ -58,11 +60,12 @@ public:
     static quint64 contentVersion(const QSqlDatabase& database);
 
 private:
-    void fail(const char* driverText);
+    void fail(const char* driverText, int errorCode);
 
     std::shared_ptr<KeptStatement> m_kept;
     sqlite3_stmt* m_statement = nullptr;
     bool m_failed = false;
+    int m_errorCode = 0;
     QString m_driverText;
     QString m_databaseText;
 };

@@ -56,10 +56,12 @@ ChipBand chipBandOf(const QRect& area)
 
 void ColorSchemerWidget::paintEvent(QPaintEvent*)
 {
+    // The stored choices, read once per paint: only the card-to-card layout below writes one.
     const QUuid current = Settings::uuidOfLastUsedCollection();
+    const SchemeKind selected = Settings::schemeKind(current);
     SchemeKind labelSubKind = Settings::schemeNeutralSubKind(current);
-    SourceItemT source { current, Settings::schemeKind(current), Settings::schemeNeutralSubKind(current),
-        Settings::pageIndex(current), Settings::rowIndex(current) };
+    SourceItemT source { current, selected, labelSubKind, Settings::pageIndex(current),
+        Settings::rowIndex(current) };
     if (current != m_collectionId && !resolveSchemesSource(source))
         qDebug("fake");
 
@@ -72,7 +74,7 @@ void ColorSchemerWidget::paintEvent(QPaintEvent*)
     case ModeCardToCard:
         if (calculateCardToCardColorEntries(source, recorded)) {
             m_lastSource = recorded;
-            if (Settings::schemeNeutralSubKind(current) != recorded.neutralSubKind) {
+            if (labelSubKind != recorded.neutralSubKind) {
                 Settings::setSchemeNeutralSubKind(current, recorded.neutralSubKind);
                 labelSubKind = recorded.neutralSubKind;
             }
@@ -84,7 +86,7 @@ void ColorSchemerWidget::paintEvent(QPaintEvent*)
 
     QPainter painter(this);
     painter.setRenderHints(QPainter::TextAntialiasing);
-    paintIconsAndLabels(painter, Settings::schemeKind(current), labelSubKind);
+    paintIconsAndLabels(painter, selected, labelSubKind);
     paintChips(painter);
     paintHint(painter, current);
 }

@@ -3,6 +3,8 @@
 // Set-up shared by the tab pages that scroll their content vertically.
 
 #include "config/Theme.h"
+#include "extension/Global.h"
+#include "picker/MainWidget.h"
 #include "widgets/VelkCustomStyle.h"
 
 #include <QImage>
@@ -30,9 +32,12 @@ inline VelkCustomStyle* setUpPageScrollArea(QScrollArea& area, QWidget* content)
     return style;
 }
 
-// The part of the main background that lies at `place` in the main widget.
+// The part of the main background that lies at `place` in the main widget: cut from the main
+// widget's background, read once per collection; read from the theme only without a main widget.
 inline QImage mainBackgroundPiece(const QRect& place)
 {
+    if (const MainWidget* mainWidget = Global::g_mainWidget)
+        return mainWidget->backgroundPiece(place);
     // Requested size of the main background; only a missing image takes it.
     constexpr QSize requestSize(16, 16);
     return Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), requestSize)

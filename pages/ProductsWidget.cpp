@@ -5,6 +5,7 @@
 #include "config/Theme.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
+#include "pages/PageScrollArea.h"
 #include "widgets/VelkCustomStyle.h"
 
 #include <QFontMetrics>
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int Margin = 8;
 // Requested size of the main background; only a missing image takes it.
-constexpr QSize BackgroundRequestSize(16, 16);
 constexpr int ExpectedNameCount = 64;
 const QColor CodeColour(228, 228, 228, 255);
 const QColor NameColour(189, 189, 189, 255);
@@ -82,10 +82,8 @@ void ProductsWidget::applyListPalette()
 {
     const QRect list = productList->geometry();
     const QRect underList(mapToParent(list.topLeft()), mapToParent(list.bottomRight()));
-    const QImage background
-        = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundRequestSize);
     QPalette colours = productList->palette();
-    colours.setBrush(QPalette::Base, QBrush(background.copy(underList)));
+    colours.setBrush(QPalette::Base, QBrush(mainBackgroundPiece(underList)));
     colours.setBrush(QPalette::Text, NameColour);
     productList->setPalette(colours);
 }

@@ -28,8 +28,6 @@ constexpr int TitleGap = 8;
 constexpr int NameGap = 5;
 // Below a row's name line before the next row.
 constexpr int RowGap = 16;
-// Requested size of the main background; only a missing image takes it.
-constexpr QSize BackgroundRequestSize(16, 16);
 const QColor NoChipTint(255, 0, 0);
 const QColor OuterFrameColour(96, 96, 96, 32);
 const QColor FrameColour(96, 96, 96, 255);
@@ -137,10 +135,11 @@ void TexturesViewport::recalculateLayout()
 }
 
 // The piece of the main background that lies under the page's visible area (the content's
-// parent), cut inside the image. Its origin is that area's top-left in the main widget, where
-// the content's origin lies while it is not scrolled. It stays under the visible area while the
-// content scrolls, so it lines up with the page's margins at every scroll position; a piece as
-// tall as the content would run past the image's bottom edge and paint black there.
+// parent), cut inside the main widget and so inside its background. Its origin is that area's
+// top-left in the main widget, where the content's origin lies while it is not scrolled. It stays
+// under the visible area while the content scrolls, so it lines up with the page's margins at
+// every scroll position; a piece as tall as the content would run past the image's bottom edge
+// and paint black there.
 void TexturesViewport::cutBackgroundPiece()
 {
     MainWidget* mainWidget = Global::g_mainWidget;
@@ -148,10 +147,8 @@ void TexturesViewport::cutBackgroundPiece()
     if (!mainWidget || !holder || !mainWidget->isAncestorOf(holder))
         return;
     const QRect visibleArea(holder->mapTo(mainWidget, QPoint(0, 0)), holder->size());
-    const QImage background
-        = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundRequestSize);
-    const QRect inside = visibleArea & background.rect();
-    backgroundPiece = background.copy(inside);
+    const QRect inside = visibleArea & mainWidget->rect();
+    backgroundPiece = mainWidget->backgroundPiece(inside);
     backgroundOffset = inside.topLeft() - visibleArea.topLeft();
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int CellsMargin = 12; // left and right of the cells, and above and below them
 constexpr int ButtonGap = 4;
-constexpr QSize BackgroundPlaceholderSize(16, 16);
 const QColor GridLineColor(64, 64, 64, 255);
 const QColor SelectionFrameColor(255, 255, 255, 224);
 const QColor DropTargetFrameColor(0, 151, 251, 192);
@@ -55,11 +54,9 @@ void MyPaletteWidget::layoutDescriptionField(int w, int h, int lineHeight)
     MainWidget* mainWidget = Global::g_mainWidget;
     if (!mainWidget || !mainWidget->isAncestorOf(descriptionEdit))
         return;
-    const QImage background = Theme::getImageByKey(
-        QLatin1String(Theme::KeyOfWidgetMainBackgroundImage), BackgroundPlaceholderSize);
     const QRect covered(descriptionEdit->mapTo(mainWidget, descriptionEdit->rect().topLeft()),
         descriptionEdit->mapTo(mainWidget, descriptionEdit->rect().bottomRight()));
-    const QPixmap piece = QPixmap::fromImage(background.copy(covered));
+    const QPixmap piece = QPixmap::fromImage(mainWidget->backgroundPiece(covered));
     if (piece.isNull())
         return;
     QPalette colours = descriptionEdit->palette();

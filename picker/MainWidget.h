@@ -74,6 +74,9 @@ public:
     void pickNearestColor(const QColor& color);
 
     const QVector<ColorMatchEntry>& colorMatchTable() const { return m_colorMatchTable; }
+    // The part of the window background at `place`, cut from the image read when the
+    // collection was prepared: panels that show the background under them take it from here.
+    QImage backgroundPiece(const QRect& place) const { return m_backgroundImage.copy(place); }
     MyPaletteWidget* myPalette() const { return m_myPalette; }
 
     static const QSize s_fixedSize;

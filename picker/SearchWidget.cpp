@@ -5,7 +5,7 @@
 #include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/DBManager.h"
-#include "picker/SuggestionListModel.h"
+#include "picker/SuggestionLoader.h"
 #include "picker/ToUpperCaseValidator.h"
 #include "widgets/RollButton.h"
 
@@ -58,6 +58,15 @@ SearchWidget::SearchWidget(QWidget* parent)
     prepareForCollection(Settings::uuidOfLastUsedCollection());
 }
 
+// A loader still reading has no one to answer: it is waited for (its statement is bounded in time).
+SearchWidget::~SearchWidget()
+{
+    for (SuggestionLoader* loader : findChildren<SuggestionLoader*>(Qt::FindDirectChildrenOnly)) {
+        loader->disconnect(this);
+        loader->wait();
+    }
+}
+
 QSize SearchWidget::sizeHint() const
 {
     return s_fixedSize;
@@ -74,25 +83,37 @@ void SearchWidget::prepareForCollection(const QUuid& collection)
         = Theme::getImageByKey(QLatin1String(Theme::KeyOfSearchWidgetMagnifyingGlassImage), size());
     m_searchPhraseEdit->setPlaceholderText(
         Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColorPaletteSearchText));
-    installSuggestions();
+    if (m_painted)
+        loadSuggestions();
 }
 
-// A collection without words keeps the completer of the one before.
-void SearchWidget::installSuggestions()
+// A collection without words keeps the completer of the one before; one with words has them
+// read on a worker thread.
+void SearchWidget::loadSuggestions()
 {
+    const int request = ++m_suggestionRequest;
     const QUuid collection = Settings::uuidOfLastUsedCollection();
-    if (!DBManager::HasSearchSuggestions(collection))
+    DBManager::SuggestionsQuery query;
+    if (!DBManager::HasSearchSuggestions(collection)
+        || DBManager::GetSearchSuggestionsQuery(collection, query) != DBManager::Success)
         return;
-    auto* completer = new QCompleter(m_searchPhraseEdit);
-    // Each step of the set-up looks at every row: the words are read on first use instead.
-    auto* words = new SuggestionListModel(collection, completer);
-    words->setHeld(true);
-    completer->setModel(words);
+    auto* loader = new SuggestionLoader(request, query, this);
+    connect(loader, &SuggestionLoader::loaded, this, &SearchWidget::installSuggestions);
+    connect(loader, &QThread::finished, loader, &QObject::deleteLater);
+    loader->start();
+}
+
+void SearchWidget::installSuggestions(int request, const QStringList& words)
+{
+    if (request != m_suggestionRequest || words.isEmpty())
+        return;
+    auto* completer = new QCompleter(words, m_searchPhraseEdit);
     completer->setCompletionMode(QCompleter::InlineCompletion);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
+    // The words come sorted without regard to case: completion looks them up by halving.
+    completer->setModelSorting(QCompleter::CaseInsensitivelySortedModel);
     // The line edit deletes the completer it replaces when it is the completer's parent.
     m_searchPhraseEdit->setCompleter(completer);
-    words->setHeld(false);
 }
 
 void SearchWidget::setBackgroundImage(const QImage& image)
@@ -138,20 +159,10 @@ void SearchWidget::searchPhraseReturnPressed()
     emit searchForPhrase(phrase);
 }
 
-// The completer's words are read before it first completes.
-void SearchWidget::loadSuggestions()
-{
-    QCompleter* completer = m_searchPhraseEdit->completer();
-    if (auto* words = qobject_cast<SuggestionListModel*>(completer ? completer->model() : nullptr))
-        words->load();
-}
-
 bool SearchWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_searchPhraseEdit)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn)
-        loadSuggestions();
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -199,6 +210,11 @@ void SearchWidget::resizeEvent(QResizeEvent* event)
 
 void SearchWidget::paintEvent(QPaintEvent*)
 {
+    // The window is on the screen: the words can be read now, away from this thread.
+    if (!m_painted) {
+        m_painted = true;
+        QMetaObject::invokeMethod(this, &SearchWidget::loadSuggestions, Qt::QueuedConnection);
+    }
     QPainter painter(this);
     painter.drawImage(QRectF(m_magnifyingGlassRect), m_magnifyingGlassImage);
     const int right = m_searchPhraseEdit->geometry().right();

@@ -14,13 +14,17 @@ namespace Quarel {
 class RollButton;
 
 // The search line: a magnifying glass, a phrase line that upper-cases what is typed and
-// completes the collection's words inline, a rounded frame, and the two roll buttons.
+// completes the collection's words inline, a rounded frame, and the two roll buttons. The
+// words are read on a worker thread, started once the widget has been painted (and at every
+// collection change after that); the completer is installed when they arrive, and until
+// then typing simply has no completion.
 class SearchWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit SearchWidget(QWidget* parent);
+    ~SearchWidget() override;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,9 +51,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
-    void installSuggestions();
+private slots:
     void loadSuggestions();
+    void installSuggestions(int request, const QStringList& words);
+
+private:
     void applyLinePalette();
 
     QImage m_backgroundImage;
@@ -58,6 +64,9 @@ private:
     QLineEdit* m_searchPhraseEdit = nullptr;
     RollButton* m_rollBackwardButton = nullptr;
     RollButton* m_rollForwardButton = nullptr;
+    bool m_painted = false;
+    // The latest request for words: answers to earlier ones are dropped.
+    int m_suggestionRequest = 0;
 };
 
 } // namespace Quarel

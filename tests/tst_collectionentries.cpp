@@ -1,11 +1,16 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
+#include "database/PreparedStatement.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
 #include "support/TestFolder.h"
 
+#include <QMap>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using Quarel::DBManager;
 using Quarel::Tools::CollectionBuilder;
@@ -49,6 +54,7 @@ private slots:
     void themeEntry_data();
     void themeEntry();
     void failedStatementsAreReported();
+    void statementsArePreparedOncePerConnection();
 
 private:
     void buildEntries(const QString& path);
@@ -272,6 +278,43 @@ void TestCollectionEntries::failedStatementsAreReported()
         (QStringList { QStringLiteral("1 : no such table: LOCALE Unable to execute statement"),
             QStringLiteral("1 : no such table: THEME Unable to execute statement"),
             QStringLiteral("1 : no such column: VALUE_INDEX Unable to execute statement") }));
+}
+
+// Each of the four reads prepares its statement once on a connection and keeps it there:
+// other keys, other collections of the same file and repeated calls reuse it.
+void TestCollectionEntries::statementsArePreparedOncePerConnection()
+{
+    for (int round = 0; round < 3; ++round) {
+        for (const QUuid& collection : { Alpha, Beta }) {
+            for (const QString& key : { QStringLiteral("gaps"), QStringLiteral("aboutbox.caption"),
+                     QStringLiteral("image.about.logo"), QStringLiteral("no.such.key") }) {
+                QByteArray data;
+                DBManager::GetSettingsEntries(collection, key);
+                DBManager::GetSettingsEntry(collection, key, QVariant());
+                DBManager::GetLocaleEntry(collection, key);
+                DBManager::GetThemeEntry(collection, key, data);
+            }
+        }
+    }
+    QSqlDatabase database;
+    QCOMPARE(DBManager::GetCollectionDatabase(Alpha, database), 0);
+    const QVariant handle = database.driver()->handle();
+    QCOMPARE(handle.typeName(), "sqlite3*");
+    QMap<QString, int> preparedPerTable;
+    for (sqlite3_stmt* statement
+         = sqlite3_next_stmt(*static_cast<sqlite3* const*>(handle.constData()), nullptr);
+         statement != nullptr; statement = sqlite3_next_stmt(sqlite3_db_handle(statement), statement)) {
+        const QString sql = QString::fromUtf8(sqlite3_sql(statement));
+        for (const QString& table :
+            { QStringLiteral("SETTING"), QStringLiteral("LOCALE"), QStringLiteral("THEME") }) {
+            if (sql.contains(QStringLiteral("FROM ") + table + QLatin1Char(' ')))
+                ++preparedPerTable[table];
+        }
+    }
+    // Two statements read SETTING: the first value and every value of a key.
+    QCOMPARE(preparedPerTable.value(QStringLiteral("SETTING")), 2);
+    QCOMPARE(preparedPerTable.value(QStringLiteral("LOCALE")), 1);
+    QCOMPARE(preparedPerTable.value(QStringLiteral("THEME")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestCollectionEntries)

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -311,6 +314,22 @@ void TestPhraseSearch::suggestions()
     QCOMPARE(DBManager::GetAvailableSearchSuggestions(collection, again), result);
     QCOMPARE(again, actual);
     QCOMPARE(DBManager::HasSearchSuggestions(collection), !expected.isEmpty());
+
+    // Read on a thread of its own, through a connection of its own: the same words in the same order.
+    DBManager::SuggestionsQuery query;
+    if (DBManager::GetSearchSuggestionsQuery(collection, query) != 0) {
+        QCOMPARE(result, DBManager::GetSearchSuggestionsQuery(collection, query)); // no collection to read
+        return;
+    }
+    QStringList offThread { QStringLiteral("left over") };
+    int offThreadResult = 1;
+    std::unique_ptr<QThread> reader(
+        QThread::create([&] { offThreadResult = DBManager::ReadSearchSuggestions(query, offThread); }));
+    reader->start();
+    QVERIFY(reader->wait(10000));
+    QCOMPARE(offThreadResult, result);
+    QCOMPARE(offThread, actual);
+    QCOMPARE(QSqlDatabase::connectionNames().filter(QStringLiteral("suggestions")), QStringList());
 }
 
 void TestPhraseSearch::capsureEntries_data()

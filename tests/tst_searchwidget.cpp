@@ -3,7 +3,6 @@
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/SearchWidget.h"
-#include "picker/SuggestionListModel.h"
 #include "picker/ToUpperCaseValidator.h"
 #include "widgets/RollButton.h"
 
@@ -66,6 +65,7 @@ private slots:
     void returnEmitsTheTrimmedPhrase();
     void escapeClearsAndLeaves();
     void fontFollowsFocus();
+    void wordsArriveAfterThePaint();
     void inlineCompletionSelectsTheTail();
     void completerFollowsTheCollection();
     void rollButtonsEmitTheirRolls();
@@ -262,17 +262,28 @@ void TestSearchWidget::fontFollowsFocus()
     QVERIFY(widget.phraseEdit()->font().italic());
 }
 
+// Nothing is read while the widget is being made or before it is painted; once painted, the
+// words come from a worker thread and the completer is installed when they arrive.
+void TestSearchWidget::wordsArriveAfterThePaint()
+{
+    SearchWidget widget(nullptr);
+    QCoreApplication::processEvents();
+    QVERIFY(!widget.phraseEdit()->completer());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.phraseEdit()->completer());
+    QCompleter* completer = widget.phraseEdit()->completer();
+    QCOMPARE(completer->model()->rowCount(), 2);
+    QCOMPARE(completer->model()->index(0, 0).data().toString(), QStringLiteral("Fog"));
+    QCOMPARE(completer->model()->index(1, 0).data().toString(), QStringLiteral("Forest Green"));
+}
+
 void TestSearchWidget::inlineCompletionSelectsTheTail()
 {
     SearchWidget widget(nullptr);
-    // The words are read when the line first gets the focus, not when the widget is made.
-    auto* words = qobject_cast<SuggestionListModel*>(widget.phraseEdit()->completer()->model());
-    QVERIFY(words);
-    QVERIFY(!words->isLoaded());
     showAndFocusLine(widget);
-    QVERIFY(words->isLoaded());
     QLineEdit* line = widget.phraseEdit();
-    QVERIFY(line->completer());
+    QTRY_VERIFY(line->completer());
     QCOMPARE(line->completer()->completionMode(), QCompleter::InlineCompletion);
     QTest::keyClicks(line, QStringLiteral("fore"));
     QCOMPARE(line->text(), QStringLiteral("FOREST GREEN"));
@@ -289,20 +300,23 @@ void TestSearchWidget::inlineCompletionSelectsTheTail()
 void TestSearchWidget::completerFollowsTheCollection()
 {
     SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.phraseEdit()->completer());
     QPointer<QCompleter> first = widget.phraseEdit()->completer();
-    QVERIFY(first);
     QCOMPARE(first->model()->rowCount(), 2);
 
     CurrentCollection::makeCurrent(Harbour);
     widget.selectedCollectionChanged(Harbour);
+    QTRY_VERIFY(!first);
     QPointer<QCompleter> second = widget.phraseEdit()->completer();
     QVERIFY(second);
-    QVERIFY(!first);
     QCOMPARE(second->model()->index(0, 0).data().toString(), QStringLiteral("Harbour Blue"));
     QCOMPARE(widget.phraseEdit()->placeholderText(), QStringLiteral("Find Harbour"));
 
     CurrentCollection::makeCurrent(Bare);
     widget.selectedCollectionChanged(Bare);
+    QTest::qWait(50); // nothing is read for a collection without words: nothing can arrive
     QCOMPARE(widget.phraseEdit()->completer(), second.data());
     QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
 }

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <memory>
@@ -164,6 +167,8 @@ private slots:
     void writtenByAnotherProcess();
     void writtenInThisProcess_data();
     void writtenInThisProcess();
+    void unchangedValueIsNotRewritten_data();
+    void unchangedValueIsNotRewritten();
     void storedText_data();
     void storedText();
     void lastUsedCollection();
@@ -300,6 +305,44 @@ void TestSettings::writtenInThisProcess()
     QFETCH(QString, key);
     const KeyCase* c = findCase(key);
     c->write();
+    QCOMPARE(c->read(), c->written);
+}
+
+void TestSettings::unchangedValueIsNotRewritten_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const KeyCase& c : keyCases()) {
+        if (c.group != Palette)
+            QTest::newRow(qPrintable(c.key)) << c.key;
+    }
+}
+
+// The store is written through a new file renamed over the old one: the same file (inode)
+// afterwards means nothing was written. Checked for a value written in this process and for
+// the same value read as text from a file written before.
+void TestSettings::unchangedValueIsNotRewritten()
+{
+    QFETCH(QString, key);
+    const KeyCase* c = findCase(key);
+    const auto fileId = [](const QString& path) {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+    };
+    const QString written = freshStore() + QLatin1Char('/') + StoreFile;
+    c->write();
+    const qint64 first = fileId(written);
+    QVERIFY(first >= 0);
+    c->write();
+    QCOMPARE(fileId(written), first);
+
+    const QString copied = freshStore() + QLatin1Char('/') + StoreFile;
+    QVERIFY(QDir().mkpath(QFileInfo(copied).path()));
+    QVERIFY(QFile::copy(written, copied));
+    const qint64 copy = fileId(copied);
+    c->write();
+    QCOMPARE(fileId(copied), copy);
     QCOMPARE(c->read(), c->written);
 }
 

@@ -33,13 +33,19 @@ inline void drawSoftFrame(
 {
     constexpr qreal OuterRadius = 3.0;
     constexpr qreal MiddleRadius = 2.0;
+    constexpr int ClipMargin = 3;
     painter.setBrush(Qt::NoBrush);
+    // A clip around the outlines leaves their pixels as they are, but lets the raster engine
+    // stroke them directly: without one each rounded outline costs about a millisecond.
+    painter.save();
+    painter.setClipRect(rect.adjusted(-ClipMargin, -ClipMargin, ClipMargin, ClipMargin), Qt::IntersectClip);
     painter.setPen(colours.outer);
     painter.drawRoundedRect(QRectF(rect.left() - 2, rect.top() - 2, rect.width() + 3, rect.height() + 3),
         OuterRadius, OuterRadius, Qt::AbsoluteSize);
     painter.setPen(colours.middle);
     painter.drawRoundedRect(QRectF(rect.left() - 1, rect.top() - 1, rect.width() + 1, rect.height() + 1),
         MiddleRadius, MiddleRadius, Qt::AbsoluteSize);
+    painter.restore();
     painter.setPen(colours.frame);
     painter.drawRect(QRect(rect.topLeft(), rect.bottomRight() - QPoint(1, 1)));
 }

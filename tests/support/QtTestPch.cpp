@@ -1,0 +1,1 @@
+// The translation unit that compiles the test executables' shared precompiled Qt headers.
