@@ -121,28 +121,27 @@ bool writePastelDemo(const QString& path, const QString& headerLink)
     CollectionBuilder builder(path);
     builder.begin();
     addCollectionRecord(builder, QStringLiteral("1"));
-    const QList<QPair<const char*, QVariant>> settings {
-        { "num.of.segments", SegmentCount },
-        { "first.segment.angle", FirstSegmentAngle },
-        { "segment.increment.orientation", QStringLiteral("CW") },
-        { "card.type", QStringLiteral("pellund") },
-        { "has.exterior.filter", 0 },
-        { "max.chips.on.a.page", ChipsPerCard },
-        { "page.name.display.order", 0 },
-        { "row.name.display.order", 0 },
-        { "page.name.search.order", 0 },
-        { "row.name.search.order", 0 },
-        { "color.name.order", 0 },
-        { "color.name.search.order", 0 },
-        // No trends, textures or measuring device; the three-column schemes page, products.
-        { "has.color.trendora.page", 0 },
-        { "has.textures.page", 0 },
-        { "capsure.enabled", 0 },
-        { "has.color.schemes.page", 0 },
-        { "product.groups.mode", QStringLiteral("GroupsWithProductTooltip") },
-    };
-    for (const auto& [key, value] : settings)
-        builder.addSetting(PastelCollectionId, QLatin1String(key), value);
+    addDemoSettings(builder, PastelCollectionId,
+        {
+            { "num.of.segments", SegmentCount },
+            { "first.segment.angle", FirstSegmentAngle },
+            { "segment.increment.orientation", QStringLiteral("CW") },
+            { "card.type", QStringLiteral("pellund") },
+            { "has.exterior.filter", 0 },
+            { "max.chips.on.a.page", ChipsPerCard },
+            { "page.name.display.order", 0 },
+            { "row.name.display.order", 0 },
+            { "page.name.search.order", 0 },
+            { "row.name.search.order", 0 },
+            { "color.name.order", 0 },
+            { "color.name.search.order", 0 },
+            // No trends, textures or measuring device; the three-column schemes page, products.
+            { "has.color.trendora.page", 0 },
+            { "has.textures.page", 0 },
+            { "capsure.enabled", 0 },
+            { "has.color.schemes.page", 0 },
+            { "product.groups.mode", QStringLiteral("GroupsWithProductTooltip") },
+        });
     builder.addSettingValues(PastelCollectionId, QStringLiteral("tab.bar.page"),
         { QStringLiteral("PageOfColorSchemes"), QStringLiteral("PageOfProducts") });
     builder.addSettingValues(PastelCollectionId, QStringLiteral("schemes"),
