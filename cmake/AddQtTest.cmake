@@ -6,6 +6,11 @@
 #
 # Every test executable reuses one precompiled header of the Qt headers the tests include
 # (target qt_test_pch, made on the first call), so that each compiles only its own code.
+#
+# Qt's runtime folder is one of the build tree's, so that no test leaves one in the temporary folder.
+set(ZUVOSKU_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${ZUVOSKU_TEST_RUNTIME_DIR})
+file(CHMOD ${ZUVOSKU_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 function(add_qt_test name)
     cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;SCENARIOS" ${ARGN})
     if(NOT TARGET qt_test_pch)
@@ -17,7 +22,8 @@ function(add_qt_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets Qt6::Sql ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM qt_test_pch)
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8" ${ZUVOSKU_SANITIZER_ENV})
+    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;XDG_RUNTIME_DIR=${ZUVOSKU_TEST_RUNTIME_DIR}"
+        ${ZUVOSKU_SANITIZER_ENV})
     set(command ${name})
     if(ARG_XVFB)
         set(command ${PROJECT_SOURCE_DIR}/tests/e2e/xvfb-session.sh $<TARGET_FILE:${name}>)

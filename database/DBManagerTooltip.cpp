@@ -73,9 +73,9 @@ QString DBManager::BuildToolTipForColorEntry(const QUuid& collection, qint64 row
     if (showsRowIndex)
         parts.append(QString::number(chip.rowIndex));
 
-    if (richText)
-        return RichFrame.arg(parts.join(RichSeparator));
-    return parts.join(PlainSeparator);
+    const QString joined = parts.join(richText ? RichSeparator : PlainSeparator);
+    // Nothing to show stays the empty text: a frame around nothing would show an empty box.
+    return richText && !joined.isEmpty() ? RichFrame.arg(joined) : joined;
 }
 
 } // namespace Quarel

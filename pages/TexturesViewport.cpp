@@ -28,9 +28,6 @@ constexpr int TitleGap = 8;
 constexpr int NameGap = 5;
 // Below a row's name line before the next row.
 constexpr int RowGap = 16;
-// Where the content lies in its viewport widget's coordinates: the page's margins.
-constexpr QPoint ContentOffset(16, 16);
-// Requested size of the main background; only a missing image takes it.
 const QColor NoChipTint(255, 0, 0);
 const QColor OuterFrameColour(96, 96, 96, 32);
 const QColor FrameColour(96, 96, 96, 255);
@@ -137,16 +134,22 @@ void TexturesViewport::recalculateLayout()
     layoutInProgress = false;
 }
 
-// The piece of the main background that lies under the content, so that it lines up
-// with the main widget around the page.
+// The piece of the main background that lies under the page's visible area (the content's
+// parent), cut inside the main widget and so inside its background. Its origin is that area's
+// top-left in the main widget, where the content's origin lies while it is not scrolled. It stays
+// under the visible area while the content scrolls, so it lines up with the page's margins at
+// every scroll position; a piece as tall as the content would run past the image's bottom edge
+// and paint black there.
 void TexturesViewport::cutBackgroundPiece()
 {
     MainWidget* mainWidget = Global::g_mainWidget;
     QWidget* holder = parentWidget();
     if (!mainWidget || !holder || !mainWidget->isAncestorOf(holder))
         return;
-    const QPoint topLeft = holder->mapTo(mainWidget, QPoint(0, 0));
-    backgroundPiece = mainWidget->backgroundPiece(QRect(topLeft, size()));
+    const QRect visibleArea(holder->mapTo(mainWidget, QPoint(0, 0)), holder->size());
+    const QRect inside = visibleArea & mainWidget->rect();
+    backgroundPiece = mainWidget->backgroundPiece(inside);
+    backgroundOffset = inside.topLeft() - visibleArea.topLeft();
 }
 
 void TexturesViewport::resizeEvent(QResizeEvent*)
@@ -172,9 +175,10 @@ void TexturesViewport::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
-    // Anchored at the content's origin; the painter clips it to the exposed region.
+    // Fixed under the visible area whatever the scroll position; the painter clips it to the
+    // exposed region. The content paints no background of its own, so a scroll repaints it whole.
     if (!backgroundPiece.isNull())
-        painter.drawImage(QPoint(0, 0), backgroundPiece);
+        painter.drawImage(mapFromParent(backgroundOffset), backgroundPiece);
 
     painter.setFont(Theme::boldFont(Theme::FontSizeXLarge));
     painter.setPen(Qt::white);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QUuid>
 #include <QWidget>
@@ -46,6 +47,8 @@ private:
     QHash<qint64, DB::Texture> textures;
     QHash<QRect, DB::TextureMap> tileMaps;
     QImage backgroundPiece;
+    // Where the piece lies in the content's parent (the page's visible area).
+    QPoint backgroundOffset;
     bool layoutInProgress = false;
 };
 

@@ -4,6 +4,7 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -104,11 +105,15 @@ bool readPayload(const QMimeData* data, QJsonObject& members)
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0)
         bytes.truncate(zero);
+    // The document reader takes only an object or an array at the top: the text is read as the
+    // one element of an array, so that a bare value parses too (and counts as no members).
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
+    const QJsonDocument document
+        = QJsonDocument::fromJson('[' + QString::fromUtf8(bytes).toUtf8() + ']', &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return false;
-    members = document.isObject() ? document.object() : QJsonObject();
+    const QJsonValue value = document.array().first();
+    members = value.isObject() ? value.toObject() : QJsonObject();
     return true;
 }
 

@@ -80,6 +80,8 @@ bool chipForColour(const QMimeData* data, const QColor& colour, const QUuid& cur
 } // namespace
 
 // The first card under the point, in paint order, and the first of its painted chips under it.
+// A card with more chips than pixel rows leaves empty and inverted chip rectangles: they were
+// not painted and are hit by nothing (QRect::contains would count points of an inverted one).
 bool CardRollerWidget::chipAt(const QPoint& point, ColorPagePos& position, int& index) const
 {
     for (const ColorPagePos candidate : m_colorPageOrder) {
@@ -87,7 +89,7 @@ bool CardRollerWidget::chipAt(const QPoint& point, ColorPagePos& position, int& 
             continue;
         const QVector<QRect>& rects = m_chipRects.at(candidate);
         for (int i = 0; i < rects.size(); ++i) {
-            if (rects.at(i).contains(point)) {
+            if (!rects.at(i).isEmpty() && rects.at(i).contains(point)) {
                 position = candidate;
                 index = i;
                 return paintedChip(candidate, i) != nullptr;

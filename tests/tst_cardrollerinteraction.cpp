@@ -5,11 +5,14 @@
 //             (row 1 has an empty code)               card 2: rows 1 2 3
 //     card 2: rows 1 2 3 4, row 4 black
 //     card 3: rows 2 5 9 (gaps in the row indexes)
-//   System-wide collection: card 1 with row 1 (no switch reaches it).
+//     card 4: rows 1 to 300, more chips than the roller has pixel rows
+//   System-wide collection: card 3 with row 2 (no switch reaches it; Roll's stored card 2, row 1
+//   differs, so a move after a refused switch shows).
 //
 // Chip r of card p: code "R<p>-<r>" / "O<p>-<r>", colour chipColour(collection, p, r), its
-// stored Lab that of its colour. Roll has a trend group "Harbour" with one colour, that of Roll's
-// card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter admits it.
+// stored Lab that of its colour; Roll's tooltips show the code alone. Roll has a trend group "Harbour" with
+// one colour, that of Roll's card 3 row 9, named "Sea mist" and "". Every card is calm, so every filter
+// admits it.
 
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
@@ -49,8 +52,13 @@ constexpr qint64 RollId = 1;
 constexpr qint64 OtherId = 2;
 constexpr int MoodCalm = 3;
 constexpr int StartDragDistance = 10;
+constexpr int TallCard = 4;
+constexpr int TallCardChips = 300;
 const QColor Black(0, 0, 0);
 const QList<int> NoRoll;
+// Press places that are no chip index.
+constexpr int GapRightOfCard = -1;
+constexpr int BottomFrameLine = -2;
 
 qint64 cardId(qint64 collectionId, int page)
 {
@@ -67,6 +75,8 @@ QColor chipColour(qint64 collectionId, int page, int row)
     if ((collectionId == RollId && page == 2 && row == 4)
         || (collectionId == OtherId && page == 1 && row == 2))
         return Black;
+    if (page == TallCard)
+        return QColor(QColor::fromHsv(row % 360, 120, 200).rgb());
     return QColor(
         QColor::fromHsv(int(collectionId * 137 + page * 53 + row * 29) % 360, 200, 110 + 12 * row).rgb());
 }
@@ -202,14 +212,19 @@ void TestCardRollerInteraction::initTestCase()
     TestInstallation::addSystemWide(builder, QColor(10, 20, 30));
     addCollection(builder, RollId, Roll, QStringLiteral("Roll"), "pellund");
     builder.addTheme(RollId, QStringLiteral("image.mto"), encodedPng(QSize(96, 50), QColor(0, 160, 0)));
+    builder.addSetting(RollId, QStringLiteral("color.tooltip.show.row.code"), 1);
     addCollection(builder, OtherId, Other, QStringLiteral("Other"), "normal");
     builder.addSetting(OtherId, QStringLiteral("cie2000.delta.intervals"), QStringLiteral("0.5"));
     addCard(builder, RollId, 1, { 1, 2, 3 }, 2);
     addCard(builder, RollId, 2, { 1, 2, 3, 4 });
     addCard(builder, RollId, 3, { 2, 5, 9 });
+    QList<int> tallRows;
+    for (int row = 1; row <= TallCardChips; ++row)
+        tallRows << row;
+    addCard(builder, RollId, TallCard, tallRows);
     addCard(builder, OtherId, 1, { 1, 2 });
     addCard(builder, OtherId, 2, { 1, 2, 3 });
-    addCard(builder, 0, 1, { 1 });
+    addCard(builder, 0, 3, { 2 });
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.width"), 40);
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.height"), 30);
     m_trendGroup = builder.addTrendGroup(RollId, QStringLiteral("Harbour"), true, 1);
@@ -247,7 +262,9 @@ void TestCardRollerInteraction::press_data()
     QTest::addColumn<QPoint>("start"); // stored (page, row) of Roll
     QTest::addColumn<bool>("showMto");
     QTest::addColumn<int>("card"); // ColorPagePos
-    QTest::addColumn<int>("chip"); // index on the card; -1: the gap between the previous and middle card
+    // Index on the card; GapRightOfCard: the gap right of the card; BottomFrameLine: the card's frame
+    // line at its bottom (under the last chip).
+    QTest::addColumn<int>("chip");
     QTest::addColumn<Qt::MouseButtons>("buttons");
     QTest::addColumn<QList<int>>("rolls");
     QTest::addColumn<int>("row"); // rowChangedInteractively's argument; -1: not emitted
@@ -275,7 +292,14 @@ void TestCardRollerInteraction::press_data()
                                   << Qt::MouseButtons(Qt::RightButton) << NoRoll << -1;
     QTest::newRow("left and right buttons")
         << QPoint(2, 1) << false << current << 2 << (Qt::LeftButton | Qt::RightButton) << NoRoll << -1;
-    QTest::newRow("between two cards") << QPoint(2, 1) << false << previous << -1 << left << NoRoll << -1;
+    QTest::newRow("between two cards")
+        << QPoint(2, 1) << false << previous << GapRightOfCard << left << NoRoll << -1;
+    // 300 chips in fewer pixel rows: every chip rectangle but the last is empty, the last inverted
+    // (from below the card up to the frame line); none may be hit.
+    QTest::newRow("300 chips on the middle card, its bottom frame line")
+        << QPoint(TallCard, 1) << false << current << BottomFrameLine << left << NoRoll << -1;
+    QTest::newRow("300 chips on the next card, its bottom frame line")
+        << QPoint(3, 2) << false << next << BottomFrameLine << left << NoRoll << -1;
 }
 
 void TestCardRollerInteraction::press()
@@ -294,9 +318,10 @@ void TestCardRollerInteraction::press()
     showRoller(roller);
 
     const auto position = Pos(card);
-    const QPoint point = chip >= 0
-        ? roller.chipRects(position).at(chip).center()
-        : QPoint(roller.colorPageRect(position).right() + 2, roller.colorPageRect(position).center().y());
+    const QRect cardRect = roller.colorPageRect(position);
+    const QPoint point = chip >= 0 ? roller.chipRects(position).at(chip).center()
+        : chip == GapRightOfCard   ? QPoint(cardRect.right() + 2, cardRect.center().y())
+                                   : QPoint(cardRect.center().x(), cardRect.bottom());
     QSignalSpy rolled(&roller, &CardRollerWidget::roll);
     QSignalSpy selected(&roller, &CardRollerWidget::rowChangedInteractively);
     QSignalSpy paged(&roller, &CardRollerWidget::pageChangedInteractively);
@@ -398,11 +423,11 @@ void TestCardRollerInteraction::hoverShowsChipToolTips()
     CardRollerWidget roller(nullptr);
     showRoller(roller);
     const Pos current = CardRollerWidget::ColorPagePosCurrent;
-    const QRect first = roller.chipRects(current).at(0);
+    const QRect third = roller.chipRects(current).at(2);
 
-    hover(&roller, first.center());
-    const QString text = DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 1), true);
-    QVERIFY(!text.isEmpty());
+    hover(&roller, third.center());
+    const QString text = DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 3), true);
+    QVERIFY(text.contains(QStringLiteral("R1-3")));
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), text);
     // Placed from the chip's top-right corner (Qt puts the label 2 right and 16 down of it).
@@ -411,16 +436,21 @@ void TestCardRollerInteraction::hoverShowsChipToolTips()
         if (widget->inherits("QTipLabel") && widget->isVisible())
             label = widget;
     QVERIFY(label);
-    QVERIFY((label->pos() - (roller.mapToGlobal(first.topRight()) + QPoint(2, 16))).manhattanLength() <= 2);
+    QVERIFY((label->pos() - (roller.mapToGlobal(third.topRight()) + QPoint(2, 16))).manhattanLength() <= 2);
 
     // The made-to-order chip under the mark hides it.
     hover(&roller, roller.chipRects(current).at(1).center());
     QTRY_VERIFY(!QToolTip::isVisible());
 
-    hover(&roller, first.center());
+    hover(&roller, third.center());
     QTRY_VERIFY(QToolTip::isVisible());
-    hover(&roller, QPoint(roller.colorPageRect(current).left() - 2, first.center().y()));
+    hover(&roller, QPoint(roller.colorPageRect(current).left() - 2, third.center().y()));
     QTRY_VERIFY(!QToolTip::isVisible());
+
+    // The first chip has an empty code, the only part Roll's tooltips show: no box at all.
+    QCOMPARE(DBManager::BuildToolTipForColorEntry(Roll, chipId(RollId, 1, 1), true), QString());
+    hover(&roller, roller.chipRects(current).at(0).center());
+    QVERIFY(!QToolTip::isVisible());
 }
 
 void TestCardRollerInteraction::dragEnterAndMove_data()

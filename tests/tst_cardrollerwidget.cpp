@@ -174,25 +174,35 @@ void TestCardRollerWidget::chipRowsAndSeparators()
 
 void TestCardRollerWidget::currentChipFrame_data()
 {
-    QTest::addColumn<int>("row");
-    QTest::newRow("first chip") << 1;
-    QTest::newRow("middle chip") << 4;
-    QTest::newRow("last chip") << 7;
+    QTest::addColumn<QUuid>("collection");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("row"); // the stored row index
+    QTest::addColumn<int>("chip"); // the framed chip's position on the card, from 0
+
+    QTest::newRow("first chip") << CardsFixture::Cards << 2 << 1 << 0;
+    QTest::newRow("middle chip") << CardsFixture::Cards << 2 << 4 << 3;
+    QTest::newRow("last chip") << CardsFixture::Cards << 2 << 7 << 6;
+    // Rows 2, 5 and 9: the frame goes by row index, not by position.
+    QTest::newRow("row index 5 on a card with gaps: the second chip") << CardsFixture::Second << 3 << 5 << 1;
+    QTest::newRow("row index 2 on a card with gaps: the first chip") << CardsFixture::Second << 3 << 2 << 0;
 }
 
 void TestCardRollerWidget::currentChipFrame()
 {
+    QFETCH(QUuid, collection);
+    QFETCH(int, page);
     QFETCH(int, row);
-    Settings::setRowIndex(CardsFixture::Cards, row);
+    QFETCH(int, chip);
+    useCollection(collection, page, row);
     CardRollerWidget roller(nullptr);
     show(roller, QSize(300, 150));
     const QImage image = grabbed(roller);
-    const QRect chip = roller.chipRects(Pos::ColorPagePosCurrent).at(row - 1);
+    const QRect framed = roller.chipRects(Pos::ColorPagePosCurrent).at(chip);
     // A 2-pixel white outline just around the chip, on the current card only.
-    QCOMPARE(whiteBox(image, QRect(0, captionHeight(roller) + 1, 300, 150)), chip.adjusted(-2, -2, 2, 2));
-    QVERIFY(nearWhite(image.pixelColor(chip.center().x(), chip.top() - 1)));
-    QVERIFY(nearWhite(image.pixelColor(chip.left() - 1, chip.center().y())));
-    QCOMPARE(image.pixelColor(chip.center()), CardsFixture::chipColor(2, row));
+    QCOMPARE(whiteBox(image, QRect(0, captionHeight(roller) + 1, 300, 150)), framed.adjusted(-2, -2, 2, 2));
+    QVERIFY(nearWhite(image.pixelColor(framed.center().x(), framed.top() - 1)));
+    QVERIFY(nearWhite(image.pixelColor(framed.left() - 1, framed.center().y())));
+    QCOMPARE(image.pixelColor(framed.center()), CardsFixture::chipColor(page, row));
 }
 
 void TestCardRollerWidget::captions_data()

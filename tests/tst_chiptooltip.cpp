@@ -133,11 +133,14 @@ void TestChipTooltip::tooltip_data()
                                                << rich({ "Full Collection", "Ash", "Only", "8", "1" });
     QTest::newRow("card not found") << Full << CardlessChip << "Full Collection\nC-3\n2"
                                     << rich({ "Full Collection", "C-3", "2" });
-    QTest::newRow("no flags") << Silent << NamedChip << "" << rich({});
+    // Nothing to show: the empty text in both forms, no frame (an empty tooltip box otherwise).
+    QTest::newRow("no flags") << Silent << NamedChip << ""
+                              << "";
     QTest::newRow("indexes only") << Indexes << NamedChip << "7\n3" << rich({ "7", "3" });
     QTest::newRow("empty collection name is a part")
         << Unnamed << NamedChip << "\nAB-1" << rich({ "", "AB-1" });
-    QTest::newRow("empty code") << Unnamed << SparseChip << "" << rich({ "" });
+    QTest::newRow("empty code and empty collection name") << Unnamed << SparseChip << ""
+                                                          << "";
     QTest::newRow("no such chip") << Full << qint64(4242) << ""
                                   << "";
     QTest::newRow("not installed") << Missing << NamedChip << ""

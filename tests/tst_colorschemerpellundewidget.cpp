@@ -62,6 +62,8 @@ private slots:
     void layout();
     void boxTextsFollowTheCollection();
     void painting();
+    void noChipsUnlessThreePartners_data();
+    void noChipsUnlessThreePartners();
     void toolTips();
     void drags();
 
@@ -133,7 +135,7 @@ void TestColorSchemerPellundeWidget::painting()
     ColorSchemerPellundeWidget page(nullptr);
     page.resize(565, 226);
     page.doResize(QRect(0, 0, 565, 226));
-    QImage image = grabbed(page);
+    const QImage image = grabbed(page);
     const QColor box(99, 99, 99);
     QCOMPARE(image.pixelColor(13, 35), box);
     QCOMPARE(image.pixelColor(550, 54), box);
@@ -147,14 +149,28 @@ void TestColorSchemerPellundeWidget::painting()
     for (const auto& chip : page.chips())
         ids << chip.second.id;
     QCOMPARE(ids, m_fixture.pellundPartners);
+}
 
-    // Row 2 has two partners only: boxes, but no chips and no frames.
-    storeChip(2);
-    image = grabbed(page);
+void TestColorSchemerPellundeWidget::noChipsUnlessThreePartners_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("two partners") << 2;
+    QTest::newRow("four partners") << 3;
+}
+
+// Anything but three partners: the boxes, but no chips and no frames.
+void TestColorSchemerPellundeWidget::noChipsUnlessThreePartners()
+{
+    QFETCH(int, row);
+    storeChip(row);
+    ColorSchemerPellundeWidget page(nullptr);
+    page.resize(565, 226);
+    page.doResize(QRect(0, 0, 565, 226));
+    const QImage image = grabbed(page);
     QVERIFY(page.chips().isEmpty());
-    QCOMPARE(image.pixelColor(13, 35), box);
+    QCOMPARE(image.pixelColor(13, 35), QColor(99, 99, 99));
     QVERIFY(!boundingBoxOf(image.copy(0, 70, 565, 100), QColor(64, 64, 64)).isValid());
-    QCOMPARE(Settings::rowIndex(SchemeFixture::Pellund), 2); // the page changes no setting
+    QCOMPARE(Settings::rowIndex(SchemeFixture::Pellund), row); // the page changes no setting
 }
 
 void TestColorSchemerPellundeWidget::toolTips()

@@ -362,6 +362,8 @@ void TestColorWheelWidget::mouseWheel_data()
     QTest::newRow("skips a segment the filter empties") << Clockwise << 1 << MoodFresh << down << 3;
     QTest::newRow("back over both") << Clockwise << 6 << MoodFresh << up << 4;
     QTest::newRow("no admitted card at all: first step") << Clockwise << 1 << MoodCalm << down << 2;
+    // Only segment 2 has a rich card: twelve steps, the wrap from 1 to 12 among them, come back to it.
+    QTest::newRow("a whole turn up, over the wrap at 0") << Clockwise << 2 << MoodRich << up << 2;
 }
 
 void TestColorWheelWidget::mouseWheel()

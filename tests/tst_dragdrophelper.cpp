@@ -52,7 +52,8 @@ private slots:
     void dragSource();
     void unreadablePayloads_data();
     void unreadablePayloads();
-    void arrayReadsAsEmptyObject();
+    void nonObjectReadsAsEmptyObject_data();
+    void nonObjectReadsAsEmptyObject();
     void chipLookup_data();
     void chipLookup();
     void dragImage();
@@ -217,8 +218,11 @@ void TestDragDropHelper::unreadablePayloads_data()
     QTest::newRow("not JSON") << false << QString(DragDropHelper::MimeType) << QByteArray("from=1") << true;
     QTest::newRow("zero first") << false << QString(DragDropHelper::MimeType) << QByteArray(1, '\0') + chip
                                 << true;
-    QTest::newRow("top-level number")
-        << false << QString(DragDropHelper::MimeType) << QByteArray("42") << true;
+    QTest::newRow("only white space")
+        << false << QString(DragDropHelper::MimeType) << QByteArray(" \n ") << true;
+    QTest::newRow("two values") << false << QString(DragDropHelper::MimeType) << QByteArray("1, 2") << true;
+    QTest::newRow("a value and a bracket")
+        << false << QString(DragDropHelper::MimeType) << QByteArray("5] [6") << true;
 }
 
 void TestDragDropHelper::unreadablePayloads()
@@ -247,9 +251,21 @@ void TestDragDropHelper::unreadablePayloads()
     QCOMPARE(name2, QStringLiteral("kept too"));
 }
 
-void TestDragDropHelper::arrayReadsAsEmptyObject()
+void TestDragDropHelper::nonObjectReadsAsEmptyObject_data()
 {
-    const auto data = payload(R"([ { "from" : 2, "colorRgb" : 4294901760, "colorName1" : "x" } ])");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("array") << QByteArray(
+        R"([ { "from" : 2, "colorRgb" : 4294901760, "colorName1" : "x" } ])");
+    QTest::newRow("number") << QByteArray("5");
+    QTest::newRow("null") << QByteArray("null");
+    QTest::newRow("true") << QByteArray("true");
+    QTest::newRow("text") << QByteArray(R"( "from" )");
+}
+
+void TestDragDropHelper::nonObjectReadsAsEmptyObject()
+{
+    QFETCH(QByteArray, json);
+    const auto data = payload(json);
     QCOMPARE(DragDropHelper::extractDragSource(data.get()), 0);
     QColor colour(Qt::magenta);
     QCOMPARE(DragDropHelper::extractColor(data.get(), colour), 0);

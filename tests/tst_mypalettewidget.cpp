@@ -252,6 +252,9 @@ void TestMyPaletteWidget::selecting_data()
                                      << QPoint(1, 0) << QList<QPoint> { QPoint(2, 3) } << 1;
     QTest::newRow("shift changes nothing")
         << two << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << QPoint(4, 1) << two << 1;
+    QTest::newRow("control and shift change nothing")
+        << two << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+        << QPoint(4, 1) << two << 1;
     QTest::newRow("right button changes nothing")
         << two << Qt::RightButton << Qt::KeyboardModifiers() << QPoint(4, 1) << two << 0;
 }
@@ -326,6 +329,8 @@ void TestMyPaletteWidget::dropFillsTargets_data()
     QTest::addColumn<QList<QPoint>>("filled");
     const QList<QPoint> selected { QPoint(0, 0), QPoint(5, 0), QPoint(3, 2) };
     QTest::newRow("onto a selected cell: every selected cell") << selected << QPoint(5, 0) << selected;
+    QTest::newRow("onto the first selected cell: every selected cell")
+        << selected << QPoint(0, 0) << selected;
     QTest::newRow("onto an unselected cell: that cell")
         << selected << QPoint(1, 3) << QList<QPoint> { QPoint(1, 3) };
     QTest::newRow("nothing selected") << QList<QPoint>() << QPoint(0, 2) << QList<QPoint> { QPoint(0, 2) };

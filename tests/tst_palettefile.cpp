@@ -36,8 +36,8 @@ const QUuid NotInstalled(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"
 const QByteArray Bom("\xEF\xBB\xBF");
 
 // Alpha ("Alpha & Co", system id "ALPHA-SYS"): card 10 at page index 3 with chips
-// 101 (row 1, "A-1", named "Sky") and 102 (row 2, 'B<2>"'). Beta: card 20 at page index 1
-// with chip 201 (row 1, "Z-9").
+// 101 (row 1, "A-1", named "Sky") and 102 (row 2, 'B<2>"'), card 11 at page index 4 without
+// chips. Beta: card 20 at page index 1 with chip 201 (row 1, "Z-9").
 struct ChipSpec
 {
     qint64 id;
@@ -62,14 +62,16 @@ DB::ItemIndex item(const QUuid& collection, qint64 pageId, qint64 rowId)
 }
 
 // (row 0, col 5) 102; (row 1, col 0) 101; (row 3, col 2) Beta's 201; left out: a chip that
-// is gone (row 2, col 2) and a chip named with another card's id (row 2, col 3).
+// is gone (row 2, col 2), a chip named with another card of its collection, which exists but
+// does not hold it (row 2, col 3), and with a card of another collection (row 2, col 4).
 PaletteGrid fixturePalette()
 {
     PaletteGrid grid;
     grid[0][5] = item(Alpha, 10, 102);
     grid[1][0] = item(Alpha, 10, 101);
     grid[2][2] = item(Alpha, 10, 999);
-    grid[2][3] = item(Alpha, 20, 101);
+    grid[2][3] = item(Alpha, 11, 101);
+    grid[2][4] = item(Alpha, 20, 101);
     grid[3][2] = item(Beta, 20, 201);
     return grid;
 }
@@ -198,7 +200,7 @@ void TestPaletteFile::initTestCase()
     builder.addCollection(2, Beta, QStringLiteral("Beta"), 2, QStringLiteral("BETA-SYS"));
     builder.enableCollection(2);
     for (const auto& [collectionId, pageId, pageIndex] :
-        { std::tuple { 1, 10, 3 }, std::tuple { 2, 20, 1 } }) {
+        { std::tuple { 1, 10, 3 }, std::tuple { 1, 11, 4 }, std::tuple { 2, 20, 1 } }) {
         CollectionBuilder::Page page;
         page.id = pageId;
         page.pageIndex = pageIndex;

@@ -180,7 +180,12 @@ void TestPinverkSearch::registryWalkTakesTheFirstMatchInNameOrder()
     InstallerFixture fixture;
     const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
     // "Host Beta.app" sorts before "Host.app"; the walk is depth first, so "Nested/Host.app" comes after
-    // both, and "A/Deep/Host.app" comes first of all.
+    // both, and "A/Deep/Host.app" comes first of all. "0-Link" sorts first of all, but it is a symbolic
+    // link into another folder tree, which the walk does not follow.
+    fixture.writeApplication(QStringLiteral("Elsewhere"), QStringLiteral("Host.app"), info);
+    QVERIFY(QDir().mkpath(fixture.root() + QStringLiteral("/Apps/Walk")));
+    QVERIFY(QFile::link(
+        fixture.root() + QStringLiteral("/Elsewhere"), fixture.root() + QStringLiteral("/Apps/Walk/0-Link")));
     fixture.writeApplication(QStringLiteral("Apps/Walk"), QStringLiteral("Host.app"), info);
     fixture.writeApplication(QStringLiteral("Apps/Walk"), QStringLiteral("Host Beta.app"), info);
     fixture.writeApplication(QStringLiteral("Apps/Walk/Nested"), QStringLiteral("Host.app"), info);

@@ -128,6 +128,8 @@ private slots:
     void manyTexturesScroll();
     void cardWithoutTextures();
     void placedInTheMainWidget();
+    void backgroundStaysUnderTheVisibleArea_data();
+    void backgroundStaysUnderTheVisibleArea();
     void followsRollsAndChipsInTheMainWidget();
 
 private:
@@ -354,6 +356,47 @@ void TestTexturesWidget::placedInTheMainWidget()
 
     mainWidget.displayTabPageFor(PageOfProducts);
     QVERIFY(page->isHidden());
+}
+
+void TestTexturesWidget::backgroundStaysUnderTheVisibleArea_data()
+{
+    QTest::addColumn<int>("scroll"); // -1: to the end
+    QTest::newRow("not scrolled") << 0;
+    QTest::newRow("scrolled part of the way") << 100;
+    // The content is far taller than the main background: a piece cut as tall as the content
+    // would paint black below the image's bottom edge.
+    QTest::newRow("scrolled to the end") << -1;
+}
+
+// The background shown between the tiles is the main background that lies there in the main
+// widget, at every scroll position: in a fresh rendering and on the screen once the scroll's
+// repaint is done.
+void TestTexturesWidget::backgroundStaysUnderTheVisibleArea()
+{
+    QFETCH(int, scroll);
+    Settings::setTabPage(Tiles, PageOfTextures);
+    Settings::setPageIndex(Tiles, ManyTexturesCard);
+    MainWidget mainWidget(Global::g_mainWidget, nullptr);
+    mainWidget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWidget));
+    auto* page = mainWidget.findChild<TexturesWidget*>();
+    QScrollBar* bar = page->verticalScrollBar();
+    QVERIFY(bar->maximum() > 600);
+    bar->setValue(scroll < 0 ? bar->maximum() : scroll);
+    QCoreApplication::processEvents();
+    const QImage rendered = mainWidget.grab().toImage();
+    const QImage shown = onScreen(mainWidget);
+
+    // Between the first and second tile column, in the middle and the last row of the visible area.
+    const QList<QRect> tiles = sortedTiles(page->viewportContent());
+    const int x = (tiles.at(0).right() + tiles.at(1).left()) / 2;
+    QWidget* visibleArea = page->viewport();
+    for (const int y : { visibleArea->height() / 2, visibleArea->height() - 1 }) {
+        const QPoint inMain = visibleArea->mapTo(&mainWidget, QPoint(x, y));
+        const QColor background(inMain.x() % 256, inMain.y() % 256, 77);
+        QCOMPARE(rendered.pixelColor(inMain), background);
+        QCOMPARE(shown.pixelColor(inMain), background);
+    }
 }
 
 void TestTexturesWidget::followsRollsAndChipsInTheMainWidget()

@@ -20,6 +20,7 @@ else
     config="$(mktemp -d)"
     trap 'rm -rf "$config"' EXIT
     export XDG_CONFIG_HOME="$config"
+    # The helper learns the initial colour, so that it waits for the picker's move to it.
     timeout -k 5 120 tests/e2e/xvfb-session.sh bash -c \
-        'ruby tools/demo/drag_current_chip.rb & exec "$@"' _ "${pick[@]}"
+        'ruby tools/demo/drag_current_chip.rb "$1" & shift; exec "$@"' _ "${1:--1}" "${pick[@]}"
 fi

@@ -4,10 +4,12 @@ require "Zuvosku"
 
 require "tmpdir"
 
-wm_class = File.join(Dir.mktmpdir, "wm_class")
-when_shown("About Zuvosku", "class", wm_class, "Return")
-check("ShowAbout after Return", Zuvosku.ShowAbout, true)
-check("about box WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
+Dir.mktmpdir do |folder|
+  wm_class = File.join(folder, "wm_class")
+  when_shown("About Zuvosku", "class", wm_class, "Return")
+  check("ShowAbout after Return", Zuvosku.ShowAbout, true)
+  check("about box WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
+end
 when_shown("About Zuvosku", "key", "Escape")
 check("ShowAbout after Escape", Zuvosku.ShowAbout, true)
 finish

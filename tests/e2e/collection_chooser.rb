@@ -10,9 +10,9 @@ def stored(key)
 end
 
 # The arrow of the chooser (0, 71, 234 x 30) stands at (208, 5); the list opens under the
-# chooser with rows 28 high, "Pastel Colours" second.
-when_shown("Zuvosku Colour Picker", "steps", "click", 218, 86, "pause", 0.5, "click", 117, 143, "pause", 0.5,
-           "close")
+# chooser with rows 28 high, "Pastel Colours" second. The window closes once the switch is stored.
+when_shown("Zuvosku Colour Picker", "steps", "click", 218, 86, "click", 117, 143,
+           "stored", "General", "^UuidOfLastUsedCollection=.#{PASTEL_COLLECTION.delete('{}')}.$", "close")
 check("picker closed", Zuvosku.PickColor(-1), false)
 check("stored last-used collection", stored("UuidOfLastUsedCollection")&.downcase, PASTEL_COLLECTION)
 finish

@@ -12,6 +12,7 @@ DEVICE_BUTTON = [218, 86] # the chooser at (0, 71), its device button at (208, 5
 
 # A private copy of the demo data with a private device folder, so that no other run sees the file.
 work = Dir.mktmpdir
+at_exit { FileUtils.rm_rf(work) }
 data = File.join(work, "data")
 FileUtils.cp_r(ENV.fetch("XDG_DATA_DIRS"), data)
 device = File.join(work, "device")
@@ -39,22 +40,11 @@ exchange_bytes = File.binread(exchange)
 require "Zuvosku"
 check("module defined", defined?(Zuvosku) == "constant", true)
 
-# Once the dialog has come and gone, sends the action to the window titled TITLE.
-def after_dialog(dialog, title, *action)
-  script = <<~'SH'
-    for _ in $(seq 1 300); do xdotool search --onlyvisible --name "$1" > /dev/null && break; sleep 0.1; done
-    for _ in $(seq 1 300); do xdotool search --onlyvisible --name "$1" > /dev/null || break; sleep 0.1; done
-    shift
-    exec "$@"
-  SH
-  Process.detach(Process.spawn("bash", "-c", script, "_", dialog, File.join(HERE, "send-when-shown.sh"), title,
-                               *action.map(&:to_s)))
-end
-
-when_shown(TITLE, "click", *DEVICE_BUTTON)
-# The combo box has the focus: Down takes the second chip, Return presses OK.
-when_shown(DIALOG, "steps", "key", "Down", "key", "Return")
-after_dialog(DIALOG, TITLE, "key", "Escape")
+# In the dialog the combo box has the focus: Down takes the second chip, Return presses OK. Once
+# the dialog is gone and the store holds the chip's place, Escape closes the picker.
+group = store_group(DEMO_COLLECTION)
+when_shown(TITLE, "steps", "click", *DEVICE_BUTTON, "window", DIALOG, "key", "Down", "key", "Return", "gone", DIALOG,
+           "window", TITLE, "stored", group, "^PageIndex=54$", "stored", group, "^RowIndex=3$", "key", "Escape")
 check("picker cancelled after the device pick", Zuvosku.PickColor(-1), false)
 
 # The settings store: the demo collection's group, its braces escaped.
@@ -74,5 +64,4 @@ check("card of Lagoon 2C", stored["PageIndex"], "54")
 check("row of Lagoon 2C", stored["RowIndex"], "3")
 check("exchange file unchanged", File.binread(exchange), exchange_bytes)
 check("nothing else in the device folder", Dir.children(device), ["measured.cxf"])
-FileUtils.rm_rf(work)
 finish

@@ -21,7 +21,13 @@ def check(label, actual, expected)
   end
 end
 
-# Sends a key, a click or a close request once a window titled TITLE is shown.
+# The settings store's group of a collection, as the store writes its name.
+def store_group(uuid)
+  "%7B#{uuid.delete('{}').downcase}%7D"
+end
+
+# Sends a key, a click, a drag, a close request or steps (see send-when-shown.sh) once a window
+# titled TITLE is shown.
 def when_shown(title, action, *details)
   args = [File.join(HERE, "send-when-shown.sh"), title, action, *details.map(&:to_s)]
   Process.detach(Process.spawn(*args))

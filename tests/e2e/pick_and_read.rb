@@ -13,10 +13,12 @@ check("append before any pick", Zuvosku.AppendPickedColor, true)
 check("colour at index -1", Zuvosku.GetPickedColor(-1), 0)
 
 title = "Zuvosku Colour Picker"
-wm_class = File.join(Dir.mktmpdir, "wm_class")
-when_shown(title, "class", wm_class, "Escape")
-check("no colour, Escape", Zuvosku.PickColor(-1), false)
-check("picker WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
+Dir.mktmpdir do |folder|
+  wm_class = File.join(folder, "wm_class")
+  when_shown(title, "class", wm_class, "Escape")
+  check("no colour, Escape", Zuvosku.PickColor(-1), false)
+  check("picker WM_CLASS", File.read(wm_class).strip, 'WM_CLASS(STRING) = "Zuvosku", "Zuvosku"')
+end
 check("count after cancel", Zuvosku.GetPickedCount, 0)
 
 config = ENV.fetch("XDG_CONFIG_HOME")
@@ -27,16 +29,18 @@ black = PickerStore::Chip.new(0, 0, 0, 0, 0)
 check("no demo chip within 2 of black", chips.none? { |chip| chip.near?(black) }, true)
 
 # No demo chip lies within 2 of black: the nearest-colour chooser opens over the picker.
-# Escape there cancels the choice, so the picker stays where it was.
-steps = ["'Nearest colours' key Escape", "'#{title}' key Escape"]
-Process.detach(Process.spawn("bash", "-c", steps.map { |step| "#{HERE}/send-when-shown.sh #{step}" }.join(" && ")))
+# Escape there cancels the choice, so the picker stays where it was; once the chooser is gone,
+# Escape closes the picker.
+when_shown("Nearest colours", "steps", "key", "Escape", "gone", "Nearest colours", "window", title, "key", "Escape")
 check("black, Escape", Zuvosku.PickColor(0), false)
 check("black: chooser cancelled, picker not moved", PickerStore.position(config, collection), before)
 
 # A demo chip's colour with the top byte set: the byte is ignored and the picker
 # moves to that chip's card and row (both differ from where it was).
 chip = PickerStore.lone_chip(chips, before)
-when_shown(title, "key", "Escape")
+group = store_group(collection)
+when_shown(title, "steps", "stored", group, "^PageIndex=#{chip.page}$", "stored", group, "^RowIndex=#{chip.row}$",
+           "key", "Escape")
 check("top byte set, Escape", Zuvosku.PickColor(0x01000000 | chip.host_word), false)
 check("top byte set: picker moved to #{chip.code}", PickerStore.position(config, collection), [chip.page, chip.row])
 check("append after cancel", Zuvosku.AppendPickedColor, true)

@@ -18,10 +18,8 @@ cancel_button = [700, 560]
 # The second time a filled cell is first dragged onto an empty one with real X11
 # input: the palette refuses its own drags, so nothing moves.
 2.times do |run|
-  steps = ["click #{select_button.join(' ')}"]
-  steps.unshift("drag 740 385 650 385") if run == 1
-  script = steps.map { |step| "#{HERE}/send-when-shown.sh '#{title}' #{step}" }.join(" && ")
-  Process.detach(Process.spawn("bash", "-c", script))
+  drag = run == 1 ? ["drag", 740, 385, 650, 385] : []
+  when_shown(title, "steps", *drag, "click", *select_button)
   check("run #{run + 1}: select answers true", Zuvosku.PickColor(-1), true)
   check("run #{run + 1}: count", Zuvosku.GetPickedCount, 3)
   expected.each_with_index do |chip, i|
@@ -34,8 +32,7 @@ end
 # Real clicks on the palette: select the cell of row 0, column 5, erase it, then select.
 cell = [740, 385]
 eraser = [717, 342]
-steps = [cell, eraser, select_button].map { |x, y| "#{HERE}/send-when-shown.sh '#{title}' click #{x} #{y}" }
-Process.detach(Process.spawn("bash", "-c", steps.join(" && ")))
+when_shown(title, "steps", "click", *cell, "click", *eraser, "click", *select_button)
 check("after erasing a cell: select answers true", Zuvosku.PickColor(-1), true)
 check("after erasing a cell: count", Zuvosku.GetPickedCount, 2)
 check("after erasing a cell: first colour", Zuvosku.GetPickedColor(0), 0xFF000000 | first.rgb)

@@ -8,6 +8,10 @@ plugin="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Temporary files and Qt's runtime folder go with the work folder.
+export TMPDIR="$work/temporary" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$TMPDIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 package="$work/Test.pkg"
 app_folder="$work/Apps/It's \"here\" \$(x)"

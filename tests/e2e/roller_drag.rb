@@ -14,7 +14,9 @@ collection = PickerStore.last_used(config)
 chip = PickerStore.lone_chip(PickerStore.chips(ENV.fetch("ZUVOSKU_DEMO_DATA_DIR"), collection),
                              PickerStore.position(config, collection))
 
-when_shown(title, "key", "Escape")
+group = store_group(collection)
+when_shown(title, "steps", "stored", group, "^PageIndex=#{chip.page}$", "stored", group, "^RowIndex=#{chip.row}$",
+           "key", "Escape")
 check("pick of #{chip.code}'s colour, Escape", Zuvosku.PickColor(chip.host_word), false)
 check("picker moved to #{chip.code}", PickerStore.position(config, collection), [chip.page, chip.row])
 

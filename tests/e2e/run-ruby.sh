@@ -15,6 +15,11 @@ here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
+# Whatever the run makes in the temporary folder (the scripts' own files, Qt's temporary files
+# and runtime folder) goes into the work folder and goes with it.
+export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$TMPDIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
 limit=(timeout -k 5 120)
 # The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for

@@ -26,9 +26,9 @@ title = "Zuvosku Colour Picker"
 first_partner = [302, 223] # the page at (235, 101), its chip area from (24, 90), chips 85 x 32
 first_cell = [290, 385]
 select_button = [570, 560]
-steps = ["drag #{first_partner.join(' ')} #{first_cell.join(' ')}", "click #{select_button.join(' ')}"]
-script = steps.map { |step| "#{HERE}/send-when-shown.sh '#{title}' #{step}" }.join(" && ")
-Process.detach(Process.spawn("bash", "-c", script))
+# Select once the palette has stored the dropped chip.
+when_shown(title, "steps", "drag", *first_partner, *first_cell, "stored", "MyPalette", "\\.Entry=",
+           "click", *select_button)
 check("select answers true", Zuvosku.PickColor(-1), true)
 check("count", Zuvosku.GetPickedCount, 1)
 check("colour of the partner chip", Zuvosku.GetPickedColor(0), 0xFF000000 | partner.rgb)
@@ -36,16 +36,14 @@ check("name of the partner chip", Zuvosku.GetPickedColorName(0), partner.display
 
 # A click on the second scheme icon (contrast) stores that scheme kind for the collection.
 store = File.join(ENV.fetch("XDG_CONFIG_HOME"), "Velk Ostin", "zarnet.sketchup.conf")
-group = "[%7B#{partner.uuid.delete('{}').downcase}%7D]"
+group = store_group(partner.uuid)
 scheme_kind = lambda do
-  File.read(store).split(/^(?=\[)/).find { |section| section.start_with?(group) }.to_s[/^SchemeKind=(\d+)/, 1]
+  File.read(store).split(/^(?=\[)/).find { |section| section.start_with?("[#{group}]") }.to_s[/^SchemeKind=(\d+)/, 1]
 end
 check("harmonic is stored first", scheme_kind.call, "1")
 contrast_icon = [391, 131] # six icons of 44 pixels, 40 apart, centred on the 565-pixel page
 cancel_button = [700, 560]
-steps = ["click #{contrast_icon.join(' ')}", "click #{cancel_button.join(' ')}"]
-script = steps.map { |step| "#{HERE}/send-when-shown.sh '#{title}' #{step}" }.join(" && ")
-Process.detach(Process.spawn("bash", "-c", script))
+when_shown(title, "steps", "click", *contrast_icon, "stored", group, "^SchemeKind=2$", "click", *cancel_button)
 check("cancel answers false", Zuvosku.PickColor(-1), false)
 check("contrast is stored", scheme_kind.call, "2")
 finish

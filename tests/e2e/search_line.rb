@@ -15,9 +15,10 @@ def stored(collection, key)
 end
 
 # "Lime 2C": segment 9, its second card (page 34), third chip. Typed in lower case; the line
-# upper-cases and completes it. Return searches; Escape then closes the picker.
-when_shown("Zuvosku Colour Picker", "steps", "click", 80, 560, "pause", 0.3, "type", "lime 2c",
-           "key", "Return", "pause", 0.5, "key", "Escape")
+# upper-cases it. Return searches; once the store holds the chip's place, Escape closes the picker.
+group = store_group(DEMO_COLLECTION)
+when_shown("Zuvosku Colour Picker", "steps", "click", 80, 560, "type", "lime 2c", "key", "Return",
+           "stored", group, "^PageIndex=34$", "stored", group, "^RowIndex=3$", "key", "Escape")
 check("picker cancelled", Zuvosku.PickColor(-1), false)
 check("stored segment", stored(DEMO_COLLECTION, "SegmentIndex"), "9")
 check("stored page", stored(DEMO_COLLECTION, "PageIndex"), "34")

@@ -28,6 +28,7 @@ struct CardSpec
     int chips;
     QString name;
     int mtoRow = 0;
+    QList<int> rowIndexes = {}; // the chips' row indexes when not 1 to chips
 };
 
 // Page ids are unique over the file: collection id * 100 + page index (+ 1000 for the system-wide one).
@@ -44,7 +45,10 @@ void addCards(CollectionBuilder& builder, qint64 collectionId, const QList<CardS
             page.names = QStringList { spec.name };
         builder.addPage(page);
         builder.mapPage(collectionId, page.id);
-        for (int rowIndex = 1; rowIndex <= spec.chips; ++rowIndex) {
+        QList<int> rowIndexes = spec.rowIndexes;
+        for (int rowIndex = 1; rowIndexes.size() < spec.chips; ++rowIndex)
+            rowIndexes << rowIndex;
+        for (const int rowIndex : qAsConst(rowIndexes)) {
             const QColor colour = CardsFixture::chipColor(spec.pageIndex, rowIndex);
             CollectionBuilder::Row row;
             row.id = page.id * 100 + rowIndex;
@@ -124,6 +128,7 @@ CardsFixture::CardsFixture()
         {
             { 1, 1, 1, false, 2, QStringLiteral("Bud") },
             { 2, 2, 2, false, 3, QStringLiteral("Ember"), 2 },
+            { 3, 3, 3, false, 3, QStringLiteral("Gaps"), 0, { 2, 5, 9 } },
         });
     // A card of the system-wide collection's own, which no switch may reach.
     addCards(builder, 0, { { 1, 3, 1, false, 2, QStringLiteral("Hidden") } });

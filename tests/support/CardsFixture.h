@@ -23,7 +23,7 @@
 // 3 chips, chip 2 made to order) and card 2 (segment 2, calm, 2 chips).
 //
 // Second (card type 1): card 1 (segment 1, fresh, 2 chips), card 2 (segment 2, warm, 3 chips,
-// chip 2 made to order).
+// chip 2 made to order), card 3 (segment 3, calm, 3 chips with the row indexes 2, 5 and 9).
 //
 // The system-wide collection holds a card too (page id 1001, 2 chips).
 class CardsFixture : public TestInstallation

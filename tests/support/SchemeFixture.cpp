@@ -82,6 +82,13 @@ void addSchemeTexts(CollectionBuilder& builder, qint64 collection, const QString
         builder.addText(collection, QLatin1String(key), text);
 }
 
+// Chip tooltips show the code and the name.
+void addToolTipFlags(CollectionBuilder& builder, qint64 collection)
+{
+    builder.addSetting(collection, QStringLiteral("color.tooltip.show.row.code"), 1);
+    builder.addSetting(collection, QStringLiteral("color.tooltip.show.row.name"), 1);
+}
+
 void addSchemesCollection(CollectionBuilder& builder, qint64 id, const QUuid& uuid, const QString& name,
     const char* mode, const QStringList& schemes)
 {
@@ -91,6 +98,7 @@ void addSchemesCollection(CollectionBuilder& builder, qint64 id, const QUuid& uu
     builder.addSetting(id, QStringLiteral("mode.card"), QLatin1String(mode));
     builder.addSetting(id, QStringLiteral("card.type"), QStringLiteral("normal"));
     builder.addSettingValues(id, QStringLiteral("schemes"), schemes);
+    addToolTipFlags(builder, id);
 }
 
 } // namespace
@@ -171,6 +179,7 @@ SchemeFixture::SchemeFixture()
     builder.addCollection(PellundId, Pellund, QStringLiteral("Pellund"), PellundId);
     builder.enableCollection(PellundId);
     builder.addSetting(PellundId, QStringLiteral("card.type"), QStringLiteral("pellund"));
+    addToolTipFlags(builder, PellundId);
     builder.addText(
         PellundId, QStringLiteral("harmonizer.palette.scheme.wide.contrast"), QStringLiteral("Far"));
     builder.addText(PellundId, QStringLiteral("harmonizer.palette.scheme.contrast"), QStringLiteral("Near"));
@@ -187,6 +196,11 @@ SchemeFixture::SchemeFixture()
     builder.addRowScheme(PellundId, pellundSource, 3, greens.at(0), 0, 1);
     builder.addRowScheme(PellundId, pellundShort, 3, greens.at(1), 0, 1);
     builder.addRowScheme(PellundId, pellundShort, 2, yellows.at(1), 0, 1);
+    const qint64 pellundLong = addChip(builder, pellundCard, 3, 1, QColor(0, 250, 0));
+    builder.addRowScheme(PellundId, pellundLong, 3, greens.at(2), 0, 1);
+    builder.addRowScheme(PellundId, pellundLong, 2, yellows.at(2), 0, 1);
+    builder.addRowScheme(PellundId, pellundLong, 2, yellows.at(3), 0, 2);
+    builder.addRowScheme(PellundId, pellundLong, 3, magentas.at(2), 1, 1);
 
     builder.commit();
     m_ok = builder.isOk();

@@ -24,7 +24,9 @@
 // Plain: no schemes page; schemes harmonic, an unknown word, contrast; card 1: red (255, 0, 0), blue.
 // Single: schemes page with the one kind dynamic.
 // Zero: colour to colour without "max.chips.on.a.page"; the Tones source's harmonic partners.
-// Pellund (card type 2): card 1 row 1 with three contrast partners; row 2 with two.
+// Pellund (card type 2): card 1 row 1 with three contrast partners; row 2 with two; row 3 with
+// four (two of them contrast).
+// Chip tooltips of the schemes collections and Pellund show the code and the name.
 class SchemeFixture : public TestInstallation
 {
 public:

@@ -2,10 +2,14 @@
 # settings store, and chips of the demo collections (sqlite3 command).
 module PickerStore
   UUID = /\A\{[0-9a-fA-F-]{36}\}\z/
+  # Only from a file that installs the collection ("collection.enabled" 1): the system-wide file
+  # lists the demo collections too, for the look-ups over all collections.
   CHIPS = <<~SQL.tr("\n", " ")
     SELECT p.PAGE_INDEX, r.ROW_INDEX, r.RED, r.GREEN, r.BLUE, r.CODE, IFNULL(r.NAME0, '')
     FROM "ROW" r JOIN PAGE p ON p.ID = r.PAGE_ID JOIN COLLECTION_PAGE_MAP m ON m.PAGE_ID = p.ID
-    JOIN COLLECTION c ON c.ID = m.COLLECTION_ID WHERE c.UUID = '%s' ORDER BY r.ID
+    JOIN COLLECTION c ON c.ID = m.COLLECTION_ID WHERE c.UUID = '%s' AND EXISTS (SELECT 1 FROM SETTING s
+    WHERE s.COLLECTION_ID = c.ID AND s.NAME = 'collection.enabled' COLLATE NOCASE AND s.VALUE = 1)
+    ORDER BY r.ID
   SQL
 
   Chip = Struct.new(:page, :row, :red, :green, :blue, :code, :name) do
@@ -60,7 +64,7 @@ module PickerStore
     [Integer(group.fetch("PageIndex", "1")), Integer(group.fetch("RowIndex", "1"))]
   end
 
-  # Chips of the collection in the data folder's collection files, in row id order.
+  # Chips of the collection in the data folder's collection files that install it, in row id order.
   def self.chips(data_dir, uuid)
     raise "not a uuid: #{uuid}" unless uuid.match?(UUID)
 

@@ -28,10 +28,13 @@ module RollerDrag
     [chips, chips.find { |chip| chip.page == page && chip.row == row }]
   end
 
-  # A shell command: drag the chip into the palette cell, then press select.
-  def self.command(send_when_shown, chips, chip)
-    steps = ["drag #{chip_point(chips, chip).join(' ')} #{PALETTE_CELL.join(' ')}",
-             "click #{SELECT_BUTTON.join(' ')}"]
-    steps.map { |step| "#{send_when_shown} '#{TITLE}' #{step}" }.join(" && ")
+  # The store's key of the palette cell (row 0, column 5).
+  PALETTE_CELL_ENTRY = "^%280%2C5%29\\.Entry="
+
+  # The send-when-shown.sh arguments: drag the chip into the palette cell, and once the palette
+  # has stored it, press select.
+  def self.steps(chips, chip)
+    [TITLE, "steps", "drag", *chip_point(chips, chip), *PALETTE_CELL, "stored", "MyPalette", PALETTE_CELL_ENTRY,
+     "click", *SELECT_BUTTON].map(&:to_s)
   end
 end

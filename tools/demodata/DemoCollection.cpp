@@ -2,15 +2,20 @@
 // systemwide.db (the system-wide collection: texts, theme images and colours)
 // demo.db (a collection of cards over 24 segments of the colour wheel) and pastels.db
 // (a second collection of card type 2).
+// The look-ups over all collections (a colour dropped on the card roller, found by a chip code
+// or an exact colour; the measuring device's search) run through the system-wide collection's
+// file. As in a real installation that file lists every collection: the records of both demo
+// collections with "collection.enabled" 2 (counted by those look-ups; the registry installs only
+// collections enabled with 1, so demo.db and pastels.db install them) and copies of their cards
+// and chips under the ids of their own files.
 // The demo collection takes colours from a measuring device: the picker watches the device
-// folder given as the second argument for the exchange file "measured.cxf". The device search
-// runs through the system-wide collection's file, so that file also carries the demo
-// collection's cards, chips and device settings (under the same ids as demo.db), without a
-// collection record of its own.
+// folder given as the second argument for the exchange file "measured.cxf"; its device settings
+// are in the system-wide file too.
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
 #include "DemoPastelCollection.h"
 #include "DemoSchemes.h"
+#include "DemoSettings.h"
 #include "DemoTexts.h"
 #include "DemoTrendsTextures.h"
 
@@ -21,7 +26,9 @@
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTextStream>
+#include <QUrl>
 #include <QUuid>
 
 #include <cstdio>
@@ -42,6 +49,11 @@ constexpr int ChipBrightnessStep = 28;
 constexpr int HueStep = 360 / SegmentCount;
 const QString DeviceFileName = QStringLiteral("measured.cxf");
 constexpr int DevicePriority = 1;
+const QString EnabledForLookupsOnly = QStringLiteral("2");
+const QString HelpPage = QStringLiteral("Contents/Resources/help/main.html");
+// A chip's extra text, shown in its tooltip.
+const QString InteriorAndExterior = QStringLiteral("Interior and exterior");
+const QString InteriorOnly = QStringLiteral("Interior");
 
 const char* const HueNames[SegmentCount] = {
     "Poppy",
@@ -118,10 +130,16 @@ QStringList namesOf(int segment, int card)
     return { QStringLiteral("%1 card %2").arg(hue).arg(card + 1) };
 }
 
-// Answers the card ids in card order. Ids are given, so that both files hold the same ones.
-QList<qint64> writeCards(CollectionBuilder& builder)
+struct DemoCards
 {
-    QList<qint64> cardIds;
+    QList<qint64> cardIds; // in card order
+    QHash<QString, DemoChip> chips; // by code
+};
+
+// Ids are given, so that both files hold the same ones.
+DemoCards writeCards(CollectionBuilder& builder)
+{
+    DemoCards cards;
     int pageIndex = 0;
     qint64 rowId = 0;
     for (int segment = 1; segment <= SegmentCount; ++segment) {
@@ -136,7 +154,7 @@ QList<qint64> writeCards(CollectionBuilder& builder)
             page.mood = moodOf(segment, card);
             page.names = namesOf(segment, card);
             const qint64 pageId = builder.addPage(page);
-            cardIds << pageId;
+            cards.cardIds << pageId;
             builder.mapPage(DemoCollectionId, pageId);
             for (int chip = 1; chip <= chipCountOf(pageIndex); ++chip) {
                 const QColor colour = QColor::fromHsv(hue, saturation, 255 - (chip - 1) * ChipBrightnessStep);
@@ -156,15 +174,24 @@ QList<qint64> writeCards(CollectionBuilder& builder)
                 row.mood = page.mood;
                 row.neutral = page.mood == 6;
                 row.white = page.mood == 5 && chip == 1;
+                row.extras = { page.exterior ? InteriorAndExterior : InteriorOnly };
                 row.names = { QStringLiteral("%1 %2%3")
                                   .arg(QLatin1String(HueNames[segment - 1]))
                                   .arg(card + 1)
                                   .arg(QChar('A' + chip - 1)) };
                 builder.addRow(row);
+                cards.chips.insert(row.code, { row.names.first(), colour });
             }
         }
     }
-    return cardIds;
+    return cards;
+}
+
+void addCollectionRecord(CollectionBuilder& builder, const QString& enabledValue)
+{
+    builder.addCollection(
+        DemoCollectionId, DemoCollectionUuid, QStringLiteral("Demo Colours"), 1, QStringLiteral("DEMO"));
+    builder.enableCollection(DemoCollectionId, enabledValue);
 }
 
 void addDeviceSettings(CollectionBuilder& builder)
@@ -194,22 +221,22 @@ bool writeSystemWide(const QString& path)
         builder.addTheme(0, key, image);
     builder.addSetting(0, QStringLiteral("has.textures.page"), 1);
     builder.addSetting(0, QStringLiteral("texture.size"), QStringLiteral("128,128"));
+    addCollectionRecord(builder, EnabledForLookupsOnly);
     // What the device search reads of the demo collection.
     addDeviceSettings(builder);
     writeCards(builder);
+    addPastelCardsForLookups(builder, EnabledForLookupsOnly);
     builder.commit();
     if (!builder.isOk())
         std::fprintf(stderr, "%s\n", qPrintable(builder.lastError()));
     return builder.isOk();
 }
 
-bool writeDemo(const QString& path, const QString& deviceFolder)
+bool writeDemo(const QString& path, const QString& deviceFolder, const QString& headerLink)
 {
     CollectionBuilder builder(path);
     builder.begin();
-    builder.addCollection(
-        DemoCollectionId, DemoCollectionUuid, QStringLiteral("Demo Colours"), 1, QStringLiteral("DEMO"));
-    builder.enableCollection(DemoCollectionId);
+    addCollectionRecord(builder, QStringLiteral("1"));
     builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
     builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));
     builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsOnASchemesPage);
@@ -221,6 +248,10 @@ bool writeDemo(const QString& path, const QString& deviceFolder)
     builder.addSetting(DemoCollectionId, QStringLiteral("color.name.search.order"), 0);
     builder.addSetting(DemoCollectionId, QStringLiteral("save.palette.text.format"), 1);
     builder.addSetting(DemoCollectionId, QStringLiteral("has.exterior.filter"), 1);
+    builder.addSetting(DemoCollectionId, QStringLiteral("first.segment.angle"), 0);
+    builder.addSetting(
+        DemoCollectionId, QStringLiteral("segment.increment.orientation"), QStringLiteral("CCW"));
+    addDemoCommonSettings(builder, DemoCollectionId, headerLink);
     addDeviceSettings(builder);
     builder.addSetting(DemoCollectionId, QStringLiteral("capsure.folder.to.watch.macos"), deviceFolder);
     builder.addSetting(DemoCollectionId, QStringLiteral("capsure.filename.to.watch"), DeviceFileName);
@@ -228,7 +259,8 @@ bool writeDemo(const QString& path, const QString& deviceFolder)
         return false;
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());
     builder.addTheme(DemoCollectionId, QLatin1String(Quarel::Theme::KeyOfAboutBoxLogoImage), demoLogoImage());
-    addDemoTrendsAndTextures(builder, DemoCollectionId, writeCards(builder));
+    const DemoCards cards = writeCards(builder);
+    addDemoTrendsAndTextures(builder, DemoCollectionId, cards.cardIds, cards.chips);
     addDemoColorToColorSchemes(builder, DemoCollectionId, SegmentCount);
     builder.commit();
     if (!builder.isOk())
@@ -243,12 +275,15 @@ int main(int argc, char** argv)
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make-demo-collection <data folder> <device folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: make-demo-collection <data folder> <device folder> <bundle folder>\n");
         return 2;
     }
     const QString resources = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/Contents/Resources");
     const QString deviceFolder = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+    // The banner opens the bundle's help page.
+    const QString headerLink
+        = QUrl::fromLocalFile(QDir(QString::fromLocal8Bit(argv[3])).absoluteFilePath(HelpPage)).toString();
     for (const QString& folder : { resources, deviceFolder }) {
         if (!QDir().mkpath(folder)) {
             std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -256,7 +291,7 @@ int main(int argc, char** argv)
         }
     }
     const bool ok = writeSystemWide(resources + QStringLiteral("/systemwide.db"))
-        && writeDemo(resources + QStringLiteral("/demo.db"), deviceFolder)
-        && writePastelDemo(resources + QStringLiteral("/pastels.db"));
+        && writeDemo(resources + QStringLiteral("/demo.db"), deviceFolder, headerLink)
+        && writePastelDemo(resources + QStringLiteral("/pastels.db"), headerLink);
     return ok ? 0 : 1;
 }

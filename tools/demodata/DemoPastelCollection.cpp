@@ -3,6 +3,7 @@
 #include "DemoImages.h"
 #include "DemoPanelImages.h"
 #include "DemoSchemes.h"
+#include "DemoSettings.h"
 #include "DemoTexts.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -27,6 +28,10 @@ constexpr int ChipsPerCard = 7;
 // The last two chips of every card are made to order.
 constexpr int FirstMadeToOrderChip = 6;
 constexpr int SegmentDegrees = 360 / SegmentCount;
+// Card and chip ids lie apart from the demo collection's: the system-wide file holds the cards of
+// both under the ids of their own files.
+constexpr qint64 FirstCardId = 1000;
+constexpr qint64 FirstChipId = 10000;
 
 // Named after the hue of the segment's angle, from 90 degrees down in steps of 30.
 const char* const PastelNames[SegmentCount] = {
@@ -54,10 +59,12 @@ int hueOf(int segment)
 void writeCards(CollectionBuilder& builder)
 {
     int pageIndex = 0;
+    qint64 chipId = FirstChipId;
     for (int segment = 1; segment <= SegmentCount; ++segment) {
         for (int card = 0; card < CardsPerSegment; ++card) {
             CollectionBuilder::Page page;
             page.pageIndex = ++pageIndex;
+            page.id = FirstCardId + pageIndex;
             page.segment = segment;
             page.mood = 1 + (segment + card) % 4;
             page.names
@@ -69,6 +76,7 @@ void writeCards(CollectionBuilder& builder)
                     = QColor::fromHsv(hueOf(segment), 40 + card * 30 + chip * 6, 250 - chip * 8);
                 const Quarel::ColorLAB lab = Quarel::ColorManager::fromRgb(colour);
                 CollectionBuilder::Row row;
+                row.id = ++chipId;
                 row.pageId = pageId;
                 row.rowIndex = chip;
                 row.code = QStringLiteral("PS %1-%2").arg(pageIndex, 3, 10, QLatin1Char('0')).arg(chip);
@@ -81,6 +89,8 @@ void writeCards(CollectionBuilder& builder)
                 row.B = lab.b;
                 row.mood = page.mood;
                 row.isMto = chip >= FirstMadeToOrderChip;
+                if (row.isMto)
+                    row.extras = { QStringLiteral("Made to order") };
                 row.names = { QStringLiteral("%1 %2%3")
                                   .arg(QLatin1String(PastelNames[segment - 1]))
                                   .arg(card + 1)
@@ -91,31 +101,52 @@ void writeCards(CollectionBuilder& builder)
     }
 }
 
+void addCollectionRecord(CollectionBuilder& builder, const QString& enabledValue)
+{
+    builder.addCollection(PastelCollectionId, PastelCollectionUuid, QStringLiteral("Pastel Colours"), 2,
+        QStringLiteral("PASTEL"));
+    builder.enableCollection(PastelCollectionId, enabledValue);
+}
+
 } // namespace
 
-bool writePastelDemo(const QString& path)
+void addPastelCardsForLookups(CollectionBuilder& builder, const QString& enabledValue)
+{
+    addCollectionRecord(builder, enabledValue);
+    writeCards(builder);
+}
+
+bool writePastelDemo(const QString& path, const QString& headerLink)
 {
     CollectionBuilder builder(path);
     builder.begin();
-    builder.addCollection(PastelCollectionId, PastelCollectionUuid, QStringLiteral("Pastel Colours"), 2,
-        QStringLiteral("PASTEL"));
-    builder.enableCollection(PastelCollectionId);
-    const QList<QPair<const char*, QVariant>> settings {
-        { "num.of.segments", SegmentCount },
-        { "first.segment.angle", FirstSegmentAngle },
-        { "segment.increment.orientation", QStringLiteral("CW") },
-        { "card.type", QStringLiteral("pellund") },
-        { "has.exterior.filter", 0 },
-        { "max.chips.on.a.page", ChipsPerCard },
-        { "page.name.display.order", 0 },
-        { "row.name.display.order", 0 },
-        { "page.name.search.order", 0 },
-        { "row.name.search.order", 0 },
-        { "color.name.order", 0 },
-        { "color.name.search.order", 0 },
-    };
-    for (const auto& [key, value] : settings)
-        builder.addSetting(PastelCollectionId, QLatin1String(key), value);
+    addCollectionRecord(builder, QStringLiteral("1"));
+    addDemoSettings(builder, PastelCollectionId,
+        {
+            { "num.of.segments", SegmentCount },
+            { "first.segment.angle", FirstSegmentAngle },
+            { "segment.increment.orientation", QStringLiteral("CW") },
+            { "card.type", QStringLiteral("pellund") },
+            { "has.exterior.filter", 0 },
+            { "max.chips.on.a.page", ChipsPerCard },
+            { "page.name.display.order", 0 },
+            { "row.name.display.order", 0 },
+            { "page.name.search.order", 0 },
+            { "row.name.search.order", 0 },
+            { "color.name.order", 0 },
+            { "color.name.search.order", 0 },
+            // No trends, textures or measuring device; the three-column schemes page, products.
+            { "has.color.trendora.page", 0 },
+            { "has.textures.page", 0 },
+            { "capsure.enabled", 0 },
+            { "has.color.schemes.page", 0 },
+            { "product.groups.mode", QStringLiteral("GroupsWithProductTooltip") },
+        });
+    builder.addSettingValues(PastelCollectionId, QStringLiteral("tab.bar.page"),
+        { QStringLiteral("PageOfColorSchemes"), QStringLiteral("PageOfProducts") });
+    builder.addSettingValues(PastelCollectionId, QStringLiteral("schemes"),
+        { QStringLiteral("wide contrast"), QStringLiteral("contrast") });
+    addDemoCommonSettings(builder, PastelCollectionId, headerLink);
     for (const auto& [key, text] : demoInterfaceTexts())
         builder.addText(PastelCollectionId, key, text);
     builder.addTheme(PastelCollectionId, QLatin1String(Quarel::Theme::KeyOfHeaderImage), demoBannerImage());

@@ -166,6 +166,41 @@ const QList<DemoTrendGroup>& trendGroups()
     return groups;
 }
 
+// The first group lists colours that lead to demo chips: dropped on the card roller, each moves
+// the picker to its chip. The first ones name a chip by its code and show a colour of their own
+// (the code decides), one of them a chip of "Pastel Colours"; the others have a chip's exact
+// colour and its name, which is no code.
+const char* const ChipTrendGroup = "From the demo cards";
+const QStringList TrendsByCode { QStringLiteral("ZV 054-3"), QStringLiteral("ZV 010-2") };
+const char* const PastelTrendCode = "PS 007-3";
+const char* const PastelTrendName = "Pastel Colours";
+const QColor PastelTrendColour(238, 200, 214);
+const QStringList TrendsByColour { QStringLiteral("ZV 081-1"), QStringLiteral("ZV 019-2") };
+constexpr int OwnColourLighter = 115;
+
+void addTrend(CollectionBuilder& builder, qint64 groupId, const QString& first, const QString& second,
+    const QColor& colour, int order)
+{
+    builder.addTrendEntry(
+        groupId, QVariant(), first, second, colour.red(), colour.green(), colour.blue(), order);
+}
+
+void addChipTrends(CollectionBuilder& builder, qint64 collectionId, const QHash<QString, DemoChip>& chips)
+{
+    const qint64 groupId = builder.addTrendGroup(collectionId, QLatin1String(ChipTrendGroup), true, 0);
+    int order = 0;
+    for (const QString& code : TrendsByCode) {
+        const DemoChip chip = chips.value(code);
+        addTrend(builder, groupId, code, chip.name, chip.colour.lighter(OwnColourLighter), ++order);
+    }
+    addTrend(builder, groupId, QLatin1String(PastelTrendCode), QLatin1String(PastelTrendName),
+        PastelTrendColour, ++order);
+    for (const QString& code : TrendsByColour) {
+        const DemoChip chip = chips.value(code);
+        addTrend(builder, groupId, chip.name, QString(), chip.colour, ++order);
+    }
+}
+
 QByteArray drawnIcon(bool open)
 {
     QImage image(IconSize, QImage::Format_ARGB32);
@@ -183,17 +218,18 @@ QByteArray drawnIcon(bool open)
 
 } // namespace
 
-void addDemoTrendsAndTextures(CollectionBuilder& builder, qint64 collectionId, const QList<qint64>& cardIds)
+void addDemoTrendsAndTextures(CollectionBuilder& builder, qint64 collectionId, const QList<qint64>& cardIds,
+    const QHash<QString, DemoChip>& chips)
 {
     builder.addSetting(collectionId, QStringLiteral("has.color.trendora.page"), 1);
     builder.addSetting(collectionId, QStringLiteral("has.textures.page"), 1);
+    addChipTrends(builder, collectionId, chips);
     for (const DemoTrendGroup& group : trendGroups()) {
         const qint64 groupId
             = builder.addTrendGroup(collectionId, QLatin1String(group.name), group.open, group.order);
         int order = 0;
         for (const DemoTrend& trend : group.trends)
-            builder.addTrendEntry(groupId, QVariant(), QLatin1String(trend.first),
-                QLatin1String(trend.second), trend.colour.red(), trend.colour.green(), trend.colour.blue(),
+            addTrend(builder, groupId, QLatin1String(trend.first), QLatin1String(trend.second), trend.colour,
                 ++order);
     }
 
