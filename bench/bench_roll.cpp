@@ -355,9 +355,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const BenchDisplay display;
     QTemporaryDir asBuilt;
-    QTemporaryDir withTooltipSettings;
-    if (!copyDemoData(asBuilt.path()) || !copyDemoData(withTooltipSettings.path())
-        || !addMissingTooltipSettings(withTooltipSettings.path())) {
+    if (!copyDemoData(asBuilt.path())) {
         std::fprintf(stderr, "the demo data could not be copied\n");
         return 2;
     }
@@ -371,11 +369,5 @@ int main(int argc, char** argv)
     const QList<double> demo = display.runChild({ picker, asBuilt.path() }, asBuilt.path());
     printRow("demo picker, schemes page showing", demo, floorMs);
     printSplit(demo);
-    const QList<double> carried
-        = display.runChild({ picker, withTooltipSettings.path() }, withTooltipSettings.path());
-    printRow("the same, the demo carrying its tooltip settings", carried, floorMs);
-    printSplit(carried);
-    std::printf("  (the second picker runs on a copy of the demo collection to which this benchmark adds\n"
-                "   the chip-tooltip settings the demo lacks, each with the value read without it)\n");
     return 0;
 }
