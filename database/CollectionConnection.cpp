@@ -111,12 +111,12 @@ QSqlDatabase CollectionConnection::add(const QString& connectionName, const QStr
 
 bool CollectionConnection::open(QSqlDatabase& database)
 {
-    if (!database.isOpen() && !database.open())
-        return false;
-    return boundStatements(database);
+    if (database.isOpen())
+        return boundStatements(database, Opened::Before);
+    return database.open() && boundStatements(database, Opened::Now);
 }
 
-bool CollectionConnection::boundStatements(const QSqlDatabase& database)
+bool CollectionConnection::boundStatements(const QSqlDatabase& database, Opened opened)
 {
     sqlite3* handle = DB::sqliteHandle(database);
     if (handle == nullptr)
@@ -127,6 +127,9 @@ bool CollectionConnection::boundStatements(const QSqlDatabase& database)
     {
         const QMutexLocker locked(&clocksLock);
         clock = &clocks()[handle];
+        // A new handle may sit at a closed one's address: it has no lock waits behind it.
+        if (opened == Opened::Now)
+            *clock = StatementClock {};
     }
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &onTrace, clock);
     sqlite3_progress_handler(handle, StepsPerProgressCall, &onProgress, clock);

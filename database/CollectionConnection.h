@@ -29,15 +29,18 @@ public:
     static QSqlDatabase add(const QString& connectionName, const QString& path);
 
     // Opens the connection (if it is not open) and bounds its statements; false when
-    // it cannot be opened.
+    // it cannot be opened. A connection opened here starts with no lock history.
     static bool open(QSqlDatabase& database);
-
-    // Bounds the statements of the connection's present SQLite handle (a reopened
-    // connection has a new one); false when it is no open SQLite connection.
-    static bool boundStatements(const QSqlDatabase& database);
 
     // The SQLite URI that opens `path` read-only (and immutable in WAL mode).
     static QString uriFor(const QString& path);
+
+private:
+    enum class Opened { Before, Now };
+
+    // Bounds the statements of the connection's present SQLite handle; false when it is
+    // no open SQLite connection.
+    static bool boundStatements(const QSqlDatabase& database, Opened opened);
 };
 
 } // namespace Quarel

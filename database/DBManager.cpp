@@ -209,8 +209,8 @@ int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& data
     const int result = EnsureCollectionLoaded(collection);
     if (result != Success)
         return result;
-    database = QSqlDatabase::database(s_installed_collections.value(collection).pathAndSystemId.first, true);
-    CollectionConnection::boundStatements(database); // again, in case the connection was reopened
+    database = QSqlDatabase::database(s_installed_collections.value(collection).pathAndSystemId.first, false);
+    CollectionConnection::open(database); // reopens a closed connection; a failure shows in the query
     return Success;
 }
 

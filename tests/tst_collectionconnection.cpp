@@ -100,6 +100,7 @@ private slots:
     void nothingCreatedBesideTheFile_data();
     void nothingCreatedBesideTheFile();
     void lockedByAnotherConnection();
+    void reopenedConnectionWaitsAgain();
     void endlessStatementInDiscovery();
     void endlessStatementInLookup();
     void pathsNeedingEscapes();
@@ -177,6 +178,33 @@ void TestCollectionConnection::lockedByAnotherConnection()
     QCOMPARE(sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(writer);
     readCollectionA();
+}
+
+// A connection that gave up on a lock is closed; the new one (whose SQLite handle
+// usually sits at the closed one's address) waits for the lock again before failing.
+void TestCollectionConnection::reopenedConnectionWaitsAgain()
+{
+    TestFolder folder;
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    DBManager::s_preferredLookupFolder = folder.root();
+    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
+    sqlite3* writer = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE LOCALE SET STRING = 'B'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey); // gave up waiting
+
+    QSqlDatabase::database(path, false).close();
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey);
+    QVERIFY2(
+        timer.elapsed() >= CollectionConnection::BusyTimeoutMs, qPrintable(QString::number(timer.elapsed())));
+
+    QCOMPARE(sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
 }
 
 void TestCollectionConnection::endlessStatementInDiscovery()
