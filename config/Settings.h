@@ -17,7 +17,7 @@ namespace Quarel {
 // collection, the navigation state of each collection, the personal palette's
 // cells and some start-up and palette-file bookkeeping. Every operation opens
 // and closes its own settings object; only the last used collection is kept
-// in memory. A navigation or start-up value equal to the stored one is not written.
+// in memory. A value equal to the stored one is not written.
 class Settings
 {
 public:

@@ -9,6 +9,9 @@
 // few hundred thousand attributes takes minutes), and the table of its name dictionary stops growing
 // at some ten thousand entries (each further distinct name costs more than the last).
 
+#include "inc/OutsideFile.h"
+#include "inc/XmlPointer.h"
+
 #include <QDebug>
 #include <QString>
 
@@ -161,6 +164,24 @@ inline QString unsafeMarkup(const QByteArray& text)
     if (mostAttributesInOneTag(text) > MaxAttributesPerTag)
         return QStringLiteral("a tag with more than %1 attributes").arg(MaxAttributesPerTag);
     return QString();
+}
+
+// A parser context for bytes from outside, set up with the bounds above and errors to the debug
+// output; none, with the reason in `refusal`, when the bytes are refused before parsing.
+inline XmlPointer<xmlParserCtxt> outsideParser(const QByteArray& bytes, qint64 maxBytes, QString& refusal)
+{
+    refusal = bytes.size() > maxBytes ? OutsideFile::tooLargeReason(maxBytes) : unsafeMarkup(bytes);
+    if (!refusal.isEmpty())
+        return nullptr;
+    ensureParserInitialised();
+    XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
+    if (!parser) {
+        refusal = QStringLiteral("no parser");
+        return nullptr;
+    }
+    routeErrorsToDebugOutput(parser.get());
+    limitDistinctNames(parser.get());
+    return parser;
 }
 
 } // namespace Quarel::Xml

@@ -125,12 +125,8 @@ void NTSynchronousTask::endProcessGroup()
 void NTSynchronousTask::taskOutputAvailable()
 {
     collectOutput();
-    QByteArray output;
-    output.reserve(m_collectedBytes);
-    for (const QByteArray& chunk : qAsConst(m_collected))
-        output.append(chunk);
+    m_output = m_collected.join();
     m_collected.clear();
-    m_output = output;
     m_done = true;
 }
 

@@ -10,7 +10,6 @@
 #include "inc/OutsideFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <functional>

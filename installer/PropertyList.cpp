@@ -3,7 +3,6 @@
 #include "inc/OutsideFile.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <cstdlib>
 #include <limits>
 #include <memory>

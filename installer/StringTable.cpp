@@ -4,7 +4,6 @@
 
 #include "inc/OutsideFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace Quarel {

@@ -18,7 +18,6 @@ namespace Quarel {
 namespace {
 
 constexpr int Margin = 8;
-// Requested size of the main background; only a missing image takes it.
 constexpr int ExpectedNameCount = 64;
 const QColor CodeColour(228, 228, 228, 255);
 const QColor NameColour(189, 189, 189, 255);

@@ -271,17 +271,10 @@ PaletteFileReader::Result PaletteFileReader::read(const QString& path)
 
 PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
 {
-    if (bytes.size() > MaxFileSize)
-        return rejected(Result(), OutsideFile::tooLargeReason(MaxFileSize));
-    const QString unsafe = Xml::unsafeMarkup(bytes);
-    if (!unsafe.isEmpty())
-        return rejected(Result(), unsafe);
-    Xml::ensureParserInitialised();
-    XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
+    QString refusal;
+    const XmlPointer<xmlParserCtxt> parser = Xml::outsideParser(bytes, MaxFileSize, refusal);
     if (!parser)
-        return rejected(Result(), QStringLiteral("no parser"));
-    Xml::routeErrorsToDebugOutput(parser.get());
-    Xml::limitDistinctNames(parser.get());
+        return rejected(Result(), refusal);
     XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
     if (!document)

@@ -111,17 +111,10 @@ Result CxfNameReader::read(const QString& path)
 
 Result CxfNameReader::readBytes(const QByteArray& bytes)
 {
-    if (bytes.size() > MaxFileSize)
-        return refused(OutsideFile::tooLargeReason(MaxFileSize));
-    const QString unsafe = Xml::unsafeMarkup(bytes);
-    if (!unsafe.isEmpty())
-        return refused(unsafe);
-    Xml::ensureParserInitialised();
-    XmlPointer<xmlParserCtxt> parser(xmlNewParserCtxt());
+    QString refusal;
+    const XmlPointer<xmlParserCtxt> parser = Xml::outsideParser(bytes, MaxFileSize, refusal);
     if (!parser)
-        return refused(QStringLiteral("no parser"));
-    Xml::routeErrorsToDebugOutput(parser.get());
-    Xml::limitDistinctNames(parser.get());
+        return refused(refusal);
     Collector collector;
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(

@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <QThread>
-#include <QUuid>
 
 namespace Quarel {
 

@@ -49,7 +49,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The first tab (display order) whose rectangle holds the point; 0 for none.
+    // The first tab (display order) whose rectangle holds the point; PageNone for none.
     TabBarPage pageAt(const QPoint& position) const;
 
     QImage m_barImage;
