@@ -6,7 +6,6 @@
 
 #include "bench/BenchStartUp.h"
 #include "bench/BenchTiming.h"
-#include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "picker/CapsureCandidates.h"

@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QSet>
 #include <QSqlDriver>
 #include <QTemporaryDir>

@@ -10,8 +10,6 @@
 #include "bench/BenchDemoData.h"
 #include "bench/BenchDisplay.h"
 #include "bench/BenchFlush.h"
-#include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/MainWidget.h"
 #include "picker/SearchWidget.h"
@@ -22,10 +20,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
