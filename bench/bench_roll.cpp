@@ -286,8 +286,7 @@ int floorChild(int argc, char** argv)
 int pickerChild(int argc, char** argv, const QString& dataRoot)
 {
     RollApplication app(argc, argv);
-    if (Global::InitializePrerequisites(QString(), dataRoot + QStringLiteral("/Velk Ostin/Zarnet/SQLite"))
-        != 0)
+    if (Global::InitializePrerequisites(QString(), dataFolderBelow(dataRoot)) != 0)
         return 2;
     const QUuid current = Settings::uuidOfLastUsedCollection();
     Settings::setTabPage(current, PageOfColorSchemes);

@@ -42,8 +42,7 @@ const char* const ChildOption = "--child";
 int child(int argc, char** argv, const QString& dataRoot)
 {
     QApplication app(argc, argv);
-    if (Global::InitializePrerequisites(QString(), dataRoot + QStringLiteral("/Velk Ostin/Zarnet/SQLite"))
-        != 0)
+    if (Global::InitializePrerequisites(QString(), dataFolderBelow(dataRoot)) != 0)
         return 2;
     MainWidget picker(Global::g_mainWidget, nullptr);
     QLineEdit* line = picker.findChild<SearchWidget*>()->phraseEdit();
