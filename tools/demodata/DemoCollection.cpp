@@ -242,12 +242,10 @@ bool writeDemo(const QString& path, const QString& deviceFolder, const QString& 
             { "num.of.segments", SegmentCount },
             { "card.type", QStringLiteral("normal") },
             { "max.chips.on.a.page", ChipsOnASchemesPage },
-            { "page.name.display.order", 0 },
-            { "row.name.display.order", 0 },
-            { "page.name.search.order", 0 },
-            { "row.name.search.order", 0 },
-            { "color.name.order", 0 },
-            { "color.name.search.order", 0 },
+        });
+    addDemoNameOrders(builder, DemoCollectionId);
+    addDemoSettings(builder, DemoCollectionId,
+        {
             { "save.palette.text.format", 1 },
             { "has.exterior.filter", 1 },
             { "first.segment.angle", 0 },
