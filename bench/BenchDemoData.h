@@ -2,6 +2,7 @@
 
 // Copies of the demo collections of the build, for the benchmarks that open the real picker.
 
+#include "bench/BenchDataFolder.h"
 #include "collectionbuilder/CollectionBuilder.h"
 
 #include <QDir>
@@ -15,9 +16,6 @@
 #include <random>
 
 namespace Quarel {
-
-// Where the collection files lie below an XDG data folder.
-inline const QString BenchCollectionFolder = QStringLiteral("Velk Ostin/Zarnet/SQLite/Contents/Resources");
 
 // A data folder at `root` holding copies of every demo collection file of the build.
 inline bool copyDemoData(const QString& root)

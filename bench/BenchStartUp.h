@@ -2,6 +2,7 @@
 
 // Start-up shared by the benchmarks that open the picker on a generated collection.
 
+#include "bench/BenchDataFolder.h"
 #include "extension/Global.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ inline bool startOnGeneratedCollection(const QTemporaryDir& data, const QTempora
 inline bool startOnDemoCollections(const QString& xdgDataFolder, const QTemporaryDir& settings)
 {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    const QString data = xdgDataFolder + QStringLiteral("/Velk Ostin/Zarnet/SQLite");
+    const QString data = dataFolderBelow(xdgDataFolder);
     if (Global::InitializePrerequisites(QString(), data) != 0) {
         std::fprintf(stderr, "the demo collections are missing in %s\n", qPrintable(data));
         return false;

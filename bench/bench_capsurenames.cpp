@@ -2,11 +2,10 @@
 // chips' codes and names, the rest found nowhere) read and looked up, beside the lookup one name at a
 // time; then files under the reader's caps that libxml2 2.9 would spend far more on than their size
 // (each read in a process of its own: milliseconds and the growth of its peak memory). Medians;
-// prints figures beside their floors and checks nothing.
+// prints figures beside the one-by-one lookup and beside their goals, and checks nothing.
 
 #include "bench/BenchStartUp.h"
 #include "bench/BenchTiming.h"
-#include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "picker/CapsureCandidates.h"
@@ -27,8 +26,8 @@ namespace {
 constexpr int NameCount = 100000;
 constexpr int Runs = 5;
 constexpr int OneByOneNames = 2000;
-constexpr double LookupFloorMs = 2000;
-constexpr double HostileFloorMs = 1000;
+constexpr double LookupGoalMs = 2000;
+constexpr double HostileGoalMs = 1000;
 const QByteArray Core = QByteArrayLiteral("http://colorexchangeformat.com/CxF3-core");
 
 // The codes and first names of the demo chips (cards numbered from 1), then made-up names,
@@ -86,8 +85,8 @@ void readInChild(const char* label, const QByteArray& bytes)
     read(pipeEnds[0], result, sizeof result);
     close(pipeEnds[0]);
     waitpid(child, nullptr, 0);
-    std::printf("  %-58s %9.0f KB %8.1f ms (floor %.0f ms), grew %.0f MB\n", label, bytes.size() / 1024.0,
-        result[0], HostileFloorMs, result[1] / 1024);
+    std::printf("  %-58s %9.0f KB %8.1f ms (goal under %.0f ms), grew %.0f MB\n", label,
+        bytes.size() / 1024.0, result[0], HostileGoalMs, result[1] / 1024);
 }
 
 void hostileFiles()
@@ -147,7 +146,7 @@ int main(int argc, char* argv[])
     });
     std::printf("%d distinct names (%d chips offered), exchange file of %lld KB:\n", NameCount, offered,
         qint64(file.size() / 1024));
-    std::printf("  read %.0f ms, looked up %.0f ms (floor %.0f ms)\n", readMs, lookupMs, LookupFloorMs);
+    std::printf("  read %.0f ms, looked up %.0f ms (goal under %.0f ms)\n", readMs, lookupMs, LookupGoalMs);
     std::printf("  one search per name: %.3f ms a name, %.0f ms for all\n", oneByOneMs / OneByOneNames,
         oneByOneMs / OneByOneNames * NameCount);
     hostileFiles();

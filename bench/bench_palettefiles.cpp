@@ -2,11 +2,14 @@
 // save of a full palette (24 chips) beside loading that file back into the palette that holds it
 // (nothing changes, so nothing is written to the settings store) and into an emptied palette (every
 // cell written once), with their ratios to the save; then a file naming 20,000 chips, all found,
-// loaded into an emptied palette. Each save and each changed cell flushes a file to disk: one
-// settings write per call is the floor. Medians; prints figures beside their floors and checks nothing.
+// loaded into an emptied palette. Each save and each changed cell flushes a file to disk: the
+// emptied-palette load is printed beside its floor, one settings write (timed as a cell stores it) for
+// each of the 24 cells and the description. Medians; prints figures beside their floors or, where no
+// floor exists, beside goals, and checks nothing.
 
 #include "bench/BenchStartUp.h"
 #include "bench/BenchTiming.h"
+#include "config/Settings.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "palette/MyPaletteWidget.h"
@@ -27,8 +30,9 @@ namespace {
 constexpr int Runs = 21;
 constexpr int LargeRuns = 5;
 constexpr int LargeChipCount = 20000;
-constexpr double LoadToSaveFloor = 10;
-constexpr double LargeLoadFloorMs = 1000;
+constexpr double LoadToSaveGoal = 10;
+constexpr double LargeLoadGoalMs = 1000;
+constexpr int WritesOfEmptiedLoad = PaletteRows * PaletteColumns + 1; // each cell and the description
 
 struct DemoChip
 {
@@ -118,14 +122,24 @@ int main(int argc, char* argv[])
     const double largeMs = Bench::medianMilliseconds(
         LargeRuns, [&] { panel.loadPaletteFrom(XmlPaletteFile, large); }, emptyPalette);
 
+    // One settings write as a load stores a changed cell: the first cell, alternating between two
+    // chips so that every timed write changes the stored value.
+    Settings::setMyPaletteEntry(QPoint(0, 0), chips.at(0).item);
+    int write = 1;
+    const double settingsWriteMs = Bench::medianMilliseconds(
+        Runs, [&] { Settings::setMyPaletteEntry(QPoint(0, 0), chips.at(write++ % 2).item); });
+    const double emptiedFloorMs = settingsWriteMs * WritesOfEmptiedLoad;
+
     std::printf("bench_palettefiles (%s build)\n", BENCH_BUILD_TYPE);
     std::printf("24-chip palette: save %.2f ms\n", saveMs);
-    std::printf("  load into the palette that holds it: %.2f ms, %.2f x the save (floor %.0f x)\n", reloadMs,
-        reloadMs / saveMs, LoadToSaveFloor);
+    std::printf("  load into the palette that holds it: %.2f ms, %.2f x the save (goal under %.0f x)\n",
+        reloadMs, reloadMs / saveMs, LoadToSaveGoal);
     std::printf(
         "  load into an emptied palette (24 cells and the description written): %.2f ms, %.2f x the save\n",
         freshMs, freshMs / saveMs);
-    std::printf("%d chips (%lld KB): load %.1f ms (floor %.0f ms)\n", LargeChipCount,
-        QFileInfo(large).size() / 1024, largeMs, LargeLoadFloorMs);
+    std::printf("    floor: %d settings writes of %.3f ms each, %.2f ms; the load is %.2f x the floor\n",
+        WritesOfEmptiedLoad, settingsWriteMs, emptiedFloorMs, freshMs / emptiedFloorMs);
+    std::printf("%d chips (%lld KB): load %.1f ms (goal under %.0f ms)\n", LargeChipCount,
+        QFileInfo(large).size() / 1024, largeMs, LargeLoadGoalMs);
     return 0;
 }

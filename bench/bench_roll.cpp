@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
-#include <QProcess>
 #include <QSet>
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -287,8 +286,7 @@ int floorChild(int argc, char** argv)
 int pickerChild(int argc, char** argv, const QString& dataRoot)
 {
     RollApplication app(argc, argv);
-    if (Global::InitializePrerequisites(QString(), dataRoot + QStringLiteral("/Velk Ostin/Zarnet/SQLite"))
-        != 0)
+    if (Global::InitializePrerequisites(QString(), dataFolderBelow(dataRoot)) != 0)
         return 2;
     const QUuid current = Settings::uuidOfLastUsedCollection();
     Settings::setTabPage(current, PageOfColorSchemes);

@@ -10,8 +10,6 @@
 #include "bench/BenchDemoData.h"
 #include "bench/BenchDisplay.h"
 #include "bench/BenchFlush.h"
-#include "config/Settings.h"
-#include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/MainWidget.h"
 #include "picker/SearchWidget.h"
@@ -22,10 +20,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,8 +42,7 @@ const char* const ChildOption = "--child";
 int child(int argc, char** argv, const QString& dataRoot)
 {
     QApplication app(argc, argv);
-    if (Global::InitializePrerequisites(QString(), dataRoot + QStringLiteral("/Velk Ostin/Zarnet/SQLite"))
-        != 0)
+    if (Global::InitializePrerequisites(QString(), dataFolderBelow(dataRoot)) != 0)
         return 2;
     MainWidget picker(Global::g_mainWidget, nullptr);
     QLineEdit* line = picker.findChild<SearchWidget*>()->phraseEdit();

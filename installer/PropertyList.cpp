@@ -101,15 +101,17 @@ bool isNegativeInteger(plist_t node)
     return negative;
 }
 
-// Trees nested deeper than PropertyList::MaxNesting are not converted: `tooDeep` is set and the
-// caller's result is dropped.
-QVariant toVariant(plist_t node, int depth, bool& tooDeep)
+// `enclosing` counts the arrays and dictionaries around `node`; each one is a level, a leaf value is
+// none. Trees nested deeper than PropertyList::MaxNesting levels are not converted: `tooDeep` is set
+// and the caller's result is dropped.
+QVariant toVariant(plist_t node, int enclosing, bool& tooDeep)
 {
-    if (depth > PropertyList::MaxNesting) {
+    const plist_type type = plist_get_node_type(node);
+    if ((type == PLIST_ARRAY || type == PLIST_DICT) && enclosing >= PropertyList::MaxNesting) {
         tooDeep = true;
         return QVariant();
     }
-    switch (plist_get_node_type(node)) {
+    switch (type) {
     case PLIST_BOOLEAN: {
         uint8_t value = 0;
         plist_get_bool_val(node, &value);
@@ -152,7 +154,7 @@ QVariant toVariant(plist_t node, int depth, bool& tooDeep)
         QVariantList list;
         const uint32_t count = plist_array_get_size(node);
         for (uint32_t i = 0; i < count && !tooDeep; ++i)
-            list << toVariant(plist_array_get_item(node, i), depth + 1, tooDeep);
+            list << toVariant(plist_array_get_item(node, i), enclosing + 1, tooDeep);
         return list;
     }
     case PLIST_DICT: {
@@ -167,7 +169,7 @@ QVariant toVariant(plist_t node, int depth, bool& tooDeep)
                 std::free(key);
                 break;
             }
-            map.insert(takeString(key), toVariant(value, depth + 1, tooDeep));
+            map.insert(takeString(key), toVariant(value, enclosing + 1, tooDeep));
         }
         std::free(iter);
         return map;

@@ -121,8 +121,6 @@ private slots:
     void deviceChip();
 
 private:
-    // Modification time of the settings file, after a pause long enough for a write to show.
-
     CardsFixture m_fixture;
 };
 

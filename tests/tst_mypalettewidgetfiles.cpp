@@ -283,8 +283,8 @@ void TestMyPaletteWidgetFiles::mainWidgetPassesFilesAndZoom()
     QTRY_COMPARE_WITH_TIMEOUT(full->pos(), QPoint(0, 0), 3000);
 }
 
-// A save that fails leaves the remembered format and path as they were; a later one that succeeds
-// is remembered.
+// A save that fails leaves the remembered format and path as they were: a text export into a folder
+// that does not exist keeps the XML format. A later one that succeeds is remembered with its format.
 void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
 {
     const QString before = m_files.filePath(QStringLiteral("before.palette"));
@@ -295,22 +295,29 @@ void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     auto* dialog = widget.findChild<QFileDialog*>();
+    QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
+    // The palette file, then the text export that the current collection allows.
+    QCOMPARE(dialog->nameFilters().size(), 2);
+    const QString textFilter = dialog->nameFilters().at(1);
 
-    const QString unwritable = m_files.filePath(QStringLiteral("no such folder/mine.palette"));
+    const QString unwritable = m_files.filePath(QStringLiteral("no such folder/mine.txt"));
+    dialog->selectNameFilter(textFilter);
     dialog->selectFile(unwritable);
     static_cast<QDialog*>(dialog)->accept();
     QVERIFY(!QFileInfo::exists(unwritable));
     QCOMPARE(Settings::myPaletteLastPath(), before);
+    QCOMPARE(Settings::myPaletteSaveFormat(), XmlPaletteFile);
 
     QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     QTRY_VERIFY(dialog->isVisible());
-    const QString written = m_files.filePath(QStringLiteral("written.palette"));
+    const QString written = m_files.filePath(QStringLiteral("written.txt"));
+    dialog->selectNameFilter(textFilter);
     dialog->selectFile(written);
     static_cast<QDialog*>(dialog)->accept();
-    QVERIFY(QFileInfo::exists(written));
+    QVERIFY(readAll(written).contains(" : " + ChipFixture::Ember.code.toUtf8() + "\n"));
     QCOMPARE(Settings::myPaletteLastPath(), written);
-    QCOMPARE(Settings::myPaletteSaveFormat(), XmlPaletteFile);
+    QCOMPARE(Settings::myPaletteSaveFormat(), TextExport);
 }
 
 QTEST_MAIN(TestMyPaletteWidgetFiles)

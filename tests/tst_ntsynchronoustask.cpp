@@ -221,13 +221,14 @@ void TestNTSynchronousTask::endlessOutputIsCutOff()
 }
 
 // A tool that never ends, and a process it started in the background: both are ended at the time
-// limit, and the run counts as one without output.
+// limit, and the run counts as one without output. The limit leaves the shell time to write both
+// pids on a loaded or sanitized run.
 void TestNTSynchronousTask::timeLimitEndsTheWholeGroup()
 {
     QTemporaryDir dir;
     const QString pids = dir.filePath(QStringLiteral("pids"));
     NTSynchronousTask::Limits limits;
-    limits.time = std::chrono::milliseconds(500);
+    limits.time = std::chrono::seconds(2);
     QElapsedTimer clock;
     clock.start();
     std::optional<QByteArray> output;

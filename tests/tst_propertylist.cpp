@@ -46,9 +46,9 @@ QByteArray nestedBinary(int depth)
     constexpr int OffsetSize = 4;
     QByteArray bytes("bplist00");
     QVector<quint64> offsets;
-    for (int i = 0; i <= depth; ++i) {
+    for (int i = 0; i < depth; ++i) {
         offsets << quint64(bytes.size());
-        if (i == depth) {
+        if (i == depth - 1) {
             bytes.append(char(0xA0));
         } else {
             bytes.append(char(0xA1));
@@ -122,7 +122,8 @@ void TestPropertyList::integersOfAnotherWriter()
 }
 
 // Nesting that would exhaust the stack (libplist's own reading and freeing, or the conversion) is
-// refused like an unreadable list; ordinary nesting is read.
+// refused like an unreadable list; ordinary nesting is read. n nested arrays are n levels, whether the
+// innermost holds a string (XML) or nothing (binary): a leaf value is not a level.
 void TestPropertyList::nesting_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -132,8 +133,8 @@ void TestPropertyList::nesting_data()
     QTest::newRow("XML, 513 levels") << nestedXml(PropertyList::MaxNesting + 1) << 0;
     QTest::newRow("XML, 50,000 levels") << nestedXml(50000) << 0;
     QTest::newRow("XML, 300,000 levels") << nestedXml(300000) << 0;
-    QTest::newRow("binary, 512 levels")
-        << nestedBinary(PropertyList::MaxNesting) << PropertyList::MaxNesting + 1;
+    QTest::newRow("binary, 512 levels") << nestedBinary(PropertyList::MaxNesting) << PropertyList::MaxNesting;
+    QTest::newRow("binary, 513 levels") << nestedBinary(PropertyList::MaxNesting + 1) << 0;
     QTest::newRow("binary, 50,000 levels") << nestedBinary(50000) << 0;
     QTest::newRow("binary, 200,000 levels") << nestedBinary(200000) << 0;
 }

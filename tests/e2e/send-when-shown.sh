@@ -10,8 +10,9 @@
 #     extended regular expression LINE, both without regard to case; GROUP as the store writes
 #     it: MyPalette, General, %7B5c0f3b1e-...%7D)
 # Every wait is a wait for a state, polled; none is a fixed time. A state that never comes
-# ends the script after a minute with the reason on stderr and closes the window, so that
-# the call that opened it returns and the test fails instead of hanging.
+# ends the script after a minute with the reason on stderr and closes the window the steps
+# went to and then the first one (TITLE's, whose call is waiting), so that the call that
+# opened it returns and the test fails instead of hanging.
 set -u
 title="$1"
 action="$2"
@@ -21,11 +22,22 @@ GIVE_UP_POLLS=600 # a minute of polls 0.1 s apart
 DRAG_IMAGE_GEOMETRY="128x64"
 store="${XDG_CONFIG_HOME:-$HOME/.config}/Velk Ostin/zarnet.sketchup.conf"
 host=$PPID
-window=""
+first="" # TITLE's window
+window="" # the window the steps go to
 
+# Closes the window the steps went to and, when that is a later one (a dialog over the first),
+# the first one once the later one is no longer shown: a window under a modal dialog ignores a
+# close request.
 give_up() {
     echo "send-when-shown: gave up waiting: $*" >&2
     [ -n "$window" ] && "${ZUVOSKU_CLOSE_WINDOW:?}" "$window"
+    if [ -n "$first" ] && [ "$first" != "$window" ]; then
+        for _ in $(seq 1 "$GIVE_UP_POLLS"); do
+            is_viewable "$window" || break
+            sleep 0.1
+        done
+        "${ZUVOSKU_CLOSE_WINDOW:?}" "$first"
+    fi
     exit 1
 }
 
@@ -52,6 +64,11 @@ is_gone() {
     ! is_shown "$1"
 }
 
+# Whether the window of that id exists and is mapped.
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"
+}
+
 drag_image_shown() {
     local candidate
     for candidate in $(xdotool search --onlyvisible --class Zuvosku 2>/dev/null); do
@@ -76,6 +93,7 @@ store_holds() {
 use_window() {
     wait_for is_shown "$1"
     window="$(shown "$1")"
+    [ -n "$first" ] || first="$window"
 }
 
 # Press, a first step of 12 pixels toward the target over the pressed spot, and only once the

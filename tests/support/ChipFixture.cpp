@@ -71,6 +71,7 @@ ChipFixture::ChipFixture()
     builder.addSettingValues(1, QStringLiteral("row.name.display.order"), { QStringLiteral("0") });
     builder.addSettingValues(2, QStringLiteral("row.name.display.order"), { QStringLiteral("1") });
     builder.addSetting(1, QStringLiteral("color.tooltip.show.row.code"), QStringLiteral("1"));
+    builder.addSetting(1, QStringLiteral("save.palette.text.format"), QStringLiteral("1"));
     const QList<QPair<const char*, const char*>> texts {
         { "common.confirmation.dialog.caption", "Please confirm" },
         { "mypalette.clearpalettebutton.question", "Clear the palette?" },

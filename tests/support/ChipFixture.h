@@ -10,8 +10,8 @@
 
 // An installation with chips for the palette's tests: a system-wide collection
 // with the theme images the palette draws, collection Alpha (display names from
-// slot 0, chip tooltips showing the code) with four chips, collection Beta (display names from slot 1) with
-// one, and a private settings folder for QSettings.
+// slot 0, chip tooltips showing the code, palettes savable as text) with four chips, collection Beta (display
+// names from slot 1) with one, and a private settings folder for QSettings.
 class ChipFixture : public TestInstallation
 {
 public:

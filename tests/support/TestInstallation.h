@@ -25,7 +25,8 @@ public:
     QString databasePath(const QString& fileName) const { return m_data.databasePath(fileName); }
     // The settings file the native store writes for the application name "zarnet".
     QString settingsFile() const;
-    // The settings file's modification time, read late enough that a write just before shows.
+    // The settings file's modification time, read after a pause longer than the file system's time
+    // stamp step, so that a write after this call gets a time stamp different from the one returned.
     QDateTime settingsStamp() const;
 
     // Adds the system-wide collection (id 0) with the font pinned to DejaVu Sans 10, so that

@@ -237,20 +237,20 @@ bool writeDemo(const QString& path, const QString& deviceFolder, const QString& 
     CollectionBuilder builder(path);
     builder.begin();
     addCollectionRecord(builder, QStringLiteral("1"));
-    builder.addSetting(DemoCollectionId, QStringLiteral("num.of.segments"), SegmentCount);
-    builder.addSetting(DemoCollectionId, QStringLiteral("card.type"), QStringLiteral("normal"));
-    builder.addSetting(DemoCollectionId, QStringLiteral("max.chips.on.a.page"), ChipsOnASchemesPage);
-    builder.addSetting(DemoCollectionId, QStringLiteral("page.name.display.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("row.name.display.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("page.name.search.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("row.name.search.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("color.name.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("color.name.search.order"), 0);
-    builder.addSetting(DemoCollectionId, QStringLiteral("save.palette.text.format"), 1);
-    builder.addSetting(DemoCollectionId, QStringLiteral("has.exterior.filter"), 1);
-    builder.addSetting(DemoCollectionId, QStringLiteral("first.segment.angle"), 0);
-    builder.addSetting(
-        DemoCollectionId, QStringLiteral("segment.increment.orientation"), QStringLiteral("CCW"));
+    addDemoSettings(builder, DemoCollectionId,
+        {
+            { "num.of.segments", SegmentCount },
+            { "card.type", QStringLiteral("normal") },
+            { "max.chips.on.a.page", ChipsOnASchemesPage },
+        });
+    addDemoNameOrders(builder, DemoCollectionId);
+    addDemoSettings(builder, DemoCollectionId,
+        {
+            { "save.palette.text.format", 1 },
+            { "has.exterior.filter", 1 },
+            { "first.segment.angle", 0 },
+            { "segment.increment.orientation", QStringLiteral("CCW") },
+        });
     addDemoCommonSettings(builder, DemoCollectionId, headerLink);
     addDeviceSettings(builder);
     builder.addSetting(DemoCollectionId, QStringLiteral("capsure.folder.to.watch.macos"), deviceFolder);

@@ -129,12 +129,10 @@ bool writePastelDemo(const QString& path, const QString& headerLink)
             { "card.type", QStringLiteral("pellund") },
             { "has.exterior.filter", 0 },
             { "max.chips.on.a.page", ChipsPerCard },
-            { "page.name.display.order", 0 },
-            { "row.name.display.order", 0 },
-            { "page.name.search.order", 0 },
-            { "row.name.search.order", 0 },
-            { "color.name.order", 0 },
-            { "color.name.search.order", 0 },
+        });
+    addDemoNameOrders(builder, PastelCollectionId);
+    addDemoSettings(builder, PastelCollectionId,
+        {
             // No trends, textures or measuring device; the three-column schemes page, products.
             { "has.color.trendora.page", 0 },
             { "has.textures.page", 0 },

@@ -10,6 +10,19 @@ void addDemoSettings(CollectionBuilder& builder, qint64 collectionId, const Demo
         builder.addSetting(collectionId, QLatin1String(key), value);
 }
 
+void addDemoNameOrders(CollectionBuilder& builder, qint64 collectionId)
+{
+    addDemoSettings(builder, collectionId,
+        {
+            { "page.name.display.order", 0 },
+            { "row.name.display.order", 0 },
+            { "page.name.search.order", 0 },
+            { "row.name.search.order", 0 },
+            { "color.name.order", 0 },
+            { "color.name.search.order", 0 },
+        });
+}
+
 void addDemoCommonSettings(CollectionBuilder& builder, qint64 collectionId, const QString& headerLink)
 {
     addDemoSettings(builder, collectionId,
