@@ -3,6 +3,8 @@
 // process-wide: CTest runs each test function in its own process.
 #include "database/CollectionConnection.h"
 #include "database/DBManager.h"
+#include "database/PreparedStatement.h"
+#include "database/SqliteHandle_p.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
@@ -29,6 +31,8 @@ const QString LocaleText = QStringLiteral("About A");
 // The reads a pick might make on a locked collection; together far below the driver's
 // default busy timeout of five seconds.
 constexpr int LockedReads = 20;
+// Connections opened and closed until a new SQLite handle takes a closed one's address.
+constexpr int MaxReopenings = 100;
 constexpr qint64 LockedReadLimitMs = 1500;
 // A statement stopped by the time limit, with room for a loaded machine.
 constexpr qint64 StoppedStatementLimitMs = CollectionConnection::StatementTimeLimitMs + 4000;
@@ -87,6 +91,45 @@ void readCollectionA()
     QSharedPointer<Quarel::DB::Collection> record;
     QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), DBManager::Success);
     QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleText);
+}
+
+// A writer in the middle of a transaction: it holds the exclusive lock until released.
+class ExclusiveLock
+{
+public:
+    explicit ExclusiveLock(const QString& path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_writer) == SQLITE_OK)
+            m_held = sqlite3_exec(m_writer, "BEGIN EXCLUSIVE; UPDATE LOCALE SET STRING = 'B'", nullptr,
+                         nullptr, nullptr)
+                == SQLITE_OK;
+    }
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held)
+            sqlite3_exec(m_writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_held = false;
+        sqlite3_close(m_writer);
+        m_writer = nullptr;
+    }
+
+private:
+    sqlite3* m_writer = nullptr;
+    bool m_held = false;
+};
+
+// Collection A written into the folder and loaded; its file's path.
+QString loadCollectionA(const TestFolder& folder)
+{
+    const QString path = folder.databasePath(QStringLiteral("a.db"));
+    writeCollection(path);
+    DBManager::s_preferredLookupFolder = folder.root();
+    return DBManager::EnsureCollectionLoaded(UuidA) == DBManager::Success ? path : QString();
 }
 
 } // namespace
@@ -151,16 +194,10 @@ void TestCollectionConnection::nothingCreatedBesideTheFile()
 void TestCollectionConnection::lockedByAnotherConnection()
 {
     TestFolder folder;
-    const QString path = folder.databasePath(QStringLiteral("a.db"));
-    writeCollection(path);
-    DBManager::s_preferredLookupFolder = folder.root();
-    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
-    // A writer in the middle of a transaction holds the exclusive lock.
-    sqlite3* writer = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
-    QCOMPARE(
-        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE LOCALE SET STRING = 'B'", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    const QString path = loadCollectionA(folder);
+    QVERIFY(!path.isEmpty());
+    ExclusiveLock lock(path);
+    QVERIFY(lock.isHeld());
 
     // Every read fails like one of an unreadable file, and all of them together
     // take less than one wait of the driver's default.
@@ -175,36 +212,39 @@ void TestCollectionConnection::lockedByAnotherConnection()
     QVERIFY2(timer.elapsed() < LockedReadLimitMs, qPrintable(QString::number(timer.elapsed())));
 
     // Released: the collection reads again at once.
-    QCOMPARE(sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(writer);
+    lock.release();
     readCollectionA();
 }
 
-// A connection that gave up on a lock is closed; the new one (whose SQLite handle
-// usually sits at the closed one's address) waits for the lock again before failing.
+// A connection that gave up on a lock is closed; a new one whose SQLite handle sits at
+// the closed one's address waits for the lock again before it fails.
 void TestCollectionConnection::reopenedConnectionWaitsAgain()
 {
     TestFolder folder;
-    const QString path = folder.databasePath(QStringLiteral("a.db"));
-    writeCollection(path);
-    DBManager::s_preferredLookupFolder = folder.root();
-    QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
-    sqlite3* writer = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &writer), SQLITE_OK);
-    QCOMPARE(
-        sqlite3_exec(writer, "BEGIN EXCLUSIVE; UPDATE LOCALE SET STRING = 'B'", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    const QString path = loadCollectionA(folder);
+    QVERIFY(!path.isEmpty());
+    ExclusiveLock lock(path);
+    QVERIFY(lock.isHeld());
     QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey); // gave up waiting
+    const sqlite3* const gaveUp = Quarel::DB::sqliteHandle(QSqlDatabase::database(path, false));
 
-    QSqlDatabase::database(path, false).close();
+    bool reused = false;
+    for (int i = 0; i < MaxReopenings && !reused; ++i) {
+        QSqlDatabase::database(path, false).close();
+        QSqlDatabase database;
+        QCOMPARE(DBManager::GetCollectionDatabase(UuidA, database), DBManager::Success);
+        reused = Quarel::DB::sqliteHandle(database) == gaveUp;
+        // A statement kept on the new handle lets the previous one go (the driver's close left
+        // it open while statements were kept on it); preparing it takes no lock.
+        QVERIFY(Quarel::DB::PreparedStatement(database, QByteArrayLiteral("SELECT 1")).isValid());
+    }
+    if (!reused)
+        QSKIP("no new SQLite handle took the closed one's address");
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey);
     QVERIFY2(
         timer.elapsed() >= CollectionConnection::BusyTimeoutMs, qPrintable(QString::number(timer.elapsed())));
-
-    QCOMPARE(sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(writer);
 }
 
 void TestCollectionConnection::endlessStatementInDiscovery()
