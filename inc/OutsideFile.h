@@ -51,10 +51,22 @@ public:
         Contents verdict = checked(info, maxBytes);
         if (verdict.status != Status::Read)
             return verdict;
+        return readOpened(path, maxBytes);
+    }
 
-        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The second half of `read`, after its look at the path: opens without blocking and reads only
+    // when what was opened passes the check again. Called alone, it meets a path that was swapped
+    // since that look.
+    static Contents readOpened(const QString& path, qint64 maxBytes)
+    {
+        const int fd
+            = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return failed(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+        struct stat info
+        {
+        };
+        Contents verdict;
         if (::fstat(fd, &info) != 0) {
             verdict = failed(Status::Unreadable, errno);
         } else {

@@ -7,6 +7,7 @@
 #include "widgets/ImageButton.h"
 
 #include "support/ChipFixture.h"
+#include "support/UncommittableTarget.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -120,6 +121,7 @@ private slots:
     void loadWritesEachChangedCellOnce();
     void textExport();
     void mainWidgetPassesFilesAndZoom();
+    void failedSaveIsNotRemembered_data();
     void failedSaveIsNotRemembered();
 
 private:
@@ -283,10 +285,24 @@ void TestMyPaletteWidgetFiles::mainWidgetPassesFilesAndZoom()
     QTRY_COMPARE_WITH_TIMEOUT(full->pos(), QPoint(0, 0), 3000);
 }
 
-// A save that fails leaves the remembered format and path as they were: a text export into a folder
-// that does not exist keeps the XML format. A later one that succeeds is remembered with its format.
+void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("folder missing") << "missing";
+    QTest::newRow("rename onto a folder") << "commit";
+}
+
+// A save that fails leaves the remembered format and path as they were: a text export that cannot
+// be written keeps the XML format, whether its temporary file could not be made or could not be
+// renamed into place. A later one that succeeds is remembered with its format.
 void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
 {
+    QFETCH(QString, failure);
+    QTemporaryDir files;
+    const QString unwritable = failure == "missing"
+        ? files.filePath(QStringLiteral("no such folder/mine.txt"))
+        : makeUncommittableTarget(files.path());
+    QVERIFY(!unwritable.isEmpty());
     const QString before = m_files.filePath(QStringLiteral("before.palette"));
     Settings::setMyPaletteLastPath(before);
     Settings::setMyPaletteSaveFormat(XmlPaletteFile);
@@ -301,7 +317,6 @@ void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
     QCOMPARE(dialog->nameFilters().size(), 2);
     const QString textFilter = dialog->nameFilters().at(1);
 
-    const QString unwritable = m_files.filePath(QStringLiteral("no such folder/mine.txt"));
     dialog->selectNameFilter(textFilter);
     dialog->selectFile(unwritable);
     static_cast<QDialog*>(dialog)->accept();
@@ -311,7 +326,7 @@ void TestMyPaletteWidgetFiles::failedSaveIsNotRemembered()
 
     QMetaObject::invokeMethod(&widget, "saveButtonClicked");
     QTRY_VERIFY(dialog->isVisible());
-    const QString written = m_files.filePath(QStringLiteral("written.txt"));
+    const QString written = files.filePath(QStringLiteral("written.txt"));
     dialog->selectNameFilter(textFilter);
     dialog->selectFile(written);
     static_cast<QDialog*>(dialog)->accept();

@@ -3,9 +3,15 @@
 #include "support/PickedFiles.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <optional>
+#include <unistd.h>
 
 using Quarel::OutsideFile;
 using Status = OutsideFile::Status;
@@ -15,11 +21,32 @@ Q_DECLARE_METATYPE(OutsideFile::Status)
 namespace {
 
 constexpr qint64 Cap = 1000;
+// Far longer than any read of these fixtures takes, even under a sanitizer.
+constexpr std::chrono::seconds ReadBound(5);
+constexpr std::chrono::milliseconds UnblockRetry(100);
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs `read` on a thread of its own. When it has not returned within the bound, writers are opened
+// on `path` until it does (ending an open that waits for a named pipe's writer, or a read that
+// waits for its data), and nothing is returned.
+std::optional<OutsideFile::Contents> readWithinBound(
+    const QString& path, const std::function<OutsideFile::Contents()>& read)
+{
+    std::future<OutsideFile::Contents> pending = std::async(std::launch::async, read);
+    if (pending.wait_for(ReadBound) == std::future_status::ready)
+        return pending.get();
+    const QByteArray native = QFile::encodeName(path);
+    while (pending.wait_for(UnblockRetry) != std::future_status::ready) {
+        const int writer = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -34,7 +61,9 @@ private slots:
 };
 
 // Each kind of thing a user can pick in a file dialog or leave in a folder. None may block the
-// reading thread, and none is created by the read.
+// reading thread, and none is created by the read. Each is also given to the read's second half
+// alone, as a path swapped for it after the read looked: the open must not block, and what was
+// opened is checked again.
 void TestOutsideFile::kinds_data()
 {
     QTest::addColumn<QString>("kind");
@@ -88,13 +117,17 @@ void TestOutsideFile::kinds()
         path = QStringLiteral("/dev/null");
     }
 
-    QElapsedTimer clock;
-    clock.start();
-    const OutsideFile::Contents contents = OutsideFile::read(path, Cap);
-    QVERIFY2(clock.elapsed() < 5000, "the read blocked");
-    QCOMPARE(contents.status, status);
-    QCOMPARE(contents.bytes, bytes);
-    QCOMPARE(contents.reason.isEmpty(), status == Status::Read);
+    const QList<std::pair<const char*, std::function<OutsideFile::Contents()>>> steps {
+        { "read", [&path] { return OutsideFile::read(path, Cap); } },
+        { "swapped after the look", [&path] { return OutsideFile::readOpened(path, Cap); } },
+    };
+    for (const auto& [step, read] : steps) {
+        const std::optional<OutsideFile::Contents> contents = readWithinBound(path, read);
+        QVERIFY2(contents, qPrintable(QStringLiteral("%1 blocked").arg(QLatin1String(step))));
+        QCOMPARE(contents->status, status);
+        QCOMPARE(contents->bytes, bytes);
+        QCOMPARE(contents->reason.isEmpty(), status == Status::Read);
+    }
     if (kind == "missing")
         QVERIFY(!QFileInfo::exists(path));
 }

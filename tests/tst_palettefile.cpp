@@ -8,6 +8,7 @@
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/PickedFiles.h"
 #include "support/TestFolder.h"
+#include "support/UncommittableTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -487,6 +488,7 @@ void TestPaletteFile::failedSaveKeepsOldFile_data()
     QTest::newRow("parent is a file") << "file";
     QTest::newRow("read-only folder and file") << "read-only";
     QTest::newRow("file size limit (disk full)") << "size-limit";
+    QTest::newRow("rename onto a folder") << "commit";
 }
 
 void TestPaletteFile::failedSaveKeepsOldFile()
@@ -514,6 +516,17 @@ void TestPaletteFile::failedSaveKeepsOldFile()
             saved = PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), FixtureDescription);
         }
         makeFolderWritable(dir.path());
+    } else if (failure == "commit") {
+        // Written to its temporary file, then refused by the final rename.
+        const QDir chain(dir.filePath(QStringLiteral("chain")));
+        QVERIFY(chain.mkpath(QStringLiteral(".")));
+        const QString target = makeUncommittableTarget(chain.path());
+        QVERIFY(!target.isEmpty());
+        saved = PaletteFileWriter::save(XmlPaletteFile, target, fixturePalette(), FixtureDescription);
+        QVERIFY(QFileInfo(chain.filePath(QStringLiteral("target"))).isDir());
+        // No temporary file is left beside the links and the folder.
+        QCOMPARE(chain.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size(),
+            UncommittableLinks + 1);
     } else {
         // Writing past 64 bytes fails with EFBIG, as on a full disk.
         rlimit original {};

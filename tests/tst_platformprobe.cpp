@@ -1,5 +1,6 @@
 #include "extension/PlatformProbe.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,7 +10,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
+#include <optional>
 
 using namespace Quarel;
 
@@ -41,6 +44,35 @@ int listeningSocket(const QString& path)
         return -1;
     }
     return fd;
+}
+
+// The name of the X server socket of a local display (":N" or ":N.S"), as the server binds it.
+QByteArray xServerSocket(const QByteArray& display)
+{
+    return "/tmp/.X11-unix/X" + display.mid(1).split('.').constFirst();
+}
+
+// This process's connections to the X server socket `socketName`: its Unix sockets whose peer is
+// bound to that name, abstract or in the file system. A connection closed here is gone from this
+// count at once, whenever the server notices.
+int connectionsTo(const QByteArray& socketName)
+{
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry :
+        descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        sockaddr_un peer {};
+        socklen_t size = sizeof peer;
+        if (getpeername(entry.toInt(), reinterpret_cast<sockaddr*>(&peer), &size) != 0
+            || peer.sun_family != AF_UNIX || size <= offsetof(sockaddr_un, sun_path))
+            continue;
+        const int nameSize = int(size - offsetof(sockaddr_un, sun_path));
+        const QByteArray name = peer.sun_path[0] == '\0' ? QByteArray(peer.sun_path + 1, nameSize - 1)
+                                                         : QByteArray(peer.sun_path);
+        if (name == socketName)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -164,30 +196,38 @@ void TestPlatformProbe::waylandSocket()
         QStringLiteral("no Wayland socket: XDG_RUNTIME_DIR is not set"));
 }
 
-// Run on a private X server whose only client is this test: it resets whenever its last
-// client leaves and refuses the clients that arrive as it begins to. The application object
-// connects right after the probe; while the probe lives, that connection must be accepted.
+// Run on a private X server, which resets when its last client leaves and refuses the clients
+// that arrive as it begins to. The probe's connection stays open while the probe lives, so the
+// application object, which connects right after the probe, joins a client the server still has;
+// the probe's destruction leaves the application's alone. The connections are counted on this
+// side: a connection closed too early is missing from the count every time.
 void TestPlatformProbe::nextClientConnectsWhileTheProbeLives()
 {
     const QByteArray display = m_saved.value("DISPLAY");
-    if (display.isEmpty())
-        QSKIP("needs a private X server");
+    if (!display.startsWith(':'))
+        QSKIP("needs a private local X server");
     setEnvironment({ QStringLiteral("DISPLAY=") + QString::fromLocal8Bit(display) });
-    constexpr int Rounds = 10;
-    constexpr int MaxAttempts = 500;
-    int rounds = 0;
-    for (int attempt = 0; attempt < MaxAttempts && rounds < Rounds; ++attempt) {
-        PlatformProbe probe;
-        // Refused while the previous round's reset begins: that round is not counted.
-        if (!probe.unusableReason().isEmpty())
-            continue;
-        ++rounds;
-        xcb_connection_t* application = xcb_connect(display.constData(), nullptr);
-        const int error = xcb_connection_has_error(application);
-        xcb_disconnect(application);
-        QCOMPARE(error, 0);
-    }
-    QCOMPARE(rounds, Rounds);
+    const QByteArray server = xServerSocket(display);
+    const int before = connectionsTo(server);
+
+    std::optional<PlatformProbe> probe;
+    probe.emplace();
+    QCOMPARE(probe->unusableReason(), QString());
+    QCOMPARE(connectionsTo(server), before + 1);
+    // Asked again, the probe keeps one connection.
+    QCOMPARE(probe->unusableReason(), QString());
+    QCOMPARE(connectionsTo(server), before + 1);
+
+    xcb_connection_t* application = xcb_connect(display.constData(), nullptr);
+    const int error = xcb_connection_has_error(application);
+    const int whileBoth = connectionsTo(server);
+    probe.reset();
+    const int afterProbe = connectionsTo(server);
+    xcb_disconnect(application);
+    QCOMPARE(error, 0);
+    QCOMPARE(whileBoth, before + 2);
+    QCOMPARE(afterProbe, before + 1);
+    QCOMPARE(connectionsTo(server), before);
 }
 
 QTEST_GUILESS_MAIN(TestPlatformProbe)

@@ -3,6 +3,7 @@
 #include "database/DBManager.h"
 #include "extension/Global.h"
 #include "picker/SearchWidget.h"
+#include "picker/SuggestionLoader.h"
 #include "picker/ToUpperCaseValidator.h"
 #include "widgets/RollButton.h"
 
@@ -19,6 +20,12 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace Quarel;
 using Quarel::Tools::CollectionBuilder;
@@ -47,6 +54,108 @@ void addCard(CollectionBuilder& builder, qint64 collectionId, int pageIndex, con
     builder.mapPage(collectionId, builder.addPage(page));
 }
 
+// The words of the completer, in its order.
+QStringList completionWords(const SearchWidget& widget)
+{
+    QStringList words;
+    if (const QCompleter* completer = widget.phraseEdit()->completer()) {
+        for (int row = 0; row < completer->model()->rowCount(); ++row)
+            words << completer->model()->index(row, 0).data().toString();
+    }
+    return words;
+}
+
+// Holds the first database file that another thread than the one making the hold opens (the
+// connection of the first suggestion loader) until released, so that the test decides when that
+// loader's words arrive. It is SQLite's default file system layer while it lives, in front of the
+// default before it; the layer itself stays in memory, as connections keep a pointer to it.
+class FirstLoaderHold
+{
+public:
+    FirstLoaderHold()
+    {
+        State& state = shared();
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        state.testThread = QThread::currentThreadId();
+        state.armed = true;
+        state.holding = false;
+        state.released = false;
+        sqlite3_vfs_register(&layer(), 1);
+    }
+    ~FirstLoaderHold()
+    {
+        release();
+        sqlite3_vfs_unregister(&layer());
+    }
+    FirstLoaderHold(const FirstLoaderHold&) = delete;
+    FirstLoaderHold& operator=(const FirstLoaderHold&) = delete;
+
+    bool holding() const
+    {
+        State& state = shared();
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        return state.holding;
+    }
+
+    void release()
+    {
+        State& state = shared();
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        state.armed = false;
+        state.released = true;
+        state.changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        Qt::HANDLE testThread = nullptr;
+        bool armed = false;
+        bool holding = false;
+        bool released = false;
+    };
+
+    static State& shared()
+    {
+        static State state;
+        return state;
+    }
+
+    static sqlite3_vfs* wrapped()
+    {
+        static sqlite3_vfs* const original = sqlite3_vfs_find(nullptr);
+        return original;
+    }
+
+    static sqlite3_vfs& layer()
+    {
+        static sqlite3_vfs holding = [] {
+            sqlite3_vfs copy = *wrapped();
+            copy.zName = "first-loader-hold";
+            copy.xOpen = &heldOpen;
+            return copy;
+        }();
+        return holding;
+    }
+
+    static int heldOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        State& state = shared();
+        if ((flags & SQLITE_OPEN_MAIN_DB) != 0 && QThread::currentThreadId() != state.testThread) {
+            std::unique_lock<std::mutex> lock(state.mutex);
+            if (state.armed) {
+                state.armed = false;
+                state.holding = true;
+                state.changed.wait(lock, [&state] { return state.released; });
+                state.holding = false;
+            }
+        }
+        return wrapped()->xOpen(wrapped(), name, file, flags, outFlags);
+    }
+};
+
 } // namespace
 
 class TestSearchWidget : public QObject
@@ -68,6 +177,7 @@ private slots:
     void wordsArriveAfterThePaint();
     void inlineCompletionSelectsTheTail();
     void completerFollowsTheCollection();
+    void wordsOfTheCollectionBeforeAreDropped();
     void rollButtonsEmitTheirRolls();
     void heldRollButtonRepeats();
     void missingImagesGiveNoNegativeWidth();
@@ -318,6 +428,32 @@ void TestSearchWidget::completerFollowsTheCollection()
     widget.selectedCollectionChanged(Bare);
     QTest::qWait(50); // nothing is read for a collection without words: nothing can arrive
     QCOMPARE(widget.phraseEdit()->completer(), second.data());
+    QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
+}
+
+// Words of the collection before that arrive after the new collection's are dropped: the loader of
+// Words is held at the opening of its connection until Harbour's words are installed.
+void TestSearchWidget::wordsOfTheCollectionBeforeAreDropped()
+{
+    FirstLoaderHold hold;
+    SearchWidget widget(nullptr);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(hold.holding());
+    const QPointer<SuggestionLoader> held = widget.findChild<SuggestionLoader*>();
+    QVERIFY(held);
+    QSignalSpy heldWords(held.data(), &SuggestionLoader::loaded);
+
+    CurrentCollection::makeCurrent(Harbour);
+    widget.selectedCollectionChanged(Harbour);
+    QTRY_COMPARE(completionWords(widget), QStringList { QStringLiteral("Harbour Blue") });
+
+    hold.release();
+    // Deleted once finished, after its words have reached the widget.
+    QTRY_VERIFY(!held);
+    QCOMPARE(heldWords.count(), 1);
+    QCOMPARE(heldWords.at(0).at(1).toStringList(), (QStringList { "Fog", "Forest Green" }));
+    QCOMPARE(completionWords(widget), QStringList { QStringLiteral("Harbour Blue") });
     QCOMPARE(widget.phraseEdit()->findChildren<QCompleter*>().size(), 1);
 }
 

@@ -149,6 +149,16 @@ QString iniSection(const QString& group)
     return group.isEmpty() ? QStringLiteral("General") : iniKey(group);
 }
 
+// The store is written through a new file renamed over the old one: the same file (inode)
+// afterwards means nothing was written.
+qint64 fileId(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -169,6 +179,8 @@ private slots:
     void writtenInThisProcess();
     void unchangedValueIsNotRewritten_data();
     void unchangedValueIsNotRewritten();
+    void writtenOverStoredText_data();
+    void writtenOverStoredText();
     void storedText_data();
     void storedText();
     void lastUsedCollection();
@@ -317,19 +329,12 @@ void TestSettings::unchangedValueIsNotRewritten_data()
     }
 }
 
-// The store is written through a new file renamed over the old one: the same file (inode)
-// afterwards means nothing was written. Checked for a value written in this process and for
-// the same value read as text from a file written before.
+// Checked for a value written in this process and for the same value read as text from a file
+// written before.
 void TestSettings::unchangedValueIsNotRewritten()
 {
     QFETCH(QString, key);
     const KeyCase* c = findCase(key);
-    const auto fileId = [](const QString& path) {
-        struct stat status
-        {
-        };
-        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_ino) : -1;
-    };
     const QString written = freshStore() + QLatin1Char('/') + StoreFile;
     c->write();
     const qint64 first = fileId(written);
@@ -344,6 +349,52 @@ void TestSettings::unchangedValueIsNotRewritten()
     c->write();
     QCOMPARE(fileId(copied), copy);
     QCOMPARE(c->read(), c->written);
+}
+
+void TestSettings::writtenOverStoredText_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("page 5, 12 written") << "PageIndex"
+                                        << "5" << true;
+    QTest::newRow("page 12, 12 written") << "PageIndex"
+                                         << "12" << false;
+    QTest::newRow("mood 7, 4 written") << "MoodFilter"
+                                       << "7" << true;
+    QTest::newRow("pid one less") << "HostApplicationPID"
+                                  << "4294967296122" << true;
+    QTest::newRow("pid the same") << "HostApplicationPID"
+                                  << "4294967296123" << false;
+    QTest::newRow("exterior false, true written") << "ExteriorColors"
+                                                  << "false" << true;
+    QTest::newRow("exterior true, true written") << "ExteriorColors"
+                                                 << "true" << false;
+    QTest::newRow("gray 176, 300 written") << "MyPaletteFullBackgroundColor"
+                                           << "176" << true;
+    QTest::newRow("another collection") << "UuidOfLastUsedCollection" << CollectionA.toString() << true;
+    QTest::newRow("the same collection") << "UuidOfLastUsedCollection" << CollectionB.toString() << false;
+}
+
+// A value another process stored reads back as text, where this process compares an int or a bool
+// (the uuid is text on both sides): a changed value is written over it, the same value is not
+// written again.
+void TestSettings::writtenOverStoredText()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(bool, rewritten);
+    const KeyCase* c = findCase(key);
+    QVERIFY(c);
+    writeRawStore(QStringLiteral("[%1]\n%2=%3\n").arg(iniSection(c->group), iniKey(c->key), text));
+    const QString file = m_dirs.back()->filePath(StoreFile);
+    const qint64 before = fileId(file);
+    QVERIFY(before >= 0);
+    c->write();
+    QCOMPARE(fileId(file) != before, rewritten);
+    QSettings raw = rawStore();
+    raw.beginGroup(c->group);
+    QCOMPARE(raw.value(c->key).toString(), c->written.toString());
 }
 
 void TestSettings::storedText_data()
