@@ -1,13 +1,13 @@
 # Run as a script after a per-function QtTest executable is linked:
 #   cmake -D SETTINGS=<file> -P QtTestFunctions.cmake
-# SETTINGS (written by add_qt_test) sets test_name, executable, command, environment, timeout and
+# SETTINGS (written by add_qt_test_functions) sets test_name, executable, command, environment, timeout and
 # output. The executable lists its test functions (`-functions`, run in the tests' environment);
 # `output` receives one CTest entry "<test_name>:<function>" per function, which runs `command`
 # with that function as its argument.
 include(${SETTINGS})
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${executable} -functions
-    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+    OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT ${timeout})
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "${executable} -functions failed (${status}):\n${listing}${errors}")
 endif()
