@@ -124,7 +124,7 @@ private:
     bool m_held = false;
 };
 
-// Collection A written into the folder (the lookup folder) and loaded; its file's path.
+// Collection A written into the lookup folder `folder` and loaded; its file's path.
 QString loadCollectionA(const TestFolder& folder)
 {
     const QString path = folder.databasePath(QStringLiteral("a.db"));
