@@ -1,8 +1,11 @@
-# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [SCENARIOS <arg...>] [XVFB])
-# Builds one QtTest executable. Without SCENARIOS it is registered once; with
-# SCENARIOS each value becomes its own CTest entry running the executable with
-# that value as its test function, so tests touching process-wide state get a
-# fresh process each. XVFB runs it on a private X server instead of the offscreen platform.
+# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [PER_FUNCTION] [XVFB])
+# Builds one QtTest executable. Without PER_FUNCTION it is registered once; with PER_FUNCTION
+# each test function it declares becomes its own CTest entry "<name>:<function>" running the
+# executable with that function, so tests touching process-wide state get a fresh process each.
+# The functions come from the executable itself: after each link it lists them (`-functions`,
+# QtTestFunctions.cmake) into a file of entries that CTest reads (TEST_INCLUDE_FILES), so a new
+# test function runs without a change here. XVFB runs it on a private X server instead of the
+# offscreen platform.
 #
 # Every test executable reuses one precompiled header of the Qt headers the tests include
 # (target qt_test_pch, made on the first call), so that each compiles only its own code.
@@ -11,8 +14,38 @@
 set(ZUVOSKU_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
 file(MAKE_DIRECTORY ${ZUVOSKU_TEST_RUNTIME_DIR})
 file(CHMOD ${ZUVOSKU_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QtTestFunctions.cmake)
+
+# One CTest entry per test function of the executable, listed after each link (see above).
+function(add_qt_test_functions name command env timeout)
+    set(prefix ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    file(GENERATE OUTPUT ${prefix}_functions_settings.cmake CONTENT
+"set(test_name [==[${name}]==])
+set(executable [==[$<TARGET_FILE:${name}>]==])
+set(command [==[${command}]==])
+set(environment [==[${env}]==])
+set(timeout ${timeout})
+set(output [==[${prefix}_functions.cmake]==])
+")
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D SETTINGS=${prefix}_functions_settings.cmake
+                -P ${ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT}
+        BYPRODUCTS ${prefix}_functions.cmake
+        COMMENT "Listing the test functions of ${name}"
+        VERBATIM)
+    # Before the first build there is no list: an entry that fails names the missing file.
+    file(WRITE ${prefix}_include.cmake
+"if(EXISTS [==[${prefix}_functions.cmake]==])
+    include([==[${prefix}_functions.cmake]==])
+else()
+    add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E cat [==[${prefix}_functions.cmake]==])
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${prefix}_include.cmake)
+endfunction()
+
 function(add_qt_test name)
-    cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;SCENARIOS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;PER_FUNCTION" "" "SOURCES;LIBS" ${ARGN})
     if(NOT TARGET qt_test_pch)
         add_library(qt_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/QtTestPch.cpp)
         target_link_libraries(qt_test_pch PRIVATE Qt6::Test Qt6::Widgets Qt6::Sql)
@@ -24,17 +57,15 @@ function(add_qt_test name)
     target_precompile_headers(${name} REUSE_FROM qt_test_pch)
     set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;XDG_RUNTIME_DIR=${ZUVOSKU_TEST_RUNTIME_DIR}"
         ${ZUVOSKU_SANITIZER_ENV})
-    set(command ${name})
+    set(timeout 120)
+    set(command $<TARGET_FILE:${name}>)
     if(ARG_XVFB)
         set(command ${PROJECT_SOURCE_DIR}/tests/e2e/xvfb-session.sh $<TARGET_FILE:${name}>)
     endif()
-    if(ARG_SCENARIOS)
-        foreach(scenario IN LISTS ARG_SCENARIOS)
-            add_test(NAME ${name}:${scenario} COMMAND ${command} ${scenario})
-            set_tests_properties(${name}:${scenario} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
-        endforeach()
+    if(ARG_PER_FUNCTION)
+        add_qt_test_functions(${name} "${command}" "${env}" ${timeout})
     else()
         add_test(NAME ${name} COMMAND ${command})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
     endif()
 endfunction()

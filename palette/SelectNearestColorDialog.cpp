@@ -39,8 +39,6 @@ SelectNearestColorDialog::SelectNearestColorDialog(
     , m_pickedColor(pickedColor)
     , m_entries(entries)
 {
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_indexById.insert(m_entries.at(i).id, i);
     setMouseTracking(true);
     const QUuid collection = Settings::uuidOfLastUsedCollection();
     setWindowTitle(Localizer::getTextByKey(collection, LocalizerKeys::KeyOfColormatcherDialogCaption));
@@ -75,35 +73,34 @@ void SelectNearestColorDialog::framedChipsStateChanged(bool)
     update();
 }
 
-QRect SelectNearestColorDialog::swatchAt(const QPoint& point) const
+int SelectNearestColorDialog::swatchCount() const
 {
-    for (auto it = m_rowIdByRect.cbegin(); it != m_rowIdByRect.cend(); ++it) {
-        if (it.key().contains(point))
-            return it.key();
-    }
-    return QRect();
+    return int(qMin(m_entries.size(), qsizetype(MaxCandidates)));
 }
 
-const DB::ColorEntry* SelectNearestColorDialog::candidateFor(const QRect& swatch) const
+QRect SelectNearestColorDialog::swatchRect(int index) const
 {
-    const auto id = m_rowIdByRect.constFind(swatch);
-    if (id == m_rowIdByRect.cend())
-        return nullptr;
-    const auto index = m_indexById.constFind(id.value());
-    return index == m_indexById.cend() ? nullptr : &m_entries.at(index.value());
+    if (index < 0 || index >= swatchCount())
+        return QRect();
+    const int w = (width() - HorizontalChrome) / SwatchColumns;
+    const int h = (height() - fontMetrics().height() - VerticalChrome) / 2;
+    const int column = index % SwatchColumns;
+    const int row = index / SwatchColumns;
+    return QRect(LeftMargin + column * (w + SwatchGap), TopMargin + row * (h + SwatchGap), w, h);
+}
+
+int SelectNearestColorDialog::swatchAt(const QPoint& point) const
+{
+    for (int i = 0; i < swatchCount(); ++i) {
+        if (swatchRect(i).contains(point))
+            return i;
+    }
+    return -1;
 }
 
 void SelectNearestColorDialog::resizeEvent(QResizeEvent* event)
 {
     const int fontHeight = fontMetrics().height();
-    const int w = (width() - HorizontalChrome) / SwatchColumns;
-    const int h = (height() - fontHeight - VerticalChrome) / 2;
-    for (int i = 0; i < MaxCandidates && i < m_entries.size(); ++i) {
-        const int column = i % SwatchColumns;
-        const int row = i / SwatchColumns;
-        const QRect swatch(LeftMargin + column * (w + SwatchGap), TopMargin + row * (h + SwatchGap), w, h);
-        m_rowIdByRect.insert(swatch, m_entries.at(i).id);
-    }
     const QSize boxSize = m_framedChipsCheckBox->minimumSizeHint();
     const int boxBottom = height() - fontHeight - LabelExtra;
     m_framedChipsCheckBox->setGeometry(
@@ -118,12 +115,10 @@ void SelectNearestColorDialog::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), m_pickedColor);
     const bool framed = m_framedChipsCheckBox->isChecked();
-    for (auto it = m_rowIdByRect.cbegin(); it != m_rowIdByRect.cend(); ++it) {
-        const QRect& swatch = it.key();
-        const DB::ColorEntry* entry = candidateFor(swatch);
-        if (!entry)
-            continue;
-        painter.fillRect(swatch, QColor(entry->red, entry->green, entry->blue, 255));
+    for (int i = 0; i < swatchCount(); ++i) {
+        const QRect swatch = swatchRect(i);
+        const DB::ColorEntry& entry = m_entries.at(i);
+        painter.fillRect(swatch, QColor(entry.red, entry.green, entry.blue, 255));
         if (framed)
             drawSoftFrame(painter, swatch);
     }
@@ -131,15 +126,15 @@ void SelectNearestColorDialog::paintEvent(QPaintEvent*)
 
 void SelectNearestColorDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    const QRect swatch = swatchAt(event->position().toPoint());
-    const DB::ColorEntry* entry = swatch.isNull() ? nullptr : candidateFor(swatch);
-    if (!entry) {
+    const int index = swatchAt(event->position().toPoint());
+    if (index < 0) {
         QToolTip::hideText();
         setCursor(Qt::ArrowCursor);
         return;
     }
-    const QString text
-        = DBManager::BuildToolTipForColorEntry(Settings::uuidOfLastUsedCollection(), entry->id, true);
+    const QRect swatch = swatchRect(index);
+    const QString text = DBManager::BuildToolTipForColorEntry(
+        Settings::uuidOfLastUsedCollection(), m_entries.at(index).id, true);
     if (text.isEmpty())
         QToolTip::hideText();
     else
@@ -151,11 +146,10 @@ void SelectNearestColorDialog::mousePressEvent(QMouseEvent* event)
 {
     if (event->buttons() != Qt::LeftButton)
         return;
-    const QRect swatch = swatchAt(event->position().toPoint());
-    const DB::ColorEntry* entry = swatch.isNull() ? nullptr : candidateFor(swatch);
-    if (!entry)
+    const int index = swatchAt(event->position().toPoint());
+    if (index < 0)
         return;
-    m_selectedEntry = *entry;
+    m_selectedEntry = m_entries.at(index);
     accept();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QHash>
 #include <QRect>
 #include <QVector>
 
@@ -26,6 +25,9 @@ public:
 
     // The chip chosen by a click; the empty record (id -1) until then.
     DB::ColorEntry selectedEntry() const { return m_selectedEntry; }
+    // Where the swatch of candidate `index` is painted and hit; an empty rectangle for an index
+    // without a candidate.
+    QRect swatchRect(int index) const;
 
     static constexpr int MaxCandidates = 6;
 
@@ -39,17 +41,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The swatch under the point (edges included); an empty rectangle when none.
-    QRect swatchAt(const QPoint& point) const;
-    const DB::ColorEntry* candidateFor(const QRect& swatch) const;
+    int swatchCount() const;
+    // The candidate whose swatch holds the point (edges included); -1 when none.
+    int swatchAt(const QPoint& point) const;
 
     QColor m_pickedColor;
     QVector<DB::ColorEntry> m_entries;
-    QHash<qint64, int> m_indexById;
     DB::ColorEntry m_selectedEntry;
     QLabel* m_label = nullptr;
     QCheckBox* m_framedChipsCheckBox = nullptr;
-    QHash<QRect, qint64> m_rowIdByRect;
 };
 
 } // namespace Quarel

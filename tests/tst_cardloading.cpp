@@ -5,6 +5,7 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -72,6 +73,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestCardLoading::initTestCase()
@@ -142,7 +144,7 @@ void TestCardLoading::initTestCase()
         builder.enableCollection(1);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     QVERIFY(QFile::remove(m_folder.databasePath(QStringLiteral("c.db"))));
 }

@@ -4,6 +4,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -77,6 +78,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestCardNavigation::initTestCase()
@@ -121,7 +123,7 @@ void TestCardNavigation::initTestCase()
         builder.enableCollection(1);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     // Registered, but its file is gone before its first use.
     QVERIFY(QFile::remove(m_folder.databasePath(QStringLiteral("b.db"))));

@@ -29,6 +29,7 @@
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/ChipColour.h"
 #include "support/NavigationStart.h"
+#include "support/TestCards.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
 
@@ -81,20 +82,16 @@ QColor chipColour(qint64 collectionId, int page, int row)
         QColor::fromHsv(int(collectionId * 137 + page * 53 + row * 29) % 360, 200, 110 + 12 * row).rgb());
 }
 
-void addCard(
+void addCardWithChips(
     CollectionBuilder& builder, qint64 collectionId, int page, const QList<int>& rows, int mtoRow = 0)
 {
-    CollectionBuilder::Page card;
-    card.id = collectionId == 0 ? 1 : cardId(collectionId, page);
-    card.pageIndex = page;
-    card.mood = MoodCalm;
-    builder.addPage(card);
-    builder.mapPage(collectionId, card.id);
+    const qint64 card = addCard(builder, collectionId, collectionId == 0 ? 1 : cardId(collectionId, page),
+        page, QString(), 1, MoodCalm);
     const QString prefix = collectionId == OtherId ? QStringLiteral("O") : QStringLiteral("R");
     for (const int rowIndex : rows) {
         CollectionBuilder::Row row;
         row.id = collectionId == 0 ? 1 : chipId(collectionId, page, rowIndex);
-        row.pageId = card.id;
+        row.pageId = card;
         row.rowIndex = rowIndex;
         row.code = QStringLiteral("%1%2-%3").arg(prefix).arg(page).arg(rowIndex);
         if (collectionId == RollId && page == 1 && rowIndex == 1)
@@ -215,16 +212,16 @@ void TestCardRollerInteraction::initTestCase()
     builder.addSetting(RollId, QStringLiteral("color.tooltip.show.row.code"), 1);
     addCollection(builder, OtherId, Other, QStringLiteral("Other"), "normal");
     builder.addSetting(OtherId, QStringLiteral("cie2000.delta.intervals"), QStringLiteral("0.5"));
-    addCard(builder, RollId, 1, { 1, 2, 3 }, 2);
-    addCard(builder, RollId, 2, { 1, 2, 3, 4 });
-    addCard(builder, RollId, 3, { 2, 5, 9 });
+    addCardWithChips(builder, RollId, 1, { 1, 2, 3 }, 2);
+    addCardWithChips(builder, RollId, 2, { 1, 2, 3, 4 });
+    addCardWithChips(builder, RollId, 3, { 2, 5, 9 });
     QList<int> tallRows;
     for (int row = 1; row <= TallCardChips; ++row)
         tallRows << row;
-    addCard(builder, RollId, TallCard, tallRows);
-    addCard(builder, OtherId, 1, { 1, 2 });
-    addCard(builder, OtherId, 2, { 1, 2, 3 });
-    addCard(builder, 0, 3, { 2 });
+    addCardWithChips(builder, RollId, TallCard, tallRows);
+    addCardWithChips(builder, OtherId, 1, { 1, 2 });
+    addCardWithChips(builder, OtherId, 2, { 1, 2, 3 });
+    addCardWithChips(builder, 0, 3, { 2 });
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.width"), 40);
     builder.addSetting(RollId, QStringLiteral("widget.color.trendora.chip.height"), 30);
     m_trendGroup = builder.addTrendGroup(RollId, QStringLiteral("Harbour"), true, 1);

@@ -6,6 +6,8 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
+#include "support/TestCards.h"
 #include "support/TestFolder.h"
 
 #include <QColor>
@@ -52,14 +54,10 @@ const ChipSpec DisabledChip { 301, 1, "DX-1", 1, 2, 3, 1.0, 0.0, 0.0 };
 const ChipSpec UnsetChip { 401, 1, "NN-1", 4, 5, 6, 2.0, 0.0, 0.0 };
 const ChipSpec OtherFileChip { 501, 1, "FF-1", 7, 8, 9, 3.0, 0.0, 0.0 };
 
-void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int pageIndex,
+void addCardWithChips(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int pageIndex,
     const QList<ChipSpec>& chips)
 {
-    CollectionBuilder::Page page;
-    page.id = pageId;
-    page.pageIndex = pageIndex;
-    builder.addPage(page);
-    builder.mapPage(collectionId, pageId);
+    addCard(builder, collectionId, pageId, pageIndex);
     for (const ChipSpec& spec : chips) {
         CollectionBuilder::Row row;
         row.id = spec.id;
@@ -139,6 +137,7 @@ private:
 
     TestFolder m_folder;
     TestFolder m_withoutSystemWide;
+    LookupFolderScope m_lookup;
 };
 
 void TestChipLookups::initTestCase()
@@ -155,17 +154,17 @@ void TestChipLookups::initTestCase()
         builder.addCollection(UnsetId, Unset, QStringLiteral("Unset"), 4);
         builder.addCollection(BareId, Bare, QStringLiteral("Bare"), 5);
         builder.enableCollection(BareId);
-        addCard(builder, AlphaId, 10, 1, { AlphaNear, AlphaQuote });
-        addCard(builder, BetaId, 20, 2, { BetaChip });
-        addCard(builder, DisabledId, 30, 1, { DisabledChip });
-        addCard(builder, UnsetId, 40, 1, { UnsetChip });
+        addCardWithChips(builder, AlphaId, 10, 1, { AlphaNear, AlphaQuote });
+        addCardWithChips(builder, BetaId, 20, 2, { BetaChip });
+        addCardWithChips(builder, DisabledId, 30, 1, { DisabledChip });
+        addCardWithChips(builder, UnsetId, 40, 1, { UnsetChip });
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
     {
         CollectionBuilder builder(m_folder.databasePath(QStringLiteral("b.db")));
         builder.addCollection(1, OtherFile, QStringLiteral("OtherFile"), 6);
         builder.enableCollection(1);
-        addCard(builder, 1, 50, 1, { OtherFileChip });
+        addCardWithChips(builder, 1, 50, 1, { OtherFileChip });
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
     {
@@ -185,7 +184,7 @@ void TestChipLookups::initTestCase()
         CollectionBuilder builder(m_withoutSystemWide.databasePath(QStringLiteral("a.db")));
         builder.addCollection(AlphaId, Alpha, QStringLiteral("Alpha"), 1);
         builder.enableCollection(AlphaId);
-        addCard(builder, AlphaId, 10, 1, { AlphaNear, AlphaQuote });
+        addCardWithChips(builder, AlphaId, 10, 1, { AlphaNear, AlphaQuote });
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
 }
@@ -203,7 +202,7 @@ void TestChipLookups::init()
         return;
     if (!DBManager::s_preferredLookupFolder.isEmpty())
         QSKIP("needs a process of its own (run through CTest)");
-    DBManager::s_preferredLookupFolder = folder.root();
+    m_lookup.set(folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     // Registered, but its file is gone before its first use.
     QFile::remove(folder.databasePath(QStringLiteral("d.db")));

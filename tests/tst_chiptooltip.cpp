@@ -2,6 +2,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QTest>
@@ -48,6 +49,7 @@ private:
     void buildCollections(const QString& path);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestChipTooltip::buildCollections(const QString& path)
@@ -110,7 +112,7 @@ void TestChipTooltip::buildCollections(const QString& path)
 void TestChipTooltip::initTestCase()
 {
     buildCollections(m_folder.databasePath(QStringLiteral("tooltip.db")));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     DBManager::selectedCollectionChanged(Current);
 }

@@ -8,6 +8,7 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QCryptographicHash>
@@ -123,12 +124,11 @@ private:
     bool m_held = false;
 };
 
-// Collection A written into the folder and loaded; its file's path.
+// Collection A written into the lookup folder `folder` and loaded; its file's path.
 QString loadCollectionA(const TestFolder& folder)
 {
     const QString path = folder.databasePath(QStringLiteral("a.db"));
     writeCollection(path);
-    DBManager::s_preferredLookupFolder = folder.root();
     return DBManager::EnsureCollectionLoaded(UuidA) == DBManager::Success ? path : QString();
 }
 
@@ -149,10 +149,10 @@ private slots:
     void pathsNeedingEscapes();
 };
 
-// Rows of one function share the process: each starts with no registry and no connection.
+// Rows of one function share the process: each starts with no connection, and its lookup folder
+// scope starts it with no registry.
 void TestCollectionConnection::init()
 {
-    DBManager::s_installed_collections.clear();
     for (const QString& name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
 }
@@ -182,7 +182,7 @@ void TestCollectionConnection::nothingCreatedBesideTheFile()
     QFile::Permissions writable = QFile::permissions(folder.resources());
     if (readOnlyFolder)
         QVERIFY(QFile::setPermissions(folder.resources(), QFile::ReadOwner | QFile::ExeOwner));
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     readCollectionA();
     QCOMPARE(snapshot(folder.resources()), before); // while the connection is open
@@ -194,6 +194,7 @@ void TestCollectionConnection::nothingCreatedBesideTheFile()
 void TestCollectionConnection::lockedByAnotherConnection()
 {
     TestFolder folder;
+    LookupFolderScope lookup(folder.root());
     const QString path = loadCollectionA(folder);
     QVERIFY(!path.isEmpty());
     ExclusiveLock lock(path);
@@ -207,7 +208,7 @@ void TestCollectionConnection::lockedByAnotherConnection()
         QCOMPARE(DBManager::GetLocaleEntry(UuidA, LocaleKey), LocaleKey);
     QSharedPointer<Quarel::DB::Collection> record;
     QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), DBManager::Failure);
-    DBManager::s_installed_collections.clear();
+    lookup.set(folder.root()); // discovered anew
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::NoCollectionsInstalled);
     QVERIFY2(timer.elapsed() < LockedReadLimitMs, qPrintable(QString::number(timer.elapsed())));
 
@@ -221,6 +222,7 @@ void TestCollectionConnection::lockedByAnotherConnection()
 void TestCollectionConnection::reopenedConnectionWaitsAgain()
 {
     TestFolder folder;
+    const LookupFolderScope lookup(folder.root());
     const QString path = loadCollectionA(folder);
     QVERIFY(!path.isEmpty());
     ExclusiveLock lock(path);
@@ -253,7 +255,7 @@ void TestCollectionConnection::endlessStatementInDiscovery()
     const QString path = folder.databasePath(QStringLiteral("a.db"));
     writeCollection(path);
     execute(path, EndlessSettingView);
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     DebugLog log;
     QElapsedTimer timer;
@@ -273,7 +275,7 @@ void TestCollectionConnection::endlessStatementInLookup()
     const QString path = folder.databasePath(QStringLiteral("a.db"));
     writeCollection(path);
     execute(path, EndlessLocaleView);
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
     QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), DBManager::Success);
 
     DebugLog log;
@@ -298,7 +300,7 @@ void TestCollectionConnection::pathsNeedingEscapes()
     const QString name = QStringLiteral("a ?b#c%41 ü&mode=rw.db");
     const QString path = folder.databasePath(name);
     writeCollection(path);
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
     readCollectionA();
     QCOMPARE(QDir(folder.resources()).entryList(QDir::Files), QStringList { name });
     QVERIFY(CollectionConnection::uriFor(path).endsWith(QLatin1String("?mode=ro")));

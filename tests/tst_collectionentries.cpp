@@ -4,6 +4,7 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QMap>
@@ -62,6 +63,7 @@ private:
     void buildTypeless(const QString& path);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestCollectionEntries::buildEntries(const QString& path)
@@ -128,7 +130,7 @@ void TestCollectionEntries::initTestCase()
     buildEntries(m_folder.databasePath(QStringLiteral("entries.db")));
     buildBroken(m_folder.databasePath(QStringLiteral("broken.db")));
     buildTypeless(m_folder.databasePath(QStringLiteral("typeless.db")));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "database/DBStructure.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ void TestCollectionRegistry::nullUuid()
 {
     TestFolder folder;
     writeDatabase(folder.databasePath(QStringLiteral("a.db")), { { 1, UuidA, 1 } }, true);
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QCOMPARE(DBManager::EnsureCollectionLoaded(QUuid()), DBManager::NullCollection);
     auto record = QSharedPointer<Quarel::DB::Collection>::create(QSqlRecord());
@@ -134,7 +135,7 @@ void TestCollectionRegistry::notInstalledRediscovers()
         builder.addCollection(id, UuidX, QStringLiteral("no setting"), int(id));
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     QCOMPARE(registeredUuids(), (QSet<QUuid> { DBStructure::SystemWideCollectionUuid, UuidA }));
@@ -179,7 +180,7 @@ void TestCollectionRegistry::discoveryRules()
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
     const QStringList entriesBefore = folderEntries(folder.resources());
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     QCOMPARE(registeredUuids(),
@@ -209,7 +210,7 @@ void TestCollectionRegistry::orderTiesAndDuplicates()
         { { 1, UuidA, 5, QStringLiteral("ALPHA") }, { 2, UuidX, 1, QStringLiteral("FIRST") } }, true);
     writeDatabase(folder.databasePath(QStringLiteral("b.db")),
         { { 1, UuidB, 5 }, { 3, UuidC, 1 }, { 4, UuidX, 9, QStringLiteral("SECOND") } });
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     // Equal orders are all listed, in discovery order.
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder(), (QList<QUuid> { UuidX, UuidC, UuidA, UuidB }));
@@ -247,7 +248,7 @@ void TestCollectionRegistry::onlySystemWideCollection()
         builder.addSetting(0, QStringLiteral("collection.enabled"), QStringLiteral("0"));
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     QVERIFY(DBManager::GetInstalledCollectionUuidsInOrder().isEmpty());
@@ -258,10 +259,10 @@ void TestCollectionRegistry::noDatabases()
 {
     TestFolder folder;
     QTemporaryDir withoutResources;
-    DBManager::s_preferredLookupFolder = withoutResources.path();
+    LookupFolderScope lookup(withoutResources.path());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::NoCollectionsInstalled);
 
-    DBManager::s_preferredLookupFolder = folder.root();
+    lookup.set(folder.root());
     QVERIFY(QDir(folder.resources()).mkdir(QStringLiteral("empty.db")));
     QCOMPARE(DBManager::HasInstalledCollections(), 2);
     QVERIFY(DBManager::GetInstalledCollectionUuidsInOrder().isEmpty());
@@ -269,7 +270,7 @@ void TestCollectionRegistry::noDatabases()
 
     // A lookup folder given with a trailing separator.
     writeDatabase(folder.databasePath(QStringLiteral("a.db")), { { 1, UuidA, 1 } });
-    DBManager::s_preferredLookupFolder = folder.root() + QLatin1Char('/');
+    lookup.set(folder.root() + QLatin1Char('/'));
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     QCOMPARE(pathOf(UuidA), folder.databasePath(QStringLiteral("a.db")));
 }
@@ -282,7 +283,7 @@ void TestCollectionRegistry::sharedConnectionNamedByExactPath()
     // Two files whose names differ only in case are two databases.
     writeDatabase(folder.databasePath(QStringLiteral("x.db")), { { 1, UuidC, 3 } });
     writeDatabase(folder.databasePath(QStringLiteral("X.db")), { { 1, UuidD, 4 } });
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QCOMPARE(DBManager::EnsureCollectionLoaded(UuidA), 0);
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList { shared });
@@ -323,7 +324,7 @@ void TestCollectionRegistry::unopenableFiles()
     writeDatabase(folder.databasePath(QStringLiteral("a.db")), { { 1, UuidA, 1 } }, true);
     writeDatabase(removed, { { 1, UuidB, 2 } });
     writeDatabase(spoiled, { { 1, UuidC, 3 } });
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 
     QVERIFY(QFile::remove(removed));
@@ -359,7 +360,7 @@ void TestCollectionRegistry::collectionRecord()
         builder.enableCollection(4);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
 
     QSharedPointer<Quarel::DB::Collection> record;
     QCOMPARE(DBManager::GetCollectionByUuid(UuidA, record), 0);
@@ -384,7 +385,7 @@ void TestCollectionRegistry::emptyLookupFolderUsesCurrentFolder()
     TestFolder folder;
     writeDatabase(folder.databasePath(QStringLiteral("a.db")), { { 1, UuidA, 1 } });
     QVERIFY(QDir::setCurrent(folder.root()));
-    DBManager::s_preferredLookupFolder.clear();
+    const LookupFolderScope lookup(QString());
 
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     QCOMPARE(pathOf(UuidA), QFileInfo(folder.databasePath(QStringLiteral("a.db"))).absoluteFilePath());

@@ -8,6 +8,7 @@
 #include "widgets/ImageButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/PixelChecks.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
@@ -157,10 +158,9 @@ void TestCollectionSelectWidget::listContentsAndOrder()
 
 void TestCollectionSelectWidget::oneCollectionHidesTheArrow()
 {
-    DBManager::s_preferredLookupFolder = m_onlyAlpha.root();
-    DBManager::s_installed_collections.clear();
-    QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder(), QList<QUuid> { Alpha });
     {
+        const LookupFolderScope lookup(m_onlyAlpha.root());
+        QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder(), QList<QUuid> { Alpha });
         Window window;
         QVERIFY(window.show());
         QVERIFY(!window.chooser->arrowButton()->isVisibleTo(window.chooser));
@@ -169,8 +169,6 @@ void TestCollectionSelectWidget::oneCollectionHidesTheArrow()
         QVERIFY(!name.isEmpty());
         QVERIFY2(qAbs(name.center().x() - 117) <= 2, qPrintable(QString::number(name.center().x())));
     }
-    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
-    DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 
     Window three;

@@ -3,6 +3,7 @@
 #include "database/DBStructure.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QSqlDatabase>
@@ -174,6 +175,7 @@ private:
     void exec(const QString& sql, const QVariantList& bindings = {});
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestCollectionSettings::initTestCase()
@@ -208,7 +210,7 @@ void TestCollectionSettings::initTestCase()
         builder.mapPage(AlphaId, builder.addPage(warm));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder(), (QList<QUuid> { Scratch, Alpha }));
 
     QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), WriterConnection);

@@ -4,13 +4,13 @@
 #include "pages/ColorSchemerPellundeWidget.h"
 #include "palette/DragDropHelper.h"
 
+#include "support/DragPayload.h"
+#include "support/LookupFolderScope.h"
 #include "support/PixelChecks.h"
 #include "support/SchemeFixture.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 using namespace Quarel;
@@ -32,24 +32,6 @@ QList<QRect> boxRects(const ColorSchemerPellundeWidget& page)
     return rects;
 }
 
-// The payload of the drag that a left-button move from `from` to `to` starts; empty for none.
-QByteArray dragPayload(QWidget& page, const QPoint& from, const QPoint& to)
-{
-    QByteArray payload;
-    QTimer::singleShot(0, &page, [&] {
-        if (auto* drag = page.findChild<QDrag*>())
-            payload = drag->mimeData()->data(QLatin1String(DragDropHelper::MimeType));
-        QTest::keyClick(&page, Qt::Key_Escape);
-    });
-    QTest::mousePress(&page, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&page, to);
-    if (auto* drag = page.findChild<QDrag*>(); drag && payload.isEmpty())
-        payload = drag->mimeData()->data(QLatin1String(DragDropHelper::MimeType));
-    QTest::mouseRelease(&page, Qt::LeftButton, {}, to);
-    qDeleteAll(page.findChildren<QDrag*>());
-    return payload;
-}
-
 } // namespace
 
 class TestColorSchemerPellundeWidget : public QObject
@@ -69,12 +51,13 @@ private slots:
 
 private:
     SchemeFixture m_fixture;
+    LookupFolderScope m_lookup;
 };
 
 void TestColorSchemerPellundeWidget::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
-    DBManager::s_preferredLookupFolder = m_fixture.dataFolder();
+    m_lookup.set(m_fixture.dataFolder());
 }
 
 void TestColorSchemerPellundeWidget::layout_data()

@@ -7,15 +7,15 @@
 #include "palette/DragDropHelper.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/DragPayload.h"
+#include "support/LookupFolderScope.h"
 #include "support/PixelChecks.h"
 #include "support/SchemeFixture.h"
 
-#include <QDrag>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -98,12 +98,13 @@ private:
     std::unique_ptr<ColorSchemerWidget> shownPage(const QSize& size = PageSize);
 
     SchemeFixture m_fixture;
+    LookupFolderScope m_lookup;
 };
 
 void TestColorSchemerWidget::initTestCase()
 {
     QVERIFY(m_fixture.isValid());
-    DBManager::s_preferredLookupFolder = m_fixture.dataFolder();
+    m_lookup.set(m_fixture.dataFolder());
 }
 
 std::unique_ptr<ColorSchemerWidget> TestColorSchemerWidget::shownPage(const QSize& size)
@@ -425,22 +426,9 @@ void TestColorSchemerWidget::dragPayloadOfAPartnerChip()
     auto page = shownPage();
     QVERIFY(page);
     const QRect chip = sortedRects(*page).at(1);
-    QByteArray payload;
-    // The drag runs its own loop (or none, offscreen): read its data, then end it.
-    QTimer::singleShot(0, page.get(), [&] {
-        if (auto* drag = page->findChild<QDrag*>())
-            payload = drag->mimeData()->data(QLatin1String(DragDropHelper::MimeType));
-        QTest::keyClick(page.get(), Qt::Key_Escape);
-    });
-    QTest::mousePress(page.get(), Qt::LeftButton, {}, chip.center());
-    QTest::mouseMove(page.get(), chip.center() + QPoint(QApplication::startDragDistance() + 1, 0));
-    if (payload.isEmpty()) {
-        auto* drag = page->findChild<QDrag*>();
-        QVERIFY(drag);
-        payload = drag->mimeData()->data(QLatin1String(DragDropHelper::MimeType));
-    }
     QMimeData data;
-    data.setData(QLatin1String(DragDropHelper::MimeType), payload);
+    data.setData(QLatin1String(DragDropHelper::MimeType),
+        dragPayload(*page, chip.center(), chip.center() + QPoint(QApplication::startDragDistance() + 1, 0)));
     QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragFromColorSchemers));
     QUuid collection;
     DB::ColorEntry entry;
@@ -476,8 +464,7 @@ void TestColorSchemerWidget::ownChipsWhenNoCollectionHasSchemes()
         builder.addRowScheme(1, rows.at(0), 1, rows.at(2), 0, 2);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_installed_collections.clear();
-    DBManager::s_preferredLookupFolder = folder.root();
+    const LookupFolderScope lookup(folder.root());
     store(quiet, 1, 1, SchemeHarmonic);
 
     ColorSchemerWidget page(nullptr);

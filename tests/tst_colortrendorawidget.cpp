@@ -9,6 +9,7 @@
 #include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/PaintCounter.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
@@ -89,20 +90,6 @@ QPoint iconCentre(const ColorTrendoraViewport* viewport, qint64 groupId)
 {
     return groupArea(viewport, groupId).topLeft() + QPoint(8, 8);
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -284,13 +271,13 @@ void TestColorTrendoraWidget::toggleIsStoredAndRepaints()
     // Tall enough for every group open or closed: the toggle leaves the content's size as it was.
     ColorTrendoraWidget page(nullptr);
     page.resize(565, 900);
+    ColorTrendoraViewport* viewport = page.viewportContent();
+    PaintCounter counter(viewport);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    ColorTrendoraViewport* viewport = page.viewportContent();
     const QSize contentSize = viewport->size();
-    QTest::qWait(50);
-    PaintCounter counter;
-    viewport->installEventFilter(&counter);
+    QTRY_VERIFY(counter.paints > 0); // shown before the toggle
+    const int shownPaints = counter.paints;
     QVERIFY(!viewport->isGroupOpen(m_fixture.late));
 
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, iconCentre(viewport, m_fixture.late));
@@ -298,7 +285,7 @@ void TestColorTrendoraWidget::toggleIsStoredAndRepaints()
     QCOMPARE(viewport->chipAreas(m_fixture.late).size(), 2);
     QVERIFY(Settings::trendoraGroupOpen(Trends, m_fixture.late, false));
     QCOMPARE(viewport->size(), contentSize);
-    QTRY_VERIFY(counter.paints > 0); // the new state shows at once
+    QTRY_VERIFY(counter.paints > shownPaints); // the new state shows at once
     const QRect firstLate = chipsOf(viewport, m_fixture.late).first();
     QCOMPARE_PIXEL(grabbed(*viewport), firstLate.center().x(), firstLate.center().y(), QColor(1, 2, 3));
 

@@ -2,6 +2,7 @@
 #include "palette/DragDropHelper.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QImage>
@@ -60,6 +61,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestDragDropHelper::initTestCase()
@@ -81,7 +83,7 @@ void TestDragDropHelper::initTestCase()
     row.blue = 40;
     builder.addRow(row);
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QSet>
@@ -326,6 +327,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestKeyTables::initTestCase()
@@ -346,7 +348,7 @@ void TestKeyTables::initTestCase()
         builder.addTheme(PaintsId, QLatin1String(ThemeKeys.at(size_t(i)).text), storedItem(i));
     QVERIFY(builder.commit());
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
 }
 
 void TestKeyTables::tableSizes()

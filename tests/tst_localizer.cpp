@@ -4,6 +4,7 @@
 #include "database/DBStructure.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
     QString m_path;
 };
 
@@ -47,7 +49,7 @@ void TestLocalizer::initTestCase()
         QStringLiteral("INSERT INTO LOCALE (COLLECTION_ID, KEY, STRING) VALUES (1, 'null.text', NULL)"));
     builder.addText(PaintsId, QStringLiteral("changing"), QStringLiteral("before"));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
 }
 
 void TestLocalizer::lookup_data()

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -271,10 +272,11 @@ void TestMainWidgetLinks::zoomDuringUnzoomEndsShown()
     QVERIFY(QMetaObject::invokeMethod(&widget, "zoomMyPaletteClicked"));
     QTRY_COMPARE_WITH_TIMEOUT(full->pos(), QPoint(0, 0), 3000);
     QVERIFY(QMetaObject::invokeMethod(&widget, "unzoomMyPaletteClicked"));
-    QTest::qWait(50);
+    QTRY_VERIFY(full->pos().x() < 0); // sliding out
     QVERIFY(QMetaObject::invokeMethod(&widget, "zoomMyPaletteClicked"));
-    QTRY_COMPARE_WITH_TIMEOUT(full->pos(), QPoint(0, 0), 3000);
-    QTest::qWait(500);
+    const auto* slide = widget.findChild<QPropertyAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(slide);
+    QTRY_COMPARE_WITH_TIMEOUT(slide->state(), QAbstractAnimation::Stopped, 3000);
     QVERIFY(full->isVisible());
     QCOMPARE(full->pos(), QPoint(0, 0));
 }

@@ -17,6 +17,7 @@
 
 #include "support/CardsFixture.h"
 #include "support/NavigationStart.h"
+#include "support/PaintCounter.h"
 #include "support/TestPicker.h"
 
 #include <QDateTime>
@@ -26,22 +27,6 @@
 using namespace Quarel;
 
 namespace {
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Navigation state of one collection as the store holds it.
 struct State
@@ -83,14 +68,13 @@ void store(const QUuid& c, const State& state)
     Settings::setExteriorFilter(c, state.exterior);
 }
 
-// Shown, with the first paints behind it.
-bool shown(QWidget& widget)
+// Shown, with the card roller's first paint behind it.
+bool shown(TestPicker& picker)
 {
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        return false;
-    QTest::qWait(20);
-    return true;
+    PaintCounter rollerPaints(picker.roller());
+    picker.show();
+    return QTest::qWaitForWindowExposed(&picker)
+        && QTest::qWaitFor([&rollerPaints] { return rollerPaints.paints > 0; });
 }
 
 } // namespace

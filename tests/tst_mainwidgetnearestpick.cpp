@@ -20,6 +20,7 @@
 #include "support/DebugLog.h"
 #include "support/ModalAnswer.h"
 #include "support/PixelChecks.h"
+#include "support/TestCards.h"
 #include "support/TestInstallation.h"
 
 #include <QTest>
@@ -50,15 +51,6 @@ void addChip(
     builder.addRow(row);
 }
 
-void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int pageIndex)
-{
-    CollectionBuilder::Page card;
-    card.id = pageId;
-    card.pageIndex = pageIndex;
-    builder.addPage(card);
-    builder.mapPage(collectionId, pageId);
-}
-
 // What the pick did with the chooser: whether it appeared, the swatch colours it
 // showed, and then either a click on swatch `choose` or, for -1, Escape.
 struct ChooserHand
@@ -69,17 +61,13 @@ struct ChooserHand
 
     void look(SelectNearestColorDialog* dialog, int choose)
     {
-        const int h = (dialog->height() - dialog->fontMetrics().height() - 48) / 2;
         const QImage image = grabbed(*dialog);
-        QList<QPoint> centres;
         for (int i = 0; i < SelectNearestColorDialog::MaxCandidates; ++i)
-            centres << QPoint(32 + (i % 3) * 88 + 40, 16 + (i / 3) * (h + 8) + h / 2);
-        for (const QPoint& centre : centres)
-            swatches << image.pixelColor(centre);
+            swatches << image.pixelColor(dialog->swatchRect(i).center());
         if (choose < 0)
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, centres.at(choose));
+            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, dialog->swatchRect(choose).center());
     }
 
     QList<QColor> swatches;

@@ -6,6 +6,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -52,6 +53,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestNameOrders::initTestCase()
@@ -86,7 +88,7 @@ void TestNameOrders::initTestCase()
         builder.enableCollection(1);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 

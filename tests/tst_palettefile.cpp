@@ -6,6 +6,7 @@
 #include "palette/PaletteFileWriter.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 #include "support/UncommittableTarget.h"
@@ -189,6 +190,7 @@ private slots:
 
 private:
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
     QTemporaryDir m_files;
 };
 
@@ -220,7 +222,7 @@ void TestPaletteFile::initTestCase()
         builder.addRow(row);
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
 }
 

@@ -1,6 +1,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QFileInfo>
@@ -110,6 +111,7 @@ private:
     void buildBroken(const QString& path);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestPhraseSearch::buildCollections(const QString& path)
@@ -173,7 +175,7 @@ void TestPhraseSearch::install()
         return;
     buildCollections(m_folder.databasePath(QStringLiteral("a-search.db")));
     buildBroken(m_folder.databasePath(QStringLiteral("b-broken.db")));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 
@@ -397,7 +399,7 @@ void TestPhraseSearch::capsureSearchWithoutDeviceView()
         builder.exec(QStringLiteral("DROP VIEW CAPSURE_COLLECTION_IDS_BY_PRIORITY"));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QVector<long long> ids { 42 };
     QCOMPARE(DBManager::GetCapsurableCollectionIdsInOrder(ids), -1);
     QVERIFY(ids.isEmpty());

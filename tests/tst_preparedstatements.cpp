@@ -11,6 +11,7 @@
 #include "database/PreparedStatement.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QFile>
@@ -175,6 +176,7 @@ private:
     void writeGenerated(const QString& path, unsigned seed);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 // Random cards of 0 to 8 chips; every tenth chip and card gets odd values in random columns.
@@ -268,7 +270,7 @@ void TestPreparedStatements::initTestCase()
         builder.mapPage(ThirdId, 1);
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), DBManager::CollectionsInstalled);
     QCOMPARE(DBManager::EnsureCollectionLoaded(Generated), DBManager::Success);
 }
@@ -583,7 +585,7 @@ void TestPreparedStatements::replacedFileIsReadAfterReconnecting()
         return builder.isOk();
     };
     QVERIFY(write(QStringLiteral("before"), 10.0));
-    DBManager::s_installed_collections.clear();
+    const LookupFolderScope lookup(m_folder.root());
     DB::ColorPage card;
     QCOMPARE(DBManager::GetColorPageByIndex(Other, 1, card), DBManager::Success);
     QCOMPARE(card.name(0), QStringLiteral("before"));

@@ -5,6 +5,7 @@
 #include "widgets/VelkCustomStyle.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestInstallation.h"
 
 #include <QBuffer>
@@ -66,6 +67,7 @@ private slots:
 
 private:
     TestInstallation m_installation;
+    LookupFolderScope m_lookup;
 };
 
 void TestProductsWidget::initTestCase()
@@ -99,7 +101,7 @@ void TestProductsWidget::initTestCase()
     for (int i = 1; i <= ManyProducts; ++i)
         builder.mapRowProduct(chips.at(2), builder.addProduct(QStringLiteral("Exterior product %1").arg(i)));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
+    m_lookup.set(m_installation.dataFolder());
 }
 
 void TestProductsWidget::contents_data()

@@ -4,6 +4,7 @@
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DebugLog.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 
 #include <QTest>
@@ -69,6 +70,7 @@ private:
     void buildCollections(const QString& path);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
 };
 
 void TestSchemeMatches::buildCollections(const QString& path)
@@ -163,7 +165,7 @@ void TestSchemeMatches::initTestCase()
         builder.exec(QStringLiteral("DROP TABLE PAGE_SCHEME"));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 

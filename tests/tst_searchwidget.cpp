@@ -8,7 +8,9 @@
 #include "widgets/RollButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/PixelChecks.h"
+#include "support/TestCards.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
@@ -45,14 +47,6 @@ const QColor ForwardColour(0, 0, 200);
 const QColor ForwardDownColour(0, 0, 100);
 const QColor FrameColour(45, 45, 45);
 const QColor BackgroundColour(240, 240, 240);
-
-void addCard(CollectionBuilder& builder, qint64 collectionId, int pageIndex, const QString& name)
-{
-    CollectionBuilder::Page page;
-    page.pageIndex = pageIndex;
-    page.names = { name };
-    builder.mapPage(collectionId, builder.addPage(page));
-}
 
 // The words of the completer, in its order.
 QStringList completionWords(const SearchWidget& widget)
@@ -216,9 +210,9 @@ void TestSearchWidget::initTestCase()
         builder.addText(
             id, QStringLiteral("color.palette.enter.search.text"), QStringLiteral("Find %1").arg(name));
     }
-    addCard(builder, 1, 1, QStringLiteral("Forest Green"));
-    addCard(builder, 1, 2, QStringLiteral("Fog"));
-    addCard(builder, 2, 1, QStringLiteral("Harbour Blue"));
+    addCard(builder, 1, NewCardId, 1, QStringLiteral("Forest Green"));
+    addCard(builder, 1, NewCardId, 2, QStringLiteral("Fog"));
+    addCard(builder, 2, NewCardId, 1, QStringLiteral("Harbour Blue"));
     builder.commit();
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     QCOMPARE(Global::InitializePrerequisites(QString(), m_installation.dataFolder()), 0);
@@ -500,17 +494,14 @@ void TestSearchWidget::missingImagesGiveNoNegativeWidth()
         builder.enableCollection(1);
         QVERIFY(builder.isOk());
     }
-    DBManager::s_preferredLookupFolder = bare.root();
-    DBManager::s_installed_collections.clear();
     {
+        const LookupFolderScope lookup(bare.root());
         SearchWidget widget(nullptr);
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         QCOMPARE(widget.phraseEdit()->width(), 0);
         QVERIFY(!grabbed(widget).isNull());
     }
-    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
-    DBManager::s_installed_collections.clear();
     QCOMPARE(DBManager::GetInstalledCollectionUuidsInOrder().size(), 3);
 }
 

@@ -105,6 +105,7 @@ void TestSelectNearestColorDialog::swatchPlaces()
         const QPoint centre = swatch(i).center();
         const QColor expected = i < count ? QColor(list[i].red, list[i].green, list[i].blue) : Picked;
         QCOMPARE_PIXEL(image, centre.x(), centre.y(), expected);
+        QCOMPARE(dialog.swatchRect(i), i < count ? swatch(i) : QRect());
     }
     // Between swatches 0 and 1 (the 8-pixel gap) and left of the first: the picked colour.
     QCOMPARE_PIXEL(image, 116, swatch(0).center().y(), Picked);

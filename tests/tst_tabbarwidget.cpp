@@ -4,6 +4,7 @@
 #include "picker/TabBarWidget.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
 
@@ -75,6 +76,7 @@ private:
     QUuid masked() const { return collectionOf(1); }
 
     TestInstallation m_installation;
+    LookupFolderScope m_lookup;
 };
 
 void TestTabBarWidget::initTestCase()
@@ -95,7 +97,7 @@ void TestTabBarWidget::initTestCase()
         addCaptions(builder, id);
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_installation.dataFolder();
+    m_lookup.set(m_installation.dataFolder());
 }
 
 void TestTabBarWidget::init()

@@ -1,6 +1,7 @@
 #include "database/DBManager.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 
@@ -50,6 +51,7 @@ private:
     void buildCollections(const QString& path);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
     qint64 m_cardWithMaps = -1;
     qint64 m_cardWithoutMaps = -1;
     qint64 m_sharedTexture = -1;
@@ -130,7 +132,7 @@ void TestTexturesTrends::initTestCase()
             builder.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
         QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
     }
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
 }
 

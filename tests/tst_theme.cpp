@@ -3,6 +3,7 @@
 #include "database/DBStructure.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/LookupFolderScope.h"
 #include "support/TestFolder.h"
 #include "support/TestImages.h"
 
@@ -45,6 +46,7 @@ private:
     void removeThemeItem(const QString& key);
 
     TestFolder m_folder;
+    LookupFolderScope m_lookup;
     QString m_path;
 };
 
@@ -60,7 +62,7 @@ void TestTheme::initTestCase()
     builder.addTheme(0, QStringLiteral("image.broken"), QByteArray("not an image"));
     builder.addTheme(PaintsId, QStringLiteral("color.widget.collectionselector.text"), QByteArray("9,8,7"));
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
-    DBManager::s_preferredLookupFolder = m_folder.root();
+    m_lookup.set(m_folder.root());
 }
 
 void TestTheme::init()

@@ -1,4 +1,5 @@
 #include "support/ChipFixture.h"
+#include "support/TestCards.h"
 #include "support/TestImages.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -38,15 +39,6 @@ void addChip(CollectionBuilder& builder, const ChipFixture::Chip& chip)
     row.blue = chip.colour.blue();
     row.names = chip.names;
     builder.addRow(row);
-}
-
-void addCard(CollectionBuilder& builder, qint64 collectionId, qint64 pageId, int pageIndex)
-{
-    CollectionBuilder::Page card;
-    card.id = pageId;
-    card.pageIndex = pageIndex;
-    builder.addPage(card);
-    builder.mapPage(collectionId, pageId);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/SchemeFixture.h"
+#include "support/TestCards.h"
 #include "support/TestImages.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
@@ -20,17 +21,6 @@ const QColor SchemeFixture::SelectedMarker(255, 0, 255);
 namespace {
 
 enum CollectionId : qint64 { TonesId = 1, CardsId, PlainId, SingleId, ZeroId, PellundId };
-
-qint64 addCard(CollectionBuilder& builder, qint64 collection, int pageIndex, int segment)
-{
-    CollectionBuilder::Page page;
-    page.pageIndex = pageIndex;
-    page.segment = segment;
-    page.names = { QStringLiteral("Card %1").arg(pageIndex) };
-    const qint64 id = builder.addPage(page);
-    builder.mapPage(collection, id);
-    return id;
-}
 
 qint64 addChip(
     CollectionBuilder& builder, qint64 card, int rowIndex, int segment, const QColor& colour, int mood = 0)
@@ -125,13 +115,17 @@ SchemeFixture::SchemeFixture()
         { "harmonic", "contrast", "wide contrast", "dynamic", "neutral" });
     builder.addSetting(TonesId, QStringLiteral("max.chips.on.a.page"), 6);
     addSchemeTexts(builder, TonesId, QString());
-    const qint64 sourceCard = addCard(builder, TonesId, 1, 1);
+    const qint64 sourceCard = addCard(builder, TonesId, NewCardId, 1, QStringLiteral("Card 1"), 1);
     tonesSource = addChip(builder, sourceCard, 1, 1, QColor(250, 0, 0), 4);
     addChip(builder, sourceCard, 2, 1, QColor(0, 0, 250));
-    greens = addChips(builder, addCard(builder, TonesId, 2, 2), 2, 6, &SchemeFixture::green);
-    yellows = addChips(builder, addCard(builder, TonesId, 3, 3), 3, 6, &SchemeFixture::yellow);
-    greys = addChips(builder, addCard(builder, TonesId, 4, 4), 4, 6, &SchemeFixture::grey);
-    magentas = addChips(builder, addCard(builder, TonesId, 5, 2), 2, 6, &SchemeFixture::magenta);
+    greens = addChips(builder, addCard(builder, TonesId, NewCardId, 2, QStringLiteral("Card 2"), 2), 2, 6,
+        &SchemeFixture::green);
+    yellows = addChips(builder, addCard(builder, TonesId, NewCardId, 3, QStringLiteral("Card 3"), 3), 3, 6,
+        &SchemeFixture::yellow);
+    greys = addChips(builder, addCard(builder, TonesId, NewCardId, 4, QStringLiteral("Card 4"), 4), 4, 6,
+        &SchemeFixture::grey);
+    magentas = addChips(builder, addCard(builder, TonesId, NewCardId, 5, QStringLiteral("Card 5"), 2), 2, 6,
+        &SchemeFixture::magenta);
     addPartners(builder, TonesId, tonesSource, 1, { greens, yellows });
     addPartners(builder, TonesId, tonesSource, 2, { yellows });
     addPartners(builder, TonesId, tonesSource, 3, { greens, yellows.mid(0, 5) });
@@ -146,7 +140,8 @@ SchemeFixture::SchemeFixture()
     QHash<int, qint64> cards;
     for (const auto& [pageIndex, chips] : QList<QPair<int, int>> {
              { 1, 2 }, { 2, 4 }, { 3, 6 }, { 4, 3 }, { 5, 5 }, { 10, 1 }, { 11, 1 }, { 12, 0 } }) {
-        cards[pageIndex] = addCard(builder, CardsId, pageIndex, pageIndex);
+        cards[pageIndex] = addCard(
+            builder, CardsId, NewCardId, pageIndex, QStringLiteral("Card %1").arg(pageIndex), pageIndex);
         addChips(builder, cards[pageIndex], pageIndex, chips, &SchemeFixture::grey);
     }
     builder.addPageScheme(cards[1], 1, cards[2]);
@@ -163,7 +158,7 @@ SchemeFixture::SchemeFixture()
     builder.addSettingValues(PlainId, QStringLiteral("schemes"), { "harmonic", "bogus", "contrast" });
     addSchemeTexts(builder, PlainId, QStringLiteral("P-"));
     builder.addText(PlainId, QStringLiteral("tiptext.harmonizer.palette.scheme.contrast"), QString());
-    const qint64 plainCard = addCard(builder, PlainId, 1, 1);
+    const qint64 plainCard = addCard(builder, PlainId, NewCardId, 1, QStringLiteral("Card 1"), 1);
     addChip(builder, plainCard, 1, 1, QColor(255, 0, 0));
     addChip(builder, plainCard, 2, 1, QColor(0, 0, 255));
 
@@ -186,7 +181,7 @@ SchemeFixture::SchemeFixture()
     builder.addText(PellundId, QStringLiteral("harmonizer.drag.drop.message"), QStringLiteral("Drag a chip"));
     builder.addText(PellundId, QStringLiteral("tiptext.harmonizer.palette.scheme.contrast"),
         QStringLiteral("Near tip\nsecond line"));
-    const qint64 pellundCard = addCard(builder, PellundId, 1, 1);
+    const qint64 pellundCard = addCard(builder, PellundId, NewCardId, 1, QStringLiteral("Card 1"), 1);
     const qint64 pellundSource = addChip(builder, pellundCard, 1, 1, QColor(250, 0, 0));
     const qint64 pellundShort = addChip(builder, pellundCard, 2, 1, QColor(0, 0, 250));
     pellundPartners = { greens.at(0), yellows.at(0), magentas.at(0) };
