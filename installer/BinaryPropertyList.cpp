@@ -79,12 +79,15 @@ quint64 valueContents(int type, int low, quint64 length)
     }
 }
 
-// One object as its marker describes it; a container's references follow its length.
+// One object as its marker describes it; a container's references, a value's contents, follow its
+// length.
 struct Object
 {
+    int type = 0;
     bool container = false;
+    quint64 length = 0;
     quint64 references = 0;
-    quint64 referencesAt = 0;
+    quint64 contentsAt = 0;
     quint64 size = 0;
 };
 
@@ -178,9 +181,11 @@ private:
         if (length > m_tableStart)
             return std::nullopt;
         Object result;
+        result.type = type;
+        result.length = length;
         result.container = isContainer(type);
         result.references = type == Dictionary ? 2 * length : (result.container ? length : 0);
-        result.referencesAt = offset + header;
+        result.contentsAt = offset + header;
         result.size = header
             + (result.container ? result.references * quint64(m_referenceSize)
                                 : valueContents(type, low, length));
@@ -196,7 +201,8 @@ private:
         if (frame.next == frame.object.references)
             return leave();
         const quint64 item = bigEndian(
-            m_bytes + frame.object.referencesAt + frame.next * quint64(m_referenceSize), m_referenceSize);
+            m_bytes + frame.object.contentsAt + frame.next * quint64(m_referenceSize), m_referenceSize);
+        const bool key = frame.object.type == Dictionary && frame.next < frame.object.references / 2;
         ++frame.next;
         if (item >= m_objectCount)
             return false;
@@ -204,7 +210,7 @@ private:
         if (!child)
             return false;
         if (!child->container)
-            return add({ 0, 0, qint64(child->size) });
+            return add({ 0, 0, qint64(child->size) }) && !(key && holdsNulUnit(*child));
         const auto walked = m_walked.constFind(item);
         if (walked != m_walked.cend())
             return add(*walked);
@@ -212,6 +218,19 @@ private:
         if (m_open.contains(item))
             return false;
         return enter(item, *child);
+    }
+
+    // libplist aborts (an assertion) on a dictionary key of UTF-16 text holding U+0000. Looked at only
+    // once the key has been counted, so that no more bytes are read than the caps allow.
+    bool holdsNulUnit(const Object& text) const
+    {
+        if (text.type != Utf16)
+            return false;
+        for (quint64 at = text.contentsAt; at < text.contentsAt + 2 * text.length; at += 2) {
+            if (m_bytes[at] == 0 && m_bytes[at + 1] == 0)
+                return true;
+        }
+        return false;
     }
 
     bool enter(quint64 index, const Object& container)

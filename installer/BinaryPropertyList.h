@@ -23,9 +23,10 @@ public:
     };
 
     // Whether the top object of `data`, expanded, stays within `caps`. False as well when the offset
-    // table, an object or a reference lies outside the data, or when an object contains itself. Takes
-    // time in proportion to the distinct objects walked, never to the expansion, and holds at most one
-    // entry per distinct container.
+    // table, an object or a reference lies outside the data, when an object contains itself, or when
+    // a dictionary key is UTF-16 text holding U+0000 (libplist aborts on one). Takes time in
+    // proportion to the distinct objects walked, never to the expansion, and holds at most one entry
+    // per distinct container.
     static bool expandsWithin(const QByteArray& data, const Caps& caps);
 };
 

@@ -75,7 +75,7 @@ void appendBigEndian(QByteArray& bytes, quint64 value, int size)
 class BinaryList
 {
 public:
-    enum Type { Data = 0x4, Ascii = 0x5, Array = 0xA, Set = 0xC, Dictionary = 0xD };
+    enum Type { Data = 0x4, Ascii = 0x5, Utf16 = 0x6, Array = 0xA, Set = 0xC, Dictionary = 0xD };
 
     int container(Type type, const QList<int>& items)
     {
@@ -89,6 +89,13 @@ public:
     }
     int string(const QByteArray& ascii) { return add(marker(Ascii, ascii.size()) + ascii); }
     int data(const QByteArray& bytes) { return add(marker(Data, bytes.size()) + bytes); }
+    int utf16(const QString& text)
+    {
+        QByteArray units;
+        for (const QChar c : text)
+            appendBigEndian(units, c.unicode(), 2);
+        return add(marker(Utf16, text.size()) + units);
+    }
 
     QByteArray bytes(int top = 0) const
     {
@@ -259,6 +266,16 @@ QByteArray namingEachOther()
     return list.bytes();
 }
 
+// A dictionary whose key, or value, is UTF-16 text holding U+0000.
+QByteArray nulInUtf16(bool inKey)
+{
+    BinaryList list;
+    const int text = list.utf16(QStringLiteral("a%1b").arg(QChar(0)));
+    const int plain = list.string("plain");
+    list.dictionary({ inKey ? text : plain }, { inKey ? plain : text });
+    return list.bytes(plain + 1);
+}
+
 QByteArray dictionaryCycle()
 {
     BinaryList list;
@@ -391,7 +408,7 @@ void TestPropertyList::nesting()
 
 // The README's caps, the last value read and the first refused. In a binary list an object counts once
 // for every place that names it, as a reader that builds the tree holds it; an object that contains
-// itself is refused.
+// itself is refused, and so is a key that libplist would abort on.
 void TestPropertyList::caps_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -416,6 +433,8 @@ void TestPropertyList::caps_data()
     QTest::newRow("array naming itself") << selfNamed() << false;
     QTest::newRow("two arrays naming each other") << namingEachOther() << false;
     QTest::newRow("dictionary inside itself") << dictionaryCycle() << false;
+    QTest::newRow("UTF-16 key holding U+0000") << nulInUtf16(true) << false;
+    QTest::newRow("UTF-16 value holding U+0000") << nulInUtf16(false) << true;
 }
 
 void TestPropertyList::caps()
