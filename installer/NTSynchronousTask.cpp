@@ -1,5 +1,7 @@
 #include "installer/NTSynchronousTask.h"
 
+#include "installer/TaskCancellation.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -14,21 +16,23 @@ constexpr int WaitSliceMilliseconds = 1000;
 } // namespace
 
 std::optional<QByteArray> NTSynchronousTask::task(const QString& launchPath, const QString& directory,
-    const QStringList& arguments, const std::optional<QByteArray>& input, const Limits& limits)
+    const QStringList& arguments, const std::optional<QByteArray>& input, const Limits& limits,
+    TaskCancellation* cancellation)
 {
     std::optional<QByteArray> output;
-    if (task(launchPath, directory, arguments, input, &output, limits) != 0)
+    if (task(launchPath, directory, arguments, input, &output, limits, cancellation) != 0)
         return std::nullopt;
     return output;
 }
 
 int NTSynchronousTask::task(const QString& launchPath, const QString& directory, const QStringList& arguments,
-    const std::optional<QByteArray>& input, std::optional<QByteArray>* output, const Limits& limits)
+    const std::optional<QByteArray>& input, std::optional<QByteArray>* output, const Limits& limits,
+    TaskCancellation* cancellation)
 {
     if (output)
         output->reset();
     try {
-        NTSynchronousTask runner(limits);
+        NTSynchronousTask runner(limits, cancellation);
         runner.run(launchPath, directory, arguments, input);
         if (output)
             *output = runner.output();
@@ -40,8 +44,9 @@ int NTSynchronousTask::task(const QString& launchPath, const QString& directory,
     }
 }
 
-NTSynchronousTask::NTSynchronousTask(const Limits& limits)
+NTSynchronousTask::NTSynchronousTask(const Limits& limits, TaskCancellation* cancellation)
     : m_limits(limits)
+    , m_cancellation(cancellation)
     , m_task(new QProcess(this))
 {
     m_task->setProcessChannelMode(QProcess::MergedChannels);
@@ -68,12 +73,19 @@ void NTSynchronousTask::run(const QString& launchPath, const QString& directory,
     m_task->setProgram(launchPath);
     m_task->setArguments(arguments);
 
-    m_task->start(QIODevice::ReadWrite);
-    if (!m_task->waitForStarted(-1)) {
+    bool started = false;
+    const auto start = [this, &started] {
+        started = launch();
+        return m_processGroup;
+    };
+    if (m_cancellation)
+        m_cancellation->startUnlessCancelled(start);
+    else
+        start();
+    if (!started) {
         m_result = FailureStatus;
         return;
     }
-    m_processGroup = m_task->processId();
     if (input)
         m_task->write(*input);
     // Always close: a command that reads its standard input must see its end.
@@ -88,10 +100,28 @@ void NTSynchronousTask::run(const QString& launchPath, const QString& directory,
             endAtLimit();
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (m_endedAtLimit) {
+    // What the command left running in its group (its leader is gone) goes with it.
+    endProcessGroup();
+    if (m_cancellation)
+        m_cancellation->finished();
+    if (m_endedAtLimit || wasCancelled()) {
         m_output.reset();
         m_result = FailureStatus;
     }
+}
+
+bool NTSynchronousTask::launch()
+{
+    m_task->start(QIODevice::ReadWrite);
+    if (!m_task->waitForStarted(-1))
+        return false;
+    m_processGroup = m_task->processId();
+    return true;
+}
+
+bool NTSynchronousTask::wasCancelled() const
+{
+    return m_cancellation && m_cancellation->isCancelled();
 }
 
 // Read as it comes, so that the process's own buffer stays small, and kept in the chunks read (no

@@ -10,6 +10,8 @@
 
 namespace Quarel {
 
+class TaskCancellation;
+
 // What a command run by NTSynchronousTask may write and how long it may run: far above any real
 // listing or run.
 struct CommandLimits
@@ -21,30 +23,32 @@ struct CommandLimits
 // Runs one external command to its end and hands back everything it wrote to standard output and
 // standard error (one merged stream). The calling thread keeps serving its own event loop, waking at
 // least once a second, while the command runs; output is held in memory until the end, up to a bound.
-// The command runs in a process group of its own: a command that writes more than the bound or runs
-// longer than the time limit is ended with every process of its group, and counts as one that could
-// not run (FailureStatus, no output).
+// The command runs in a process group of its own: a command that writes more than the bound, runs
+// longer than the time limit or is cancelled is ended with every process of its group, and counts as
+// one that could not run (FailureStatus, no output). Whatever is left of the group when the command
+// ends (a process it started in the background) is ended too.
 class NTSynchronousTask : public QObject
 {
     Q_OBJECT
 public:
-    // Answered when the command could not be launched, was ended at a limit or the run was interrupted
-    // by an exception.
+    // Answered when the command could not be launched, was ended at a limit or cancelled, or the run
+    // was interrupted by an exception.
     static constexpr int FailureStatus = -32000;
 
     using Limits = CommandLimits;
 
-    // The command's output when it ended with status 0; nothing otherwise.
+    // The command's output when it ended with status 0; nothing otherwise. A command is not started
+    // once `cancellation` (when given) has been cancelled.
     static std::optional<QByteArray> task(const QString& launchPath, const QString& directory,
-        const QStringList& arguments, const std::optional<QByteArray>& input,
-        const Limits& limits = Limits());
+        const QStringList& arguments, const std::optional<QByteArray>& input, const Limits& limits = Limits(),
+        TaskCancellation* cancellation = nullptr);
     // The command's status (FailureStatus when it could not run); its output, whatever the status, is
     // stored through `output` when that is not null (nothing when it never ran or was ended at a limit).
     static int task(const QString& launchPath, const QString& directory, const QStringList& arguments,
         const std::optional<QByteArray>& input, std::optional<QByteArray>* output,
-        const Limits& limits = Limits());
+        const Limits& limits = Limits(), TaskCancellation* cancellation = nullptr);
 
-    explicit NTSynchronousTask(const Limits& limits = Limits());
+    explicit NTSynchronousTask(const Limits& limits = Limits(), TaskCancellation* cancellation = nullptr);
     ~NTSynchronousTask() override;
 
     // Runs the command once. A null `directory` keeps the calling process's current folder. The
@@ -58,6 +62,8 @@ public:
     int result() const { return m_result; }
 
 private:
+    bool launch();
+    bool wasCancelled() const;
     void collectOutput();
     void endAtLimit();
     void endProcessGroup();
@@ -66,6 +72,7 @@ private:
     void taskFailedToStart(QProcess::ProcessError error);
 
     Limits m_limits;
+    TaskCancellation* m_cancellation;
     QProcess* m_task = nullptr;
     qint64 m_processGroup = 0;
     QByteArrayList m_collected;

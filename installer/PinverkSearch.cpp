@@ -101,8 +101,9 @@ bool foldVersions(QVariantMap& info, QString& error)
 
 } // namespace
 
-PinverkSearch::PinverkSearch(const InstallerEnvironment& environment)
+PinverkSearch::PinverkSearch(const InstallerEnvironment& environment, TaskCancellation* cancellation)
     : m_environment(environment)
+    , m_cancellation(cancellation)
 { }
 
 std::optional<PinverkSearch::Rule> PinverkSearch::readRule(const Bundle& package)
@@ -177,7 +178,7 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
 QStringList PinverkSearch::toolOutput(const QString& program, const QString& argument) const
 {
     const std::optional<QByteArray> output = NTSynchronousTask::task(
-        program, QString(), { argument }, std::nullopt, m_environment.commandLimits);
+        program, QString(), { argument }, std::nullopt, m_environment.commandLimits, m_cancellation);
     return output ? lines(*output) : QStringList();
 }
 

@@ -11,6 +11,8 @@
 
 namespace Quarel {
 
+class TaskCancellation;
+
 // One folder found for the application, with the name of the bundle found in it.
 struct PinverkCandidate
 {
@@ -45,7 +47,9 @@ public:
         bool fillList = false;
     };
 
-    explicit PinverkSearch(const InstallerEnvironment& environment);
+    // A cancelled `cancellation` (when given) ends the system tool running and keeps the search from
+    // starting another.
+    explicit PinverkSearch(const InstallerEnvironment& environment, TaskCancellation* cancellation = nullptr);
 
     Outcome run(const Bundle& package) const;
 
@@ -70,6 +74,7 @@ private:
     QStringList toolOutput(const QString& program, const QString& argument) const;
 
     InstallerEnvironment m_environment;
+    TaskCancellation* m_cancellation;
 };
 
 } // namespace Quarel

@@ -1,5 +1,7 @@
 #include "installer/PropertyList.h"
 
+#include "installer/BinaryPropertyList.h"
+
 #include "inc/OutsideFile.h"
 
 #include <QDateTime>
@@ -22,15 +24,6 @@ struct PlistDeleter
 using PlistPtr = std::unique_ptr<void, PlistDeleter>;
 
 const QByteArray BinaryMagic("bplist00");
-// A binary list ends with 32 bytes: 6 unused, the size of an offset, the size of a reference, then the
-// object count, the top object and the start of the offset table, 8 bytes each (big-endian).
-constexpr qsizetype TrailerSize = 32;
-constexpr int TrailerOffsetSize = 6;
-constexpr int TrailerObjectCount = 8;
-constexpr int TrailerTableStart = 24;
-constexpr int BinaryArray = 0xA;
-constexpr int BinarySet = 0xC;
-constexpr int BinaryDictionary = 0xD;
 
 QString takeString(char* text)
 {
@@ -39,52 +32,23 @@ QString takeString(char* text)
     return result;
 }
 
-quint64 bigEndian(const uchar* bytes, int size)
-{
-    quint64 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
-
-// The objects of a binary list that are arrays, sets or dictionaries, read from its offset table; -1
-// when the table does not fit the data.
-qint64 binaryContainerCount(const QByteArray& data)
-{
-    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
-    if (data.size() < BinaryMagic.size() + TrailerSize)
-        return -1;
-    const quint64 objectsEnd = quint64(data.size() - TrailerSize);
-    const uchar* trailer = bytes + objectsEnd;
-    const int offsetSize = trailer[TrailerOffsetSize];
-    const quint64 objects = bigEndian(trailer + TrailerObjectCount, 8);
-    const quint64 tableStart = bigEndian(trailer + TrailerTableStart, 8);
-    if (offsetSize < 1 || offsetSize > 8 || tableStart > objectsEnd
-        || objects > (objectsEnd - tableStart) / quint64(offsetSize))
-        return -1;
-    qint64 containers = 0;
-    for (quint64 i = 0; i < objects; ++i) {
-        const quint64 offset = bigEndian(bytes + tableStart + i * quint64(offsetSize), offsetSize);
-        if (offset >= objectsEnd)
-            return -1;
-        const int type = bytes[offset] >> 4;
-        containers += type == BinaryArray || type == BinarySet || type == BinaryDictionary;
-    }
-    return containers;
-}
-
 // At least as many as the arrays and dictionaries an XML list holds: every "<array" and "<dict",
-// wherever it stands.
+// wherever it stands. An XML list names nothing twice.
 qint64 xmlContainerCount(const QByteArray& data)
 {
     return data.count("<array") + data.count("<dict");
 }
 
-bool withinContainerLimit(const QByteArray& data)
+// libplist reads a binary list by parsing the object behind every reference anew, so an object named
+// from two places is built (and copied) twice, before any of our code sees the tree: the graph is
+// measured first, as libplist would expand it. Its reading and freeing recurse, one frame per level.
+bool withinCaps(const QByteArray& data)
 {
-    const qint64 containers
-        = data.startsWith(BinaryMagic) ? binaryContainerCount(data) : xmlContainerCount(data);
-    return containers >= 0 && containers <= PropertyList::MaxContainers;
+    if (data.startsWith(BinaryMagic)) {
+        return BinaryPropertyList::expandsWithin(
+            data, { PropertyList::MaxContainers, PropertyList::MaxNesting, PropertyList::MaxFileSize });
+    }
+    return xmlContainerCount(data) <= PropertyList::MaxContainers;
 }
 
 // libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the
@@ -217,7 +181,7 @@ plist_t fromVariant(const QVariant& value)
 
 QVariant PropertyList::fromData(const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > MaxFileSize || !withinContainerLimit(data))
+    if (data.isEmpty() || data.size() > MaxFileSize || !withinCaps(data))
         return QVariant();
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);

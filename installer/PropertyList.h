@@ -11,9 +11,12 @@ namespace Quarel {
 // reals double, booleans bool, dates QDateTime (UTC) and data QByteArray.
 //
 // Lists from outside are bounded: libplist builds and frees its trees recursively (a binary list
-// nested 100,000 levels deep overflows the stack while it is read), so a list with more arrays and
-// dictionaries than MaxContainers is not handed to it, and one nested deeper than MaxNesting is not
-// converted; both count as no property list.
+// nested 100,000 levels deep overflows the stack while it is read), and builds an object of a binary
+// list once for every place that names it. A list with more arrays, sets and dictionaries than
+// MaxContainers, or nested deeper than MaxNesting levels, counts as no property list; in a binary list
+// each object counts once per place that names it, and so counted its objects may not pass MaxFileSize
+// bytes either. A binary list is measured before libplist reads it; an XML list's containers are
+// counted before, its depth checked after.
 class PropertyList
 {
 public:

@@ -1,18 +1,34 @@
 #include "installer/NTSynchronousTask.h"
+#include "installer/TaskCancellation.h"
 
+#include "support/InstallerFixture.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
 #include <csignal>
+#include <limits>
+#include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
+using namespace std::chrono_literals;
 using Quarel::NTSynchronousTask;
+using Quarel::TaskCancellation;
 
 namespace {
 const QString Shell = QStringLiteral("/bin/sh");
+// Far beyond what the runs below need on a loaded or sanitized machine: a run still going then has a
+// fault of its own, which the test reports instead of leaving it to CTest's time-out.
+constexpr auto RunBound = 30s;
+// The same for a process to start or end (a failing QTRY waits twice as long again).
+constexpr int ProcessBoundMilliseconds = 10000;
+constexpr auto WatchInterval = 100ms;
+
 QStringList script(const QString& text)
 {
     return { QStringLiteral("-c"), text };
@@ -34,6 +50,66 @@ qint64 peakMemoryKilobytes()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+
+qint64 residentKilobytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// A shell script run through the runner on a worker thread, as the pane runs its tools. The script
+// writes its pid, its process group's id, to `groupFile` first: whatever is still running when the
+// object goes is cancelled and its group killed, so a failed check leaves nothing behind.
+class WorkerRun
+{
+public:
+    WorkerRun(const QString& text, const QString& groupFile, const NTSynchronousTask::Limits& limits = {})
+        : m_groupFile(groupFile)
+        , m_thread(QThread::create([this, text, limits] {
+            status = NTSynchronousTask::task(
+                Shell, QString(), script(text), std::nullopt, &output, limits, &cancellation);
+        }))
+    {
+        m_thread->start();
+    }
+
+    ~WorkerRun()
+    {
+        cancellation.cancel();
+        if (const qint64 group = this->group(); group > 0)
+            ::kill(-pid_t(group), SIGKILL);
+        m_thread->wait();
+    }
+
+    qint64 group() const { return InstallerFixture::readProcessGroup(m_groupFile); }
+
+    // Empty when the run ended within `bound` without growing this process by more than
+    // `growthKilobytes` on the way; else what went wrong.
+    QString waitFor(
+        std::chrono::milliseconds bound, qint64 growthKilobytes = std::numeric_limits<qint64>::max())
+    {
+        const QDeadlineTimer deadline(bound);
+        const qint64 resident = residentKilobytes();
+        while (!m_thread->wait(QDeadlineTimer(WatchInterval))) {
+            if (deadline.hasExpired())
+                return QStringLiteral("still running after %1 ms").arg(bound.count());
+            if (residentKilobytes() - resident > growthKilobytes)
+                return QStringLiteral("grew by more than %1 kB while running").arg(growthKilobytes);
+        }
+        return QString();
+    }
+
+    TaskCancellation cancellation;
+    int status = 0;
+    // The runner must reset it.
+    std::optional<QByteArray> output = QByteArray("stale");
+
+private:
+    QString m_groupFile;
+    std::unique_ptr<QThread> m_thread;
+};
 } // namespace
 
 class TestNTSynchronousTask : public QObject
@@ -52,6 +128,8 @@ private slots:
     void outputBound();
     void endlessOutputIsCutOff();
     void timeLimitEndsTheWholeGroup();
+    void cancelEndsTheWholeGroupAtOnce();
+    void leftoversOfAnEndedCommandAreEnded();
 };
 
 void TestNTSynchronousTask::statusAndOutput_data()
@@ -206,18 +284,20 @@ void TestNTSynchronousTask::outputBound()
 }
 
 // A tool that never stops writing: cut off at the default bound, without holding more than a few
-// times that in memory.
+// times that in memory, whether on the way or at the peak.
 void TestNTSynchronousTask::endlessOutputIsCutOff()
 {
+    QTemporaryDir dir;
+    const qint64 growthBound = 4 * NTSynchronousTask::Limits().outputBytes / 1024;
     const qint64 before = peakMemoryKilobytes();
-    std::optional<QByteArray> output = QByteArray("stale");
-    QCOMPARE(NTSynchronousTask::task(QStringLiteral("/bin/cat"), QString(), { QStringLiteral("/dev/zero") },
-                 std::nullopt, &output),
-        NTSynchronousTask::FailureStatus);
-    QVERIFY(!output.has_value());
-    const qint64 grownMegabytes = (peakMemoryKilobytes() - before) / 1024;
-    QVERIFY2(grownMegabytes < 4 * NTSynchronousTask::Limits().outputBytes / (1024 * 1024),
-        qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
+    WorkerRun run(QStringLiteral("echo $$ > '%1'; exec cat /dev/zero").arg(dir.filePath("group")),
+        dir.filePath("group"));
+    const QString overrun = run.waitFor(RunBound, growthBound);
+    QVERIFY2(overrun.isEmpty(), qPrintable(overrun));
+    QCOMPARE(run.status, NTSynchronousTask::FailureStatus);
+    QVERIFY(!run.output.has_value());
+    const qint64 grownKilobytes = peakMemoryKilobytes() - before;
+    QVERIFY2(grownKilobytes < growthBound, qPrintable(QStringLiteral("grew %1 kB").arg(grownKilobytes)));
 }
 
 // A tool that never ends, and a process it started in the background: both are ended at the time
@@ -229,21 +309,55 @@ void TestNTSynchronousTask::timeLimitEndsTheWholeGroup()
     const QString pids = dir.filePath(QStringLiteral("pids"));
     NTSynchronousTask::Limits limits;
     limits.time = std::chrono::seconds(2);
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<QByteArray> output;
-    const int status = NTSynchronousTask::task(Shell, QString(),
-        script(QStringLiteral("echo $$ > '%1'; sleep 1000 & echo $! >> '%1'; echo started; wait").arg(pids)),
-        std::nullopt, &output, limits);
-    QCOMPARE(status, NTSynchronousTask::FailureStatus);
-    QVERIFY(!output.has_value());
-    QVERIFY2(clock.elapsed() < 30000, "the run was not ended");
+    WorkerRun run(
+        QStringLiteral("echo $$ > '%1'; sleep 1000 & echo $! >> '%1'; echo started; wait").arg(pids), pids,
+        limits);
+    const QString overrun = run.waitFor(RunBound);
+    QVERIFY2(overrun.isEmpty(), qPrintable(overrun));
+    QCOMPARE(run.status, NTSynchronousTask::FailureStatus);
+    QVERIFY(!run.output.has_value());
     QFile file(pids);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> started = file.readAll().split('\n');
     QCOMPARE(started.size(), 3); // the shell, the background sleep, the final line end
     for (const QByteArray& pid : started.mid(0, 2))
         QTRY_VERIFY2(hasEnded(pid.toLongLong()), pid.constData());
+}
+
+// Cancelled from another thread (the pane going away), a tool that ignores SIGTERM and whose child
+// holds the output pipe ends at once with its whole group, well before the time limit; the run counts
+// as one without output, and once cancelled nothing else starts.
+void TestNTSynchronousTask::cancelEndsTheWholeGroupAtOnce()
+{
+    QTemporaryDir dir;
+    const QString groupFile = dir.filePath(QStringLiteral("group"));
+    WorkerRun run(InstallerFixture::stubbornToolScript(groupFile), groupFile);
+    QTRY_VERIFY_WITH_TIMEOUT(run.group() > 0, ProcessBoundMilliseconds);
+    run.cancellation.cancel();
+    const QString overrun = run.waitFor(RunBound);
+    QVERIFY2(overrun.isEmpty(), qPrintable(overrun));
+    QCOMPARE(run.status, NTSynchronousTask::FailureStatus);
+    QVERIFY(!run.output.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(InstallerFixture::processGroupEnded(run.group()), ProcessBoundMilliseconds);
+
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    QCOMPARE(NTSynchronousTask::task(Shell, QString(), script(QStringLiteral("touch '%1'").arg(marker)),
+                 std::nullopt, nullptr, {}, &run.cancellation),
+        NTSynchronousTask::FailureStatus);
+    QVERIFY(!QFileInfo::exists(marker));
+}
+
+// A tool that ends but leaves a process behind in its group (here one holding the output pipe): the
+// process is ended with the run.
+void TestNTSynchronousTask::leftoversOfAnEndedCommandAreEnded()
+{
+    const std::optional<QByteArray> output
+        = NTSynchronousTask::task(Shell, QString(), script("sleep 1000 & echo $$"), std::nullopt);
+    QVERIFY(output.has_value());
+    const qint64 group = output->trimmed().toLongLong();
+    QVERIFY(group > 0);
+    const auto cleanup = qScopeGuard([group] { ::kill(-pid_t(group), SIGKILL); });
+    QTRY_VERIFY_WITH_TIMEOUT(InstallerFixture::processGroupEnded(group), ProcessBoundMilliseconds);
 }
 
 QTEST_GUILESS_MAIN(TestNTSynchronousTask)

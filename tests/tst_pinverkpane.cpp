@@ -6,8 +6,14 @@
 
 #include <QAbstractButton>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <memory>
 
 using Quarel::InstallerDirection;
 using Quarel::PinverkPane;
@@ -15,6 +21,9 @@ using Quarel::PinverkPane;
 namespace {
 
 const QString ScriptName = QStringLiteral("host_path.sh");
+// Far beyond what a tool's start or end takes on a loaded or sanitized machine (a failing QTRY waits
+// twice as long again).
+constexpr int ToolBoundMilliseconds = 10000;
 const QHash<QString, QString> Strings
     = { { "PaneTitle", "Host application" }, { "CheckingForApp", "Looking…" },
           { "CheckingForAppSuccess", "Found it." }, { "TargetAppPath", "Folder:" },
@@ -70,6 +79,25 @@ int profilerRuns(const InstallerFixture& fixture)
     return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
 }
 
+// Whether `destroy` returns within the bound. If it does not, the process group is killed from a
+// watchdog thread so that it can return and the test report, instead of hanging.
+bool returnsInTime(const std::function<void()>& destroy, qint64 group)
+{
+    QSemaphore returned;
+    std::atomic<bool> late = false;
+    const std::unique_ptr<QThread> watchdog(QThread::create([&] {
+        if (!returned.tryAcquire(1, ToolBoundMilliseconds)) {
+            late = true;
+            ::kill(-pid_t(group), SIGKILL);
+        }
+    }));
+    watchdog->start();
+    destroy();
+    returned.release();
+    watchdog->wait();
+    return !late;
+}
+
 bool enterAndWait(PinverkPane& pane)
 {
     QSignalSpy ended(&pane, &PinverkPane::searchEnded);
@@ -91,6 +119,7 @@ private slots:
     void noScriptNameWritesNothing();
     void scriptFailureShowsFailureAndKeepsNextDisabled();
     void folderTextsArePlain();
+    void destroyedPaneEndsItsTool();
 };
 
 void TestPinverkPane::firstEntrySearchesOnce()
@@ -266,6 +295,33 @@ void TestPinverkPane::folderTextsArePlain()
     PinverkPane one(&host, single.pluginBundle(), single.environment());
     QVERIFY(enterAndWait(one));
     QVERIFY(one.messageText()->text().endsWith(single.root() + "/Apps/<i>x</i>"));
+}
+
+// The installer quits (or gives up on the pane) while the system profiler runs, a tool that ignores
+// SIGTERM and whose child holds the output pipe: the pane's destruction ends both at once, long before
+// the tool's own time limit, and the search starts no other tool.
+void TestPinverkPane::destroyedPaneEndsItsTool()
+{
+    InstallerFixture fixture;
+    writeWorld(fixture, {});
+    const QString groupFile = fixture.root() + "/tool-group";
+    fixture.writeSystemProfilerScript(InstallerFixture::stubbornToolScript(groupFile));
+    const QString marker = fixture.root() + "/lsregister-ran";
+    InstallerFixture::writeFile(fixture.environment().launchServicesRegister,
+        QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    QFile::setPermissions(fixture.environment().launchServicesRegister, QFile::ReadOwner | QFile::ExeOwner);
+
+    RecordingHost host;
+    auto pane = std::make_unique<PinverkPane>(&host, fixture.pluginBundle(), fixture.environment());
+    pane->willEnterPane(InstallerDirection::Forward);
+    QTRY_VERIFY_WITH_TIMEOUT(InstallerFixture::readProcessGroup(groupFile) > 0, ToolBoundMilliseconds);
+    const qint64 group = InstallerFixture::readProcessGroup(groupFile);
+    const auto cleanup = qScopeGuard([group] { ::kill(-pid_t(group), SIGKILL); });
+
+    QVERIFY2(returnsInTime([&pane] { pane.reset(); }, group),
+        "the pane's destruction left the tool running (the test killed it)");
+    QTRY_VERIFY_WITH_TIMEOUT(InstallerFixture::processGroupEnded(group), ToolBoundMilliseconds);
+    QVERIFY(!QFileInfo::exists(marker));
 }
 
 QTEST_MAIN(TestPinverkPane)

@@ -1,8 +1,12 @@
 #include "installer/PinverkSearch.h"
+#include "installer/TaskCancellation.h"
 
 #include "support/InstallerFixture.h"
 
+#include <QThread>
 #include <QtTest>
+#include <chrono>
+#include <memory>
 
 using Quarel::Bundle;
 using Quarel::PinverkCandidate;
@@ -15,6 +19,8 @@ namespace {
 const QString HostId = QStringLiteral("com.example.host");
 const QString BundleRegex = QStringLiteral("Host( Beta)?\\.app");
 const QString RegistryRegex = QStringLiteral("^Location=(.+)$");
+// Far beyond a search whose tools are ended at a limit of 2 s, on a loaded or sanitized machine.
+constexpr std::chrono::seconds SearchBound(30);
 
 QVariantMap rule(const QString& predicate = QStringLiteral("CFBundleIdentifier == 'com.example.host'"),
     bool withRegistryRegex = true)
@@ -346,7 +352,8 @@ void TestPinverkSearch::toolOutputLines()
 }
 
 // A system profiler that floods its output or never ends counts as one without output: the search
-// goes on to the launch-services dump.
+// goes on to the launch-services dump. A search still running long after the tool's limit is
+// cancelled and reported.
 void TestPinverkSearch::runawaySystemProfilerGivesWay_data()
 {
     QTest::addColumn<QString>("script");
@@ -369,8 +376,18 @@ void TestPinverkSearch::runawaySystemProfilerGivesWay()
     Quarel::InstallerEnvironment environment = fixture.environment();
     environment.commandLimits.time = std::chrono::seconds(2);
 
-    const PinverkSearch::Outcome outcome
-        = PinverkSearch(environment).run(*Bundle::open(fixture.packageFolder()));
+    Quarel::TaskCancellation cancellation;
+    PinverkSearch::Outcome outcome;
+    const std::unique_ptr<QThread> search(QThread::create([&] {
+        outcome = PinverkSearch(environment, &cancellation).run(*Bundle::open(fixture.packageFolder()));
+    }));
+    search->start();
+    const bool ended = search->wait(QDeadlineTimer(SearchBound));
+    if (!ended) {
+        cancellation.cancel();
+        search->wait();
+    }
+    QVERIFY2(ended, "the system profiler was not ended at its time limit");
     QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
 }
 

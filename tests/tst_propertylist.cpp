@@ -1,9 +1,14 @@
-// Property lists from outside: integers as another writer stores them, and lists built to exhaust
-// the stack or block the reading thread.
+// Property lists from outside: integers as another writer stores them, the caps at their stated
+// values, and lists built to exhaust the stack, the memory or the time of the reading thread.
 
+#include "installer/BinaryPropertyList.h"
+#include "installer/Bundle.h"
+#include "installer/PinverkSearch.h"
 #include "installer/Predicate.h"
 #include "installer/PropertyList.h"
+#include "installer/StringTable.h"
 
+#include "support/InstallerFixture.h"
 #include "support/PickedFiles.h"
 
 #include <QElapsedTimer>
@@ -12,11 +17,19 @@
 #include <QtTest>
 
 #include <limits>
+#include <sys/resource.h>
 
+using Quarel::Bundle;
+using Quarel::PinverkSearch;
 using Quarel::Predicate;
 using Quarel::PropertyList;
+using Quarel::StringTable;
 
 namespace {
+
+// What reading a list built to blow up may take: its refusal, not its expansion.
+constexpr qint64 RefusalMilliseconds = 1000;
+constexpr qint64 RefusalGrowthKilobytes = 16 * 1024;
 
 QByteArray fixture(const QString& name)
 {
@@ -32,39 +45,275 @@ QByteArray nestedXml(int depth)
         + QByteArray("</array>").repeated(depth) + "</plist>\n";
 }
 
+// An XML array holding `count` - 1 empty arrays: `count` containers.
+QByteArray flatXml(int count)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+        + QByteArray("<array/>").repeated(count - 1) + "</array></plist>\n";
+}
+
+// An XML list of one string, `size` bytes in all.
+QByteArray xmlOfSize(qsizetype size)
+{
+    const QByteArray start("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><string>");
+    const QByteArray end("</string></plist>\n");
+    return start + QByteArray(size - start.size() - end.size(), 'x') + end;
+}
+
 void appendBigEndian(QByteArray& bytes, quint64 value, int size)
 {
     for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
         bytes.append(char((value >> shift) & 0xFF));
 }
 
-// A binary list of `depth` arrays, each holding the next, written byte by byte: object i is an array
-// of one reference to object i + 1, the last one an empty array.
-QByteArray nestedBinary(int depth)
+// A binary list written byte by byte, so that one object can be named from several places (libplist's
+// own writer never does that): objects are numbered in the order they are added, and a container
+// names its items by number, earlier or later ones alike. References and offsets take 4 bytes.
+//
+//   "bplist00" | objects | offset table | 6 unused, offset size, reference size, object count, top
+//   object, start of the offset table (8 bytes each)
+class BinaryList
 {
-    constexpr int ReferenceSize = 4;
-    constexpr int OffsetSize = 4;
-    QByteArray bytes("bplist00");
-    QVector<quint64> offsets;
-    for (int i = 0; i < depth; ++i) {
-        offsets << quint64(bytes.size());
-        if (i == depth - 1) {
-            bytes.append(char(0xA0));
-        } else {
-            bytes.append(char(0xA1));
-            appendBigEndian(bytes, quint64(i + 1), ReferenceSize);
-        }
+public:
+    enum Type { Data = 0x4, Ascii = 0x5, Utf16 = 0x6, Array = 0xA, Set = 0xC, Dictionary = 0xD };
+
+    int container(Type type, const QList<int>& items)
+    {
+        return add(marker(type, items.size()) + references(items));
     }
-    const quint64 tableStart = quint64(bytes.size());
-    for (const quint64 offset : offsets)
-        appendBigEndian(bytes, offset, OffsetSize);
-    bytes.append(QByteArray(6, '\0'));
-    bytes.append(char(OffsetSize));
-    bytes.append(char(ReferenceSize));
-    appendBigEndian(bytes, quint64(offsets.size()), 8);
-    appendBigEndian(bytes, 0, 8);
-    appendBigEndian(bytes, tableStart, 8);
-    return bytes;
+    int array(const QList<int>& items) { return container(Array, items); }
+    // The keys (strings) come first, then the values.
+    int dictionary(const QList<int>& keys, const QList<int>& values)
+    {
+        return add(marker(Dictionary, keys.size()) + references(keys) + references(values));
+    }
+    int string(const QByteArray& ascii) { return add(marker(Ascii, ascii.size()) + ascii); }
+    int data(const QByteArray& bytes) { return add(marker(Data, bytes.size()) + bytes); }
+    int utf16(const QString& text)
+    {
+        QByteArray units;
+        for (const QChar c : text)
+            appendBigEndian(units, c.unicode(), 2);
+        return add(marker(Utf16, text.size()) + units);
+    }
+
+    QByteArray bytes(int top = 0) const
+    {
+        QByteArray result("bplist00");
+        QList<quint64> offsets;
+        for (const QByteArray& object : m_objects) {
+            offsets << quint64(result.size());
+            result += object;
+        }
+        const quint64 tableStart = quint64(result.size());
+        for (const quint64 offset : offsets)
+            appendBigEndian(result, offset, Width);
+        result += QByteArray(6, '\0');
+        result += char(Width);
+        result += char(Width);
+        appendBigEndian(result, quint64(m_objects.size()), 8);
+        appendBigEndian(result, quint64(top), 8);
+        appendBigEndian(result, tableStart, 8);
+        return result;
+    }
+
+private:
+    static constexpr int Width = 4;
+    static constexpr int IntegerType = 0x1;
+    static constexpr int InlineLengths = 15;
+
+    int add(const QByteArray& object)
+    {
+        m_objects << object;
+        return int(m_objects.size() - 1);
+    }
+
+    // The type and the length: in the marker's low four bits, or in an integer object after it.
+    static QByteArray marker(Type type, qsizetype length)
+    {
+        if (length < InlineLengths)
+            return QByteArray(1, char(type << 4 | length));
+        const int log2Width = length < 0x100 ? 0 : (length < 0x10000 ? 1 : 2);
+        QByteArray result(1, char(type << 4 | 0xF));
+        result += char(IntegerType << 4 | log2Width);
+        appendBigEndian(result, quint64(length), 1 << log2Width);
+        return result;
+    }
+
+    static QByteArray references(const QList<int>& items)
+    {
+        QByteArray result;
+        for (const int item : items)
+            appendBigEndian(result, quint64(item), Width);
+        return result;
+    }
+
+    QList<QByteArray> m_objects;
+};
+
+// `depth` containers, each holding the next; the innermost is empty.
+QByteArray nestedBinary(int depth, BinaryList::Type type = BinaryList::Array)
+{
+    BinaryList list;
+    for (int i = 0; i < depth; ++i)
+        list.container(type, i + 1 < depth ? QList<int> { i + 1 } : QList<int> {});
+    return list.bytes();
+}
+
+// An array holding `count` - 1 distinct empty arrays: `count` containers.
+QByteArray distinctContainers(int count)
+{
+    BinaryList list;
+    QList<int> items;
+    for (int i = 1; i < count; ++i)
+        items << i;
+    list.array(items);
+    for (int i = 1; i < count; ++i)
+        list.array({});
+    return list.bytes();
+}
+
+// A container naming one empty container from `places` places: 1 + `places` containers once read.
+QByteArray sharedContainer(int places, BinaryList::Type type = BinaryList::Array)
+{
+    BinaryList list;
+    list.container(type, QList<int>(places, 1));
+    list.container(type, {});
+    return list.bytes();
+}
+
+// `levels` containers deep, through a shared chain of 256 arrays S that the top array names at once
+// (257 levels) and again at the end of a chain P of `levels` - 257 arrays:
+//   top -> [S1, P1];  S1 -> S2 -> ... -> S256 (empty);  P1 -> P2 -> ... -> Pn -> S1
+QByteArray sharedLevels(int levels)
+{
+    constexpr int Shared = 256;
+    const int own = levels - 1 - Shared;
+    BinaryList list;
+    const int firstShared = 1;
+    const int firstOwn = firstShared + Shared;
+    list.array({ firstShared, firstOwn });
+    for (int i = 0; i < Shared; ++i)
+        list.array(i + 1 < Shared ? QList<int> { firstShared + i + 1 } : QList<int> {});
+    for (int i = 0; i < own; ++i)
+        list.array({ i + 1 < own ? firstOwn + i + 1 : firstShared });
+    return list.bytes();
+}
+
+// An array naming one data object of 1,048,000 bytes eight times, then a padding data object, so
+// that its objects, counted once per place, take `expanded` bytes: the array 1 + 9 × 4, each copy
+// 6 + 1,048,000 (marker, 4-byte length), the padding 4 + its length (2-byte length).
+QByteArray sharedBytes(qint64 expanded)
+{
+    constexpr int Copies = 8;
+    constexpr qsizetype Shared = 1048000;
+    const qsizetype padding = expanded - (1 + (Copies + 1) * 4) - Copies * (6 + Shared) - 4;
+    BinaryList list;
+    list.array(QList<int>(Copies, 1) << 2);
+    list.data(QByteArray(Shared, 'x'));
+    list.data(QByteArray(padding, 'y'));
+    return list.bytes();
+}
+
+// `links` arrays, each naming the next twice, and the empty one they all lead to: 2^`links` paths.
+QByteArray arrayChain(int links)
+{
+    BinaryList list;
+    for (int i = 0; i < links; ++i)
+        list.array({ i + 1, i + 1 });
+    list.array({});
+    return list.bytes();
+}
+
+// The same through dictionaries: each names the next under the keys "a" and "b".
+QByteArray dictionaryChain(int links)
+{
+    BinaryList list;
+    const int a = list.string("a");
+    const int b = list.string("b");
+    const int top = a + 2;
+    for (int i = 0; i < links; ++i)
+        list.dictionary({ a, b }, { top + i + 1, top + i + 1 });
+    list.dictionary({}, {});
+    return list.bytes(top);
+}
+
+// An array naming one array of 400,000 items from 19,999 places: 20,000 containers once read, but
+// eight billion items.
+QByteArray wideShared()
+{
+    constexpr int Places = 19999;
+    constexpr int Items = 400000;
+    BinaryList list;
+    list.array(QList<int>(Places, 1));
+    list.array(QList<int>(Items, 2));
+    list.string("item");
+    return list.bytes();
+}
+
+QByteArray selfNamed()
+{
+    BinaryList list;
+    list.array({ 0 });
+    return list.bytes();
+}
+
+QByteArray namingEachOther()
+{
+    BinaryList list;
+    list.array({ 1 });
+    list.array({ 0 });
+    return list.bytes();
+}
+
+// A dictionary whose key, or value, is UTF-16 text holding U+0000.
+QByteArray nulInUtf16(bool inKey)
+{
+    BinaryList list;
+    const int text = list.utf16(QStringLiteral("a%1b").arg(QChar(0)));
+    const int plain = list.string("plain");
+    list.dictionary({ inKey ? text : plain }, { inKey ? plain : text });
+    return list.bytes(plain + 1);
+}
+
+QByteArray dictionaryCycle()
+{
+    BinaryList list;
+    const int key = list.string("k");
+    list.dictionary({ key }, { key + 2 });
+    list.array({ key + 1 });
+    return list.bytes(key + 1);
+}
+
+// The readers of property lists in the installer.
+enum class Reader { Data, RuleList, StringTable, InfoDictionary };
+
+// Whether `reader` found anything in `bytes`, written where it reads them.
+bool readsSomething(Reader reader, const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("Demo.pkg"));
+    switch (reader) {
+    case Reader::Data:
+        return PropertyList::fromData(bytes).isValid();
+    case Reader::StringTable:
+        return StringTable::parse(bytes).has_value();
+    case Reader::RuleList:
+        InstallerFixture::writeFile(
+            package + QStringLiteral("/Contents/Resources/InstallScript.plist"), bytes);
+        return PinverkSearch::readRule(*Bundle::open(package)).has_value();
+    case Reader::InfoDictionary:
+        InstallerFixture::writeFile(package + QStringLiteral("/Contents/Info.plist"), bytes);
+        return Bundle::open(package)->infoDictionary().has_value();
+    }
+    return false;
+}
+
+qint64 peakMemoryKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 // The type and the value: QVariant compares -5 and 2^64 - 5 as equal.
@@ -83,6 +332,8 @@ int depthOf(const QVariant& value)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Reader)
+
 class TestPropertyList : public QObject
 {
     Q_OBJECT
@@ -91,6 +342,10 @@ private slots:
     void integersOfAnotherWriter();
     void nesting_data();
     void nesting();
+    void caps_data();
+    void caps();
+    void sharedObjectsAreRefusedQuickly_data();
+    void sharedObjectsAreRefusedQuickly();
     void outsideFiles_data();
     void outsideFiles();
 };
@@ -122,21 +377,24 @@ void TestPropertyList::integersOfAnotherWriter()
 }
 
 // Nesting that would exhaust the stack (libplist's own reading and freeing, or the conversion) is
-// refused like an unreadable list; ordinary nesting is read. n nested arrays are n levels, whether the
-// innermost holds a string (XML) or nothing (binary): a leaf value is not a level.
+// refused like an unreadable list; ordinary nesting is read. n nested arrays (or binary sets) are n
+// levels, whether the innermost holds a string (XML) or nothing (binary): a leaf value is not a level.
 void TestPropertyList::nesting_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("depth"); // 0: refused
 
-    QTest::newRow("XML, 512 levels") << nestedXml(PropertyList::MaxNesting) << PropertyList::MaxNesting;
-    QTest::newRow("XML, 513 levels") << nestedXml(PropertyList::MaxNesting + 1) << 0;
+    QTest::newRow("XML, 512 levels") << nestedXml(512) << 512;
+    QTest::newRow("XML, 513 levels") << nestedXml(513) << 0;
     QTest::newRow("XML, 50,000 levels") << nestedXml(50000) << 0;
     QTest::newRow("XML, 300,000 levels") << nestedXml(300000) << 0;
-    QTest::newRow("binary, 512 levels") << nestedBinary(PropertyList::MaxNesting) << PropertyList::MaxNesting;
-    QTest::newRow("binary, 513 levels") << nestedBinary(PropertyList::MaxNesting + 1) << 0;
+    QTest::newRow("binary, 512 levels") << nestedBinary(512) << 512;
+    QTest::newRow("binary, 513 levels") << nestedBinary(513) << 0;
     QTest::newRow("binary, 50,000 levels") << nestedBinary(50000) << 0;
     QTest::newRow("binary, 200,000 levels") << nestedBinary(200000) << 0;
+    QTest::newRow("binary sets, 512 levels") << nestedBinary(512, BinaryList::Set) << 512;
+    QTest::newRow("binary sets, 513 levels") << nestedBinary(513, BinaryList::Set) << 0;
+    QTest::newRow("binary sets, 200,000 levels") << nestedBinary(200000, BinaryList::Set) << 0;
 }
 
 void TestPropertyList::nesting()
@@ -146,6 +404,76 @@ void TestPropertyList::nesting()
     const QVariant root = PropertyList::fromData(bytes);
     QCOMPARE(root.isValid(), depth > 0);
     QCOMPARE(depthOf(root), depth);
+}
+
+// The README's caps, the last value read and the first refused. In a binary list an object counts once
+// for every place that names it, as a reader that builds the tree holds it; an object that contains
+// itself is refused, and so is a key that libplist would abort on.
+void TestPropertyList::caps_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("XML, 20000 containers") << flatXml(20000) << true;
+    QTest::newRow("XML, 20001 containers") << flatXml(20001) << false;
+    QTest::newRow("binary, 20000 containers") << distinctContainers(20000) << true;
+    QTest::newRow("binary, 20001 containers") << distinctContainers(20001) << false;
+    QTest::newRow("binary, 20000 containers, one named 19999 times") << sharedContainer(19999) << true;
+    QTest::newRow("binary, 20001 containers, one named 20000 times") << sharedContainer(20000) << false;
+    QTest::newRow("binary sets, 20000 containers, one named 19999 times")
+        << sharedContainer(19999, BinaryList::Set) << true;
+    QTest::newRow("binary sets, 20001 containers, one named 20000 times")
+        << sharedContainer(20000, BinaryList::Set) << false;
+    QTest::newRow("binary, 512 levels through a shared chain") << sharedLevels(512) << true;
+    QTest::newRow("binary, 513 levels through a shared chain") << sharedLevels(513) << false;
+    QTest::newRow("binary, 8388608 bytes through shared data") << sharedBytes(8388608) << true;
+    QTest::newRow("binary, 8388609 bytes through shared data") << sharedBytes(8388609) << false;
+    QTest::newRow("file of 8388608 bytes") << xmlOfSize(8388608) << true;
+    QTest::newRow("file of 8388609 bytes") << xmlOfSize(8388609) << false;
+    QTest::newRow("array naming itself") << selfNamed() << false;
+    QTest::newRow("two arrays naming each other") << namingEachOther() << false;
+    QTest::newRow("dictionary inside itself") << dictionaryCycle() << false;
+    QTest::newRow("UTF-16 key holding U+0000") << nulInUtf16(true) << false;
+    QTest::newRow("UTF-16 value holding U+0000") << nulInUtf16(false) << true;
+}
+
+void TestPropertyList::caps()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    QCOMPARE(PropertyList::fromData(bytes).isValid(), read);
+    // A binary list is judged before libplist builds anything.
+    if (bytes.startsWith("bplist00"))
+        QCOMPARE(Quarel::BinaryPropertyList::expandsWithin(bytes, { 20000, 512, 8388608 }), read);
+}
+
+// A few hundred bytes that name objects twice over stand for 2^40 of them; every reader of property
+// lists refuses them at once instead of building them.
+void TestPropertyList::sharedObjectsAreRefusedQuickly_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("40 arrays naming the next twice") << Reader::Data << arrayChain(40);
+    QTest::newRow("40 dictionaries naming the next twice") << Reader::Data << dictionaryChain(40);
+    QTest::newRow("an array of 400,000 items named 19,999 times") << Reader::Data << wideShared();
+    QTest::newRow("rule list") << Reader::RuleList << dictionaryChain(40);
+    QTest::newRow("string table") << Reader::StringTable << dictionaryChain(40);
+    QTest::newRow("Info.plist") << Reader::InfoDictionary << dictionaryChain(40);
+}
+
+void TestPropertyList::sharedObjectsAreRefusedQuickly()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QByteArray, bytes);
+    const qint64 peakBefore = peakMemoryKilobytes();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!readsSomething(reader, bytes));
+    const qint64 elapsed = clock.elapsed();
+    const qint64 grown = peakMemoryKilobytes() - peakBefore;
+    QVERIFY2(elapsed < RefusalMilliseconds, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+    QVERIFY2(grown < RefusalGrowthKilobytes, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
 }
 
 void TestPropertyList::outsideFiles_data()
@@ -161,8 +489,7 @@ void TestPropertyList::outsideFiles()
     QFETCH(PickedFile, kind);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Info.plist"));
-    QVERIFY(
-        makePickedFile(kind, path, fixture(QStringLiteral("integers.plist")), PropertyList::MaxFileSize + 1));
+    QVERIFY(makePickedFile(kind, path, fixture(QStringLiteral("integers.plist")), 8388609));
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!PropertyList::fromFile(path).isValid());

@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +22,12 @@ const QString PluginBundleInPackage = QStringLiteral("Contents/Plugins/Pinverk.b
 const QString LibraryInBundle = QStringLiteral("Contents/Linux/Pinverk.so");
 constexpr int ScreenshotPollMilliseconds = 100;
 constexpr int ScreenshotSettleMilliseconds = 500;
+// Shorter than a system tool's own limit: giving up quits, and quitting ends the tool.
 constexpr int ScreenshotPatienceMilliseconds = 60000;
+constexpr int UsageErrorStatus = 2;
+constexpr int SignalExitBase = 128;
+constexpr int QuitSignals[] = { SIGTERM, SIGINT, SIGHUP };
+constexpr int PathOptionCount = 4;
 
 // Once the pane has ended its search (it enables Go Back again), saves the window's picture and quits.
 void takeScreenshotWhenSettled(Quarel::HostWindow& window, const QString& file)
@@ -41,26 +51,50 @@ void takeScreenshotWhenSettled(Quarel::HostWindow& window, const QString& file)
     });
 }
 
+// Written by the signal handler, read by the event loop.
+int g_signalPipe[2] = { -1, -1 };
+
+void forwardSignal(int signal)
+{
+    const char number = char(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP quit the event loop (status 128 + the signal), so that the pane is
+// destroyed as on any other quit and ends the system tool it is running, with its process group.
+void quitOnSignals(QObject* context)
+{
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char number = 0;
+        if (::read(g_signalPipe[0], &number, 1) == 1)
+            QCoreApplication::exit(SignalExitBase + number);
+    });
+    struct sigaction action = {};
+    action.sa_handler = forwardSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : QuitSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
 struct PathOption
 {
     QCommandLineOption option;
     QByteArray value;
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+struct HostOptions
 {
-    QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Shows the Pinverk installer pane for a package folder."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("The package folder."));
-    const QCommandLineOption pluginOption(QStringLiteral("plugin"),
+    QCommandLineOption plugin { QStringLiteral("plugin"),
         QStringLiteral("The plug-in library (default: the package's own, else the built one)."),
-        QStringLiteral("file"));
-    PathOption paths[] = {
+        QStringLiteral("file") };
+    QCommandLineOption screenshot { QStringLiteral("screenshot"),
+        QStringLiteral("Save a PNG picture of the window once the search has ended, then quit."),
+        QStringLiteral("file") };
+    PathOption paths[PathOptionCount] = {
         { QCommandLineOption(
               QStringLiteral("registry"), QStringLiteral("Installer registry file."), QStringLiteral("file")),
             {} },
@@ -74,20 +108,63 @@ int main(int argc, char** argv)
               QStringLiteral("Folder the script is written to."), QStringLiteral("folder")),
             {} },
     };
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QStringLiteral("Save a PNG picture of the window once the search has ended, then quit."),
-        QStringLiteral("file"));
-    parser.addOption(pluginOption);
-    parser.addOption(screenshotOption);
-    for (const PathOption& path : paths)
-        parser.addOption(path.option);
-    parser.process(app);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(1);
+};
 
+// The usage, with the program's name in place of Qt's stand-in for it (there is no application
+// object yet).
+QString usage(const QCommandLineParser& parser, const QString& program)
+{
+    return parser.helpText().replace(QStringLiteral("<executable_name>"), program);
+}
+
+// Reads the command line before the application object exists, so that --help and a wrong option need
+// no display. Qt's own options (-platform and the like) are not taken; its environment variables are.
+// Nothing when the process should go on; else the status to exit with, the usage printed.
+std::optional<int> parseCommandLine(QCommandLineParser& parser, HostOptions& options, int argc, char** argv)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the Pinverk installer pane for a package folder."));
+    // Not addHelpOption(): its --help-all lists Qt's own options, which are not taken here.
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    parser.addPositionalArgument(QStringLiteral("package"), QStringLiteral("The package folder."));
+    parser.addOption(options.plugin);
+    parser.addOption(options.screenshot);
+    for (const PathOption& path : options.paths)
+        parser.addOption(path.option);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString program = arguments.value(0, QStringLiteral("pinverk-host"));
+    const bool parsed = parser.parse(arguments);
+    if (parsed && parser.isSet(help)) {
+        std::fputs(qPrintable(usage(parser, program)), stdout);
+        return 0;
+    }
+    if (!parsed || parser.positionalArguments().size() != 1) {
+        if (!parsed)
+            std::fprintf(stderr, "pinverk-host: %s\n", qPrintable(parser.errorText()));
+        std::fputs(qPrintable(usage(parser, program)), stderr);
+        return UsageErrorStatus;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCommandLineParser parser;
+    HostOptions options;
+    if (const std::optional<int> status = parseCommandLine(parser, options, argc, argv))
+        return *status;
+
+    QApplication app(argc, argv);
     const QString package = QDir(parser.positionalArguments().first()).absolutePath();
     const QString pluginBundle = QDir(package).filePath(PluginBundleInPackage);
-    QString library = parser.value(pluginOption);
+    QString library = parser.value(options.plugin);
     if (library.isEmpty())
         library = QFileInfo::exists(QDir(pluginBundle).filePath(LibraryInBundle))
             ? QDir(pluginBundle).filePath(LibraryInBundle)
@@ -101,12 +178,13 @@ int main(int argc, char** argv)
     }
 
     PinverkEnvironmentPaths environment {};
-    const char** targets[] = { &environment.registryFile, &environment.systemProfiler,
+    const char** targets[PathOptionCount] = { &environment.registryFile, &environment.systemProfiler,
         &environment.launchServicesRegister, &environment.scriptFolder };
-    for (int i = 0; i < 4; ++i) {
-        if (parser.isSet(paths[i].option)) {
-            paths[i].value = parser.value(paths[i].option).toUtf8();
-            *targets[i] = paths[i].value.constData();
+    for (int i = 0; i < PathOptionCount; ++i) {
+        PathOption& path = options.paths[i];
+        if (parser.isSet(path.option)) {
+            path.value = parser.value(path.option).toUtf8();
+            *targets[i] = path.value.constData();
         }
     }
 
@@ -114,9 +192,11 @@ int main(int argc, char** argv)
     Quarel::InstallerPane* pane = create(&window, pluginBundle.toUtf8().constData(), &environment);
     window.setPane(pane);
     window.show();
-    if (parser.isSet(screenshotOption))
-        takeScreenshotWhenSettled(window, parser.value(screenshotOption));
+    quitOnSignals(&window);
+    if (parser.isSet(options.screenshot))
+        takeScreenshotWhenSettled(window, parser.value(options.screenshot));
     const int status = app.exec();
+    // Ends the system tool the pane may still be running.
     delete pane;
     return status;
 }

@@ -3,6 +3,7 @@
 #include "installer/PinverkConstants.h"
 #include "installer/ScriptWriter.h"
 #include "installer/SystemLog.h"
+#include "installer/TaskCancellation.h"
 #include "installer/pane/RadioMatrix.h"
 
 #include <QCoreApplication>
@@ -29,10 +30,12 @@ QString packagePathOf(const QString& pluginBundle)
 }
 } // namespace
 
-// Shared with the search thread, so that a pane destroyed while it searches is simply not told.
+// Shared with the search thread, so that a pane destroyed while it searches is not told, and can end
+// the search's system tool.
 struct PinverkPane::SearchState
 {
     QPointer<PinverkPane> pane;
+    TaskCancellation cancellation;
 };
 
 PinverkPane::PinverkPane(InstallerHost* host, const QString& pluginBundle,
@@ -77,8 +80,11 @@ PinverkPane::PinverkPane(InstallerHost* host, const QString& pluginBundle,
 
 PinverkPane::~PinverkPane()
 {
-    if (m_searchState)
-        m_searchState->pane = nullptr;
+    if (!m_searchState)
+        return;
+    m_searchState->pane = nullptr;
+    m_searchState->cancellation.cancel();
+    m_searchThread->wait();
 }
 
 QString PinverkPane::packageBundlePath() const
@@ -131,21 +137,20 @@ void PinverkPane::checkForApplication()
     const std::optional<Bundle> package = m_packageBundle;
     const InstallerEnvironment environment = m_environment;
 
-    QThread* thread = QThread::create([state, package, environment] {
+    m_searchThread.reset(QThread::create([state, package, environment] {
         PinverkSearch::Outcome outcome;
         if (package)
-            outcome = PinverkSearch(environment).run(*package);
-        // Hand the outcome over and wait until the main thread has shown it.
+            outcome = PinverkSearch(environment, &state->cancellation).run(*package);
+        // Hand the outcome over without waiting: the pane's destructor may be waiting for this thread.
         QMetaObject::invokeMethod(
             qApp,
             [state, outcome] {
                 if (state->pane)
                     state->pane->checkForApplicationEnded(outcome);
             },
-            Qt::BlockingQueuedConnection);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+            Qt::QueuedConnection);
+    }));
+    m_searchThread->start();
 }
 
 void PinverkPane::checkForApplicationEnded(const PinverkSearch::Outcome& outcome)

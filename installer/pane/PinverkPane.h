@@ -11,13 +11,16 @@
 #include <memory>
 #include <optional>
 
+class QThread;
+
 namespace Quarel {
 
 class RadioMatrix;
 
 // The pane that finds the folder of the application the package's rule describes, lets the user
 // choose when there are several, and writes a script that prints the chosen folder. The search runs
-// once, on a thread of its own, the first time the pane is entered.
+// once, on a thread of its own, the first time the pane is entered. A pane destroyed while it searches
+// ends the system tool running, with its process group, and waits for the search to stop.
 class PinverkPane : public InstallerPane
 {
     Q_OBJECT
@@ -73,6 +76,7 @@ private:
     bool m_searchStarted = false;
     bool m_scriptFailed = false;
     std::shared_ptr<SearchState> m_searchState;
+    std::unique_ptr<QThread> m_searchThread;
 };
 
 } // namespace Quarel

@@ -103,3 +103,30 @@ QString InstallerFixture::scriptPath(const QString& name) const
 {
     return m_environment.scriptFolder + u'/' + name;
 }
+
+QString InstallerFixture::stubbornToolScript(const QString& groupFile)
+{
+    return QStringLiteral("trap '' TERM\nsleep 1000 &\necho $$ > '%1'\nwait\n").arg(groupFile);
+}
+
+qint64 InstallerFixture::readProcessGroup(const QString& groupFile)
+{
+    QFile file(groupFile);
+    return file.open(QIODevice::ReadOnly) ? file.readLine().trimmed().toLongLong() : 0;
+}
+
+bool InstallerFixture::processGroupEnded(qint64 group)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // After the name in parentheses: state, parent, process group.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields.at(2).toLongLong() == group && fields.at(0) != "Z")
+            return false;
+    }
+    return true;
+}

@@ -46,6 +46,15 @@ public:
 
     static bool writeFile(const QString& path, const QByteArray& content);
 
+    // A shell script standing in for a system tool that never ends: it ignores SIGTERM, starts a child
+    // that holds the output pipe, writes its own pid (its process group's id) to `groupFile` and
+    // waits for the child.
+    static QString stubbornToolScript(const QString& groupFile);
+    // The process group on the first line of `groupFile` (a script's "echo $$"); 0 before it is there.
+    static qint64 readProcessGroup(const QString& groupFile);
+    // Whether no process of the group is left (zombies aside: they have ended), from /proc.
+    static bool processGroupEnded(qint64 group);
+
 private:
     void writeTool(const QString& path, const QString& output, int status);
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace Quarel {
+
+// The object graph of a binary property list ("bplist00"), walked over its offset table without
+// building anything. An array, set or dictionary names its items by their index in that table, so one
+// object may be named from several places; a reader that builds a tree holds it once per place, and a
+// few dozen objects that each name the next one twice stand for 2^40 of them.
+class BinaryPropertyList
+{
+public:
+    BinaryPropertyList() = delete;
+
+    // What the top object may expand to, each object counted once per place that names it.
+    struct Caps
+    {
+        qint64 containers = 0; // arrays, sets and dictionaries
+        int levels = 0; // containers nested in one another
+        qint64 bytes = 0; // the objects' own bytes: markers, lengths, contents and references
+    };
+
+    // Whether the top object of `data`, expanded, stays within `caps`. False as well when the offset
+    // table, an object or a reference lies outside the data, when an object contains itself, or when
+    // a dictionary key is UTF-16 text holding U+0000 (libplist aborts on one). Takes time in
+    // proportion to the distinct objects walked, never to the expansion, and holds at most one entry
+    // per distinct container.
+    static bool expandsWithin(const QByteArray& data, const Caps& caps);
+};
+
+} // namespace Quarel
