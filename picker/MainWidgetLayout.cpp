@@ -44,6 +44,8 @@ constexpr int PageHeight = 226;
 constexpr int LinkLeft = 12;
 constexpr int LinkRightMargin = 14;
 constexpr int LinkBottomMargin = 8;
+// The link labels' top is their text's height above this margin.
+constexpr int LinkTextBottomMargin = 9;
 constexpr int SearchLeft = 12;
 constexpr int SearchBottomMargin = 14;
 constexpr int TaskRowMaxHeight = 23;
@@ -108,8 +110,8 @@ void MainWidget::recalculateLayout()
     const QFontMetrics metrics(m_copyrightLabel->font());
     const QSize motto
         = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteMotto));
-    m_mottoLabel->setGeometry(QRect(
-        QPoint(LinkLeft, h - 9 - motto.height()), QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
+    m_mottoLabel->setGeometry(QRect(QPoint(LinkLeft, h - LinkTextBottomMargin - motto.height()),
+        QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
     const QSize copyright = metrics.size(
         Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteCopyright));
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
