@@ -3,6 +3,7 @@
 #include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
+#include "database/TabPageTable.h"
 #include "inc/Angles.h"
 
 #include <QPair>
@@ -10,15 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace Quarel {
 
 namespace {
 
 using Keys = CollectionSettingKeys;
-using WordTable = std::initializer_list<QPair<const char*, int>>;
+using WordTable = std::vector<QPair<const char*, int>>;
 
 const QString DefaultHelpLink = QStringLiteral("file:///%APP%/Contents/Resources/help/main.html");
 constexpr int DefaultNumOfSegments = 12;
@@ -49,12 +50,6 @@ const WordTable SchemeWords {
     { Keys::Value_SchemeTonalNeutral, SchemeTonalNeutral },
     { Keys::Value_SchemeComplementaryNeutral, SchemeComplementaryNeutral },
 };
-const WordTable TabBarPageWords {
-    { Keys::Value_PageOfColorSchemes, PageOfColorSchemes },
-    { Keys::Value_PageOfProducts, PageOfProducts },
-    { Keys::Value_PageOfColorTrendora, PageOfColorTrendora },
-    { Keys::Value_PageOfTextures, PageOfTextures },
-};
 const WordTable ProductGroupModeWords {
     { Keys::Value_GroupsWithProductTooltip, GroupsWithProductTooltip },
     { Keys::Value_Products, Products },
@@ -69,6 +64,25 @@ const WordTable CardTypeWords { { "normal", CardTypeNormal }, { "pellund", CardT
 QString key(const char* keyText)
 {
     return QLatin1String(keyText);
+}
+
+WordTable tabBarPageWords()
+{
+    WordTable words;
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
+        words.push_back({ row.word, row.page });
+    return words;
+}
+
+const WordTable TabBarPageWords = tabBarPageWords();
+
+// Every page, in the table's order.
+QVariantList defaultTabBarPagesOrder()
+{
+    QVariantList pages;
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
+        pages.append(row.page);
+    return pages;
 }
 
 // SQLite hands back numbers as numbers and everything else as text; the
@@ -174,6 +188,15 @@ bool isSetNonZero(const QUuid& collection, const char* settingKey)
 {
     const QVariant value = DBManager::GetSettingsEntry(collection, key(settingKey), QVariant());
     return !value.isNull() && columnInteger(value) != 0;
+}
+
+bool isOffered(const QUuid& collection, const TabPageTable::Row& row)
+{
+    if (row.hasPageKey == nullptr)
+        return true;
+    if (row.systemWideFlagToo && !isSetNonZero(DBStructure::SystemWideCollectionUuid, row.hasPageKey))
+        return false;
+    return isSetNonZero(collection, row.hasPageKey);
 }
 
 } // namespace
@@ -474,14 +497,11 @@ TabBarPages CollectionSettings::availableTabBarPages(const QUuid& collection)
     const auto cached = s_dataCache.constFind(CacheKeyOfAvailableTabBarPages);
     if (cached != s_dataCache.constEnd())
         return TabBarPages::fromInt(cached.value().toInt());
-    TabBarPages pages(PageOfColorSchemes);
-    if (isSetNonZero(collection, Keys::KeyOfHasProductGroupsPage))
-        pages |= PageOfProducts;
-    if (isSetNonZero(DBStructure::SystemWideCollectionUuid, Keys::KeyOfHasTexturesPage)
-        && isSetNonZero(collection, Keys::KeyOfHasTexturesPage))
-        pages |= PageOfTextures;
-    if (isSetNonZero(collection, Keys::KeyOfHasColorTrendoraPage))
-        pages |= PageOfColorTrendora;
+    TabBarPages pages;
+    for (const TabPageTable::Row& row : TabPageTable::Rows) {
+        if (isOffered(collection, row))
+            pages |= row.page;
+    }
     s_dataCache.insert(CacheKeyOfAvailableTabBarPages, pages.toInt());
     return pages;
 }
@@ -518,17 +538,15 @@ QVector<TabBarPage> CollectionSettings::tabBarPagesOrder(const QUuid& collection
         // A value that is empty or no text gives every page in its natural order.
         const bool hasEmptyValue = std::any_of(values.cbegin(), values.cend(),
             [](const QVariant& value) { return value.toString().trimmed().isEmpty(); });
-        list = complete && !hasEmptyValue
-            ? converted
-            : QVariantList { PageOfColorSchemes, PageOfProducts, PageOfColorTrendora, PageOfTextures };
+        list = complete && !hasEmptyValue ? converted : defaultTabBarPagesOrder();
         s_dataCache.insert(pagesKey, list);
     }
-    // The colour-schemes page always comes first, and only once.
-    QVector<TabBarPage> order { PageOfColorSchemes };
+    // The first page always comes first, and only once.
+    QVector<TabBarPage> order { TabPageTable::FirstPage };
     const QVariantList elements = list.toList();
     for (const QVariant& element : elements) {
         const int page = columnInteger(element);
-        if (page != PageOfColorSchemes)
+        if (page != TabPageTable::FirstPage)
             order.append(TabBarPage(page));
     }
     return order;

@@ -1,6 +1,20 @@
 #include "config/LocalizerKeys.h"
 
+#include "database/TabPageTable.h"
+
 namespace Quarel {
+
+namespace {
+
+// The tab captions' keys are those of TabPageTable; a page without a row does not compile.
+template <TabBarPage page> constexpr const char* captionKeyOf()
+{
+    constexpr int row = TabPageTable::indexOf(page);
+    static_assert(row >= 0, "a tab page without a row in TabPageTable");
+    return TabPageTable::Rows[row].captionKey;
+}
+
+} // namespace
 
 const char* const LocalizerKeys::KeyOfCommonMainWindowCaption = "common.mainwindow.caption";
 const char* const LocalizerKeys::KeyOfCommonConfirmationDialogCaption = "common.confirmation.dialog.caption";
@@ -117,10 +131,10 @@ const char* const LocalizerKeys::KeyOfArchicadAddonExportButton = "archicad.addo
 const char* const LocalizerKeys::KeyOfArchicadAddonExportAsMaterial = "archicad.addon.export.as.material";
 const char* const LocalizerKeys::KeyOfArchicadAddonExportAsPenset = "archicad.addon.export.as.penset";
 const char* const LocalizerKeys::KeyOfArchicadAddonMaterialPrefix = "archicad.addon.material.prefix";
-const char* const LocalizerKeys::KeyOfTabBarTexturesCaption = "tab.bar.textures.caption";
-const char* const LocalizerKeys::KeyOfTabBarColorTrendoraCaption = "tab.bar.color.trendora.caption";
-const char* const LocalizerKeys::KeyOfTabBarProductsCaption = "tab.bar.products.caption";
-const char* const LocalizerKeys::KeyOfTabBarColorSchemesCaption = "tab.bar.color.schemes.caption";
+const char* const LocalizerKeys::KeyOfTabBarTexturesCaption = captionKeyOf<PageOfTextures>();
+const char* const LocalizerKeys::KeyOfTabBarColorTrendoraCaption = captionKeyOf<PageOfColorTrendora>();
+const char* const LocalizerKeys::KeyOfTabBarProductsCaption = captionKeyOf<PageOfProducts>();
+const char* const LocalizerKeys::KeyOfTabBarColorSchemesCaption = captionKeyOf<PageOfColorSchemes>();
 const char* const LocalizerKeys::KeyOfSelectTexture = "textures.select.message";
 const char* const LocalizerKeys::KeyOfMotto = "motto";
 const char* const LocalizerKeys::KeyOfLicenseCopyright = "license.copyright";

@@ -1,5 +1,7 @@
 #include "config/Settings.h"
 
+#include "database/TabPageTable.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -367,15 +369,7 @@ void Settings::setShowMto(const QUuid& collection, bool show)
 TabBarPage Settings::tabPage(const QUuid& collection)
 {
     const int stored = readCollectionInt(collection, KeyOfTabPageIndex, PageNone, PageNone);
-    switch (stored) {
-    case PageOfColorSchemes:
-    case PageOfProducts:
-    case PageOfColorTrendora:
-    case PageOfTextures:
-        return static_cast<TabBarPage>(stored);
-    default:
-        return PageNone;
-    }
+    return TabPageTable::indexOf(stored) >= 0 ? static_cast<TabBarPage>(stored) : PageNone;
 }
 
 void Settings::setTabPage(const QUuid& collection, TabBarPage page)

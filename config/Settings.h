@@ -63,6 +63,7 @@ public:
     static void setExteriorFilter(const QUuid& collection, bool on);
     static bool showMto(const QUuid& collection);
     static void setShowMto(const QUuid& collection, bool show);
+    // PageNone when the stored number is no page of TabPageTable.
     static TabBarPage tabPage(const QUuid& collection);
     static void setTabPage(const QUuid& collection, TabBarPage page);
     static SchemeKind schemeKind(const QUuid& collection);

@@ -7,6 +7,7 @@
 #include "database/CollectionConnection.h"
 #include "database/CollectionSettingKeys.h"
 #include "database/DBStructure.h"
+#include "database/UiThreadCheck_p.h"
 
 #include <QDebug>
 #include <QDir>
@@ -205,6 +206,7 @@ bool DBManager::openConnection(const QString& path)
 
 int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& database)
 {
+    DB::assertOnUiThread("DBManager::GetCollectionDatabase");
     database = QSqlDatabase();
     const int result = EnsureCollectionLoaded(collection);
     if (result != Success)

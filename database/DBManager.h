@@ -42,6 +42,13 @@ class ColorPage;
 // found nothing; -2 null collection uuid; -4 collection not installed; -5 its
 // database file cannot be opened; -6 no card or search hit qualifies; -10 a row
 // number outside the card. HasInstalledCollections answers 1 or 2.
+//
+// Threads: everything here runs on the UI thread (the application object's). The registry, the
+// name orders, the kept statements (DB::PreparedStatement) and the kept answers are statics without
+// a lock, and the collection connections belong to the thread that made them. The one exception is
+// ReadSearchSuggestions, which a worker thread calls with a connection of its own and which touches
+// none of them. Debug builds and builds with the tests end the process when another thread opens a
+// collection's connection or prepares a statement.
 class DBManager
 {
 public:

@@ -1,6 +1,7 @@
 #include "database/PreparedStatement.h"
 
 #include "database/SqliteHandle_p.h"
+#include "database/UiThreadCheck_p.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -112,6 +113,7 @@ QVector<int> resolve(sqlite3_stmt* statement, const ColumnList& columns)
 
 PreparedStatement::PreparedStatement(const QSqlDatabase& database, const QByteArray& sql)
 {
+    assertOnUiThread("DB::PreparedStatement");
     sqlite3* handle = sqliteHandle(database);
     if (handle == nullptr) {
         m_driverText = QCoreApplication::translate("QSQLiteResult", CannotPrepare);

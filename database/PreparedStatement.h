@@ -23,6 +23,10 @@ struct KeptStatement;
 // The driver cannot close a connection that has statements of ours: a connection found
 // with a new SQLite handle (closed and reopened) drops the statements of the old one
 // and then closes the old handle, which the driver had to leave open.
+//
+// UI thread only: the kept statements of every connection are one store without a lock. Debug
+// builds and builds with the tests end the process when a statement is made on another thread
+// (DBManager.h says which calls a worker thread may make).
 class PreparedStatement
 {
 public:

@@ -61,6 +61,10 @@ int Global::InitializePrerequisites(const QString& bundlePath, const QString& da
     if (replaced)
         Settings::setHostApplicationPid(pid);
     xmlInitParser();
+    // The XML readers need libxml2 2.9 or later: they cap the distinct names of a parse with
+    // xmlDictSetLimit (new in 2.9), and the caps on outside files rest on the 2.9 parser's own limits
+    // (one text, a name, nesting). With an older libxml2 in the host process those bounds do not
+    // hold. The check stops nothing: it only warns on stderr (as for another major version).
     xmlCheckVersion(20900);
     return 0;
 }

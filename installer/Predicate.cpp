@@ -300,9 +300,9 @@ private:
         return nullptr;
     }
 
-    NodePtr binary(Node::Kind kind, const char* word, const char* symbol, NodePtr (Parser::*operand)())
+    NodePtr binary(Node::Kind kind, const char* word, const char* symbol, NodePtr (Parser::*parseOperand)())
     {
-        NodePtr first = (this->*operand)();
+        NodePtr first = (this->*parseOperand)();
         if (!first)
             return nullptr;
         if (!(isKeyword(current(), word) || isSymbol(current(), symbol)))
@@ -312,7 +312,7 @@ private:
         node->children.push_back(first);
         while (isKeyword(current(), word) || isSymbol(current(), symbol)) {
             advance();
-            NodePtr next = (this->*operand)();
+            NodePtr next = (this->*parseOperand)();
             if (!next)
                 return nullptr;
             node->children.push_back(next);

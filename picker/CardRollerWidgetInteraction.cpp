@@ -200,23 +200,23 @@ void CardRollerWidget::dragLeaveEvent(QDragLeaveEvent*) { }
 
 void CardRollerWidget::dropEvent(QDropEvent* event)
 {
-    const QMimeData* data = event->mimeData();
-    if (!DragDropHelper::validDragSource(data))
+    const QMimeData* payload = event->mimeData();
+    if (!DragDropHelper::validDragSource(payload))
         return;
     event->acceptProposedAction();
     const QUuid current = Settings::uuidOfLastUsedCollection();
     QUuid collection;
     DB::ColorEntry chip;
     DB::ColorPage card;
-    if (DragDropHelper::extractColorEntry(data, collection, chip) == DBManager::Success
+    if (DragDropHelper::extractColorEntry(payload, collection, chip) == DBManager::Success
         && DBManager::GetColorPageById(collection, chip.pageId, WithoutChips, card) == DBManager::Success) {
         moveToDroppedChip(collection, card, chip);
         return;
     }
     // A chip payload whose chip is gone carries no colour; it is not a drop of black.
     QColor colour;
-    if (!DragDropHelper::carriesColor(data) || DragDropHelper::extractColor(data, colour) != 0
-        || !chipForColour(data, colour, current, chip))
+    if (!DragDropHelper::carriesColor(payload) || DragDropHelper::extractColor(payload, colour) != 0
+        || !chipForColour(payload, colour, current, chip))
         return;
     collection = DBManager::GetCollectionUuidById(chip.collectionId);
     if (DBManager::GetColorPageById(collection, chip.pageId, WithoutChips, card) == DBManager::Success)

@@ -61,15 +61,12 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_cardRoller = new CardRollerWidget(this);
     m_tabBar = new TabBarWidget(this);
     m_colorSchemer = new ColorSchemerWidget(this);
-    m_colorSchemer->hide();
     m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
-    m_colorSchemerPellunde->hide();
     m_colorTrendora = new ColorTrendoraWidget(this);
-    m_colorTrendora->hide();
     m_textures = new TexturesWidget(this);
-    m_textures->hide();
     m_products = new ProductsWidget(this);
-    m_products->hide();
+    for (QWidget* page : pageWidgets())
+        page->hide();
     m_myPalette = new MyPaletteWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
@@ -109,6 +106,11 @@ MainWidget::~MainWidget()
     m_linkFiles.clear();
     if (*m_globalPointer == this)
         *m_globalPointer = nullptr;
+}
+
+QList<QWidget*> MainWidget::pageWidgets() const
+{
+    return { m_colorSchemer, m_colorSchemerPellunde, m_colorTrendora, m_textures, m_products };
 }
 
 QSize MainWidget::sizeHint() const

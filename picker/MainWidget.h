@@ -143,6 +143,8 @@ private:
     void openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
         bool saving, const QUuid& collection);
     void storeDefaultTabPage(const QUuid& collection);
+    // The widgets of the tab pages (the schemes page in both forms), all in one place under the tab bar.
+    QList<QWidget*> pageWidgets() const;
     void storeDefaultSchemeKind(const QUuid& collection);
     void openLinkPage(const QString& link, const QString& text);
     void slideMyPaletteFullTo(const QPoint& end);

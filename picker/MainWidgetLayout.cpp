@@ -44,6 +44,8 @@ constexpr int PageHeight = 226;
 constexpr int LinkLeft = 12;
 constexpr int LinkRightMargin = 14;
 constexpr int LinkBottomMargin = 8;
+// The link labels' top is their text's height above this margin.
+constexpr int LinkTextBottomMargin = 9;
 constexpr int SearchLeft = 12;
 constexpr int SearchBottomMargin = 14;
 constexpr int TaskRowMaxHeight = 23;
@@ -108,8 +110,8 @@ void MainWidget::recalculateLayout()
     const QFontMetrics metrics(m_copyrightLabel->font());
     const QSize motto
         = metrics.size(Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteMotto));
-    m_mottoLabel->setGeometry(QRect(
-        QPoint(LinkLeft, h - 9 - motto.height()), QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
+    m_mottoLabel->setGeometry(QRect(QPoint(LinkLeft, h - LinkTextBottomMargin - motto.height()),
+        QPoint(LinkLeft + motto.width(), h - LinkBottomMargin)));
     const QSize copyright = metrics.size(
         Qt::TextSingleLine, Localizer::getTextByKey(c, LocalizerKeys::KeyOfColorPaletteCopyright));
     m_copyrightLabel->setGeometry(QRect(QPoint(w - LinkRightMargin - copyright.width(), m_mottoLabel->y()),
@@ -141,11 +143,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
-    m_colorSchemer->setGeometry(page);
-    m_colorSchemerPellunde->setGeometry(page);
-    m_colorTrendora->setGeometry(page);
-    m_textures->setGeometry(page);
-    m_products->setGeometry(page);
+    for (QWidget* pageWidget : pageWidgets())
+        pageWidget->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
         m_myPalette->setGeometry(m_paletteRect);
@@ -190,12 +189,12 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
-    m_colorSchemer->hide();
-    m_colorSchemerPellunde->hide();
-    m_colorTrendora->hide();
-    m_textures->hide();
-    m_products->hide();
+    for (QWidget* pageWidget : pageWidgets())
+        pageWidget->hide();
+    // No default: the compiler names a page missing here.
     switch (page) {
+    case PageNone:
+        break;
     case PageOfColorSchemes:
         switch (CollectionSettings::cardType(Settings::uuidOfLastUsedCollection())) {
         case CardTypeNormal:
@@ -218,8 +217,6 @@ void MainWidget::displayTabPageFor(TabBarPage page)
     case PageOfTextures:
         m_textures->show();
         m_textures->doResize(QRect(0, 0, m_textures->width(), m_textures->height()));
-        break;
-    default:
         break;
     }
 }

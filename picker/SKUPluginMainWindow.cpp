@@ -36,9 +36,9 @@ void copyName(const QString& name, char (&slot)[SKUPickerNameSize])
 }
 } // namespace
 
-SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* data, QWidget* parent)
+SKUPluginMainWindow::SKUPluginMainWindow(SKUPickerData* pickerData, QWidget* parent)
     : QDialog(parent)
-    , m_pickerData(data)
+    , m_pickerData(pickerData)
 {
     setWindowModality(Qt::ApplicationModal);
     setWindowIcon(Global::getIcon());

@@ -17,7 +17,7 @@ class SKUPluginMainWindow : public QDialog
     Q_OBJECT
 
 public:
-    SKUPluginMainWindow(SKUPickerData* data, QWidget* parent);
+    SKUPluginMainWindow(SKUPickerData* pickerData, QWidget* parent);
 
     void prepareForCollection(const QUuid& collection);
 

@@ -2,9 +2,9 @@
 
 #include "config/CollectionSettings.h"
 #include "config/Localizer.h"
-#include "config/LocalizerKeys.h"
 #include "config/Settings.h"
 #include "config/Theme.h"
+#include "database/TabPageTable.h"
 #include "widgets/SharedPainting.h"
 
 #include <QAction>
@@ -25,23 +25,8 @@ const QColor CurrentTabFill(255, 255, 255, 178);
 const QColor CurrentTabText(55, 55, 55, 255);
 const QColor OtherTabText(128, 128, 128, 255);
 constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextSingleLine;
-
-const QVector<TabBarPage> DefaultOrder { PageOfColorSchemes, PageOfProducts, PageOfColorTrendora,
-    PageOfTextures };
-
-struct Caption
-{
-    TabBarPage page;
-    const char* key;
-};
-
-// Filled in this order.
-const Caption Captions[] {
-    { PageOfTextures, LocalizerKeys::KeyOfTabBarTexturesCaption },
-    { PageOfColorTrendora, LocalizerKeys::KeyOfTabBarColorTrendoraCaption },
-    { PageOfProducts, LocalizerKeys::KeyOfTabBarProductsCaption },
-    { PageOfColorSchemes, LocalizerKeys::KeyOfTabBarColorSchemesCaption },
-};
+// Ctrl+T, Ctrl+n chooses the n-th tab: a digit for each page.
+static_assert(TabPageTable::Count <= 9);
 
 } // namespace
 
@@ -53,14 +38,10 @@ TabBarWidget::TabBarWidget(QWidget* parent)
     prepareForCollection(Settings::uuidOfLastUsedCollection());
     setFont(Theme::normalFont(Theme::FontSizeLarge));
 
-    using Slot = void (TabBarWidget::*)();
-    const QList<QPair<Qt::Key, Slot>> chords { { Qt::Key_1, &TabBarWidget::switchToTab1 },
-        { Qt::Key_2, &TabBarWidget::switchToTab2 }, { Qt::Key_3, &TabBarWidget::switchToTab3 },
-        { Qt::Key_4, &TabBarWidget::switchToTab4 } };
-    for (const auto& [digit, slot] : chords) {
+    for (int n = 1; n <= TabPageTable::Count; ++n) {
         auto* action = new QAction(this);
-        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T, Qt::CTRL | digit));
-        connect(action, &QAction::triggered, this, slot);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        connect(action, &QAction::triggered, this, [this, n] { switchToNthTab(n); });
         addAction(action);
     }
 }
@@ -71,16 +52,14 @@ void TabBarWidget::prepareForCollection(const QUuid& collection)
 {
     m_barImage = Theme::getImageByKey(QLatin1String(Theme::KeyOfWidgetBarBackgroundImage), BarImageSize);
     m_tabs.clear();
-    for (const Caption& caption : Captions)
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
         m_tabs.insert(
-            caption.page, boost::make_tuple(QRect(), Localizer::getTextByKey(collection, caption.key)));
+            row.page, boost::make_tuple(QRect(), Localizer::getTextByKey(collection, row.captionKey)));
 
     const int available = CollectionSettings::availableTabBarPages(collection).toInt();
-    QVector<TabBarPage> order = CollectionSettings::tabBarPagesOrder(collection);
-    if (order.isEmpty())
-        order = DefaultOrder;
+    const QVector<TabBarPage> order = CollectionSettings::tabBarPagesOrder(collection);
     m_tabPages.clear();
-    for (const TabBarPage page : qAsConst(order)) {
+    for (const TabBarPage page : order) {
         if ((page & available) == page && (page != PageNone || available == 0))
             m_tabPages.append(page);
     }
@@ -95,26 +74,6 @@ QRect TabBarWidget::tabRect(TabBarPage page) const
 {
     const auto tab = m_tabs.constFind(page);
     return tab == m_tabs.constEnd() ? QRect() : tab->get<0>();
-}
-
-void TabBarWidget::switchToTab1()
-{
-    switchToNthTab(1);
-}
-
-void TabBarWidget::switchToTab2()
-{
-    switchToNthTab(2);
-}
-
-void TabBarWidget::switchToTab3()
-{
-    switchToNthTab(3);
-}
-
-void TabBarWidget::switchToTab4()
-{
-    switchToNthTab(4);
 }
 
 void TabBarWidget::switchToNthTab(int n)

@@ -3,6 +3,7 @@
 #include "config/Theme.h"
 #include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
+#include "database/TabPageTable.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/LookupFolderScope.h"
@@ -11,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 using namespace Quarel;
@@ -88,10 +91,6 @@ const std::vector<KeyRow> SettingKeys {
     SETTING(KeyOfRowNameDisplayOrder, "row.name.display.order"),
     SETTING(KeyOfRowExtraDisplayOrder, "row.extra.display.order"),
     SETTING(KeyOfRowNameSearchOrder, "row.name.search.order"),
-    SETTING(Value_PageOfColorSchemes, "PageOfColorSchemes"),
-    SETTING(Value_PageOfProducts, "PageOfProducts"),
-    SETTING(Value_PageOfColorTrendora, "PageOfColorTrendora"),
-    SETTING(Value_PageOfTextures, "PageOfTextures"),
     SETTING(Value_SchemeHarmonic, "harmonic"),
     SETTING(Value_SchemeContrast, "contrast"),
     SETTING(Value_SchemeWideContrast, "wide contrast"),
@@ -308,6 +307,23 @@ QByteArray storedItem(int index)
     return QByteArray("item ") + QByteArray::number(index);
 }
 
+// The pages of the enum. No default: -Wswitch names a page added to the enum and not here.
+bool isTabBarPage(TabBarPage page)
+{
+    switch (page) {
+    case PageNone:
+        return false;
+    case PageOfColorSchemes:
+    case PageOfProducts:
+    case PageOfColorTrendora:
+    case PageOfTextures:
+        return true;
+    }
+    return false;
+}
+
+constexpr int BitsOfAPage = 31;
+
 } // namespace
 
 // A typo in a key constant silently turns its setting, text or image into the default:
@@ -324,6 +340,7 @@ private slots:
     void settingsAreReadUnderEveryKey();
     void textsAreReadUnderEveryKey();
     void themeItemsAreReadUnderEveryKey();
+    void everyTabPageHasOneRow();
 
 private:
     TestFolder m_folder;
@@ -353,7 +370,7 @@ void TestKeyTables::initTestCase()
 
 void TestKeyTables::tableSizes()
 {
-    QCOMPARE(SettingKeys.size(), size_t(69));
+    QCOMPARE(SettingKeys.size(), size_t(65));
     QCOMPARE(TextKeys.size(), size_t(105));
     QCOMPARE(ThemeKeys.size(), size_t(58));
     for (const auto* table : { &SettingKeys, &TextKeys, &ThemeKeys }) {
@@ -400,6 +417,26 @@ void TestKeyTables::themeItemsAreReadUnderEveryKey()
         QCOMPARE(DBManager::GetThemeEntry(Paints, QLatin1String(ThemeKeys.at(size_t(i)).constant), item), 0);
         QCOMPARE(item, storedItem(i));
     }
+}
+
+// A page without a row reads back from the settings store as no page; a word or caption key used
+// twice leaves one of the pages out of "tab.bar.page" or captions it with another's text.
+void TestKeyTables::everyTabPageHasOneRow()
+{
+    for (int bit = 0; bit < BitsOfAPage; ++bit) {
+        const auto page = TabBarPage(1 << bit);
+        const auto rows = std::count_if(std::begin(TabPageTable::Rows), std::end(TabPageTable::Rows),
+            [page](const TabPageTable::Row& row) { return row.page == page; });
+        QVERIFY2(rows == (isTabBarPage(page) ? 1 : 0), qPrintable(QStringLiteral("page %1").arg(int(page))));
+    }
+    QSet<QString> words;
+    QSet<QString> captionKeys;
+    for (const TabPageTable::Row& row : TabPageTable::Rows) {
+        words.insert(QString::fromLatin1(row.word).toLower()); // "tab.bar.page" ignores case
+        captionKeys.insert(QString::fromLatin1(row.captionKey));
+    }
+    QCOMPARE(words.size(), TabPageTable::Count);
+    QCOMPARE(captionKeys.size(), TabPageTable::Count);
 }
 
 QTEST_GUILESS_MAIN(TestKeyTables)

@@ -59,15 +59,15 @@ struct ChooserHand
         : dialog([this, choose](SelectNearestColorDialog* chooser) { look(chooser, choose); })
     { }
 
-    void look(SelectNearestColorDialog* dialog, int choose)
+    void look(SelectNearestColorDialog* chooser, int choose)
     {
-        const QImage image = grabbed(*dialog);
+        const QImage image = grabbed(*chooser);
         for (int i = 0; i < SelectNearestColorDialog::MaxCandidates; ++i)
-            swatches << image.pixelColor(dialog->swatchRect(i).center());
+            swatches << image.pixelColor(chooser->swatchRect(i).center());
         if (choose < 0)
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTest::keyClick(chooser, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, dialog->swatchRect(choose).center());
+            QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, chooser->swatchRect(choose).center());
     }
 
     QList<QColor> swatches;

@@ -3,6 +3,7 @@
 // with their values spelled out through QSqlQuery and builds records from QSqlRecord.
 
 #include "colour/ColorMatchEntry.h"
+#include "database/CollectionConnection.h"
 #include "database/ColorEntry.h"
 #include "database/ColorMatchTable.h"
 #include "database/ColorPage.h"
@@ -16,12 +17,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 
 using namespace Quarel;
@@ -154,6 +159,52 @@ QSqlDatabase connectionOf(const QUuid& collection)
     return database;
 }
 
+// This executable run as a child that does one piece of database work (see databaseWork).
+const char* const ChildArgument = "--database-work";
+const QByteArray OffUiThreadMessage = QByteArrayLiteral("called on a thread other than the UI thread");
+constexpr int ChildTimeoutMs = 30000;
+
+bool onWorkerThread(const std::function<bool()>& work)
+{
+    bool done = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] { done = work(); }));
+    worker->start();
+    return worker->wait() && done;
+}
+
+// A statement prepared on a connection of the calling thread's own.
+bool statementOnOwnConnection(const QString& path)
+{
+    QSqlDatabase database = CollectionConnection::add(QStringLiteral("own connection"), path);
+    if (!CollectionConnection::open(database))
+        return false;
+    DB::PreparedStatement statement(database, QByteArrayLiteral("SELECT 1"));
+    return statement.next();
+}
+
+// The work the child is asked for, in the data folder `folder`; exit code 0 when it was done.
+int databaseWork(const QString& work, const QString& folder)
+{
+    DBManager::s_preferredLookupFolder = folder;
+    const QString path = folder + QStringLiteral("/Contents/Resources/generated.db");
+    bool done = false;
+    if (work == QLatin1String("statement here")) {
+        done = statementOnOwnConnection(path);
+    } else if (work == QLatin1String("statement on a worker")) {
+        done = onWorkerThread([&path] { return statementOnOwnConnection(path); });
+    } else if (work == QLatin1String("collection on a worker")) {
+        done = onWorkerThread([] { return connectionOf(Generated).isOpen(); });
+    } else if (work == QLatin1String("suggestions on a worker")) {
+        DBManager::SuggestionsQuery query;
+        QStringList words;
+        done = DBManager::GetSearchSuggestionsQuery(Generated, query) == DBManager::Success
+            && onWorkerThread(
+                [&] { return DBManager::ReadSearchSuggestions(query, words) == DBManager::Success; })
+            && !words.isEmpty();
+    }
+    return done ? 0 : 1;
+}
+
 } // namespace
 
 class TestPreparedStatements : public QObject
@@ -171,6 +222,8 @@ private slots:
     void colorMatchTableReadOnFirstUseAndKept();
     void reopenedConnectionPreparesAnew();
     void replacedFileIsReadAfterReconnecting();
+    void statementsOnlyOnTheUiThread_data();
+    void statementsOnlyOnTheUiThread();
 
 private:
     void writeGenerated(const QString& path, unsigned seed);
@@ -604,5 +657,39 @@ void TestPreparedStatements::replacedFileIsReadAfterReconnecting()
     QCOMPARE(table.entries().first().lab.L, 20.0);
 }
 
-QTEST_GUILESS_MAIN(TestPreparedStatements)
+void TestPreparedStatements::statementsOnlyOnTheUiThread_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("statement on the UI thread") << "statement here" << false;
+    QTest::newRow("statement on a worker's own connection") << "statement on a worker" << true;
+    QTest::newRow("collection connection on a worker") << "collection on a worker" << true;
+    QTest::newRow("search suggestions on a worker") << "suggestions on a worker" << false;
+}
+
+// The tests run with the thread check: work off the UI thread on the kept statements or the
+// registry ends the process with its message; the worker's search suggestions do not.
+void TestPreparedStatements::statementsOnlyOnTheUiThread()
+{
+    QFETCH(QString, work);
+    QFETCH(bool, ended);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+        { QString::fromLatin1(ChildArgument), work, m_folder.root() });
+    QVERIFY(child.waitForFinished(ChildTimeoutMs));
+    const QByteArray errors = child.readAllStandardError();
+    const bool failed = child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0;
+    QVERIFY2(failed == ended, errors.constData());
+    QCOMPARE(errors.contains(OffUiThreadMessage), ended);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], ChildArgument) == 0)
+        return databaseWork(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    TestPreparedStatements test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_preparedstatements.moc"
