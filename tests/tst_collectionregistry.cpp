@@ -385,7 +385,7 @@ void TestCollectionRegistry::emptyLookupFolderUsesCurrentFolder()
     TestFolder folder;
     writeDatabase(folder.databasePath(QStringLiteral("a.db")), { { 1, UuidA, 1 } });
     QVERIFY(QDir::setCurrent(folder.root()));
-    const LookupFolderScope lookup(QString());
+    const LookupFolderScope lookup { QString() };
 
     QCOMPARE(DBManager::HasInstalledCollections(), 1);
     QCOMPARE(pathOf(UuidA), QFileInfo(folder.databasePath(QStringLiteral("a.db"))).absoluteFilePath());
