@@ -1,6 +1,7 @@
 #include "extension/PlatformProbe.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,13 +11,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 using namespace Quarel;
 
 namespace {
+
+constexpr int ServerPatienceMilliseconds = 10000;
 
 const QList<QByteArray> ProbedVariables { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
     "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH" };
@@ -75,6 +80,30 @@ int connectionsTo(const QByteArray& socketName)
     return count;
 }
 
+// A connection to `display` that has answered a round trip. Connecting while the server resets
+// (its last client has just left) fails or is dropped: tried again until one holds, for at most
+// `patience` milliseconds. Null when none held.
+xcb_connection_t* lastingConnection(const QByteArray& display, int patience)
+{
+    xcb_connection_t* connection = nullptr;
+    const bool held = QTest::qWaitFor(
+        [&] {
+            connection = xcb_connect(display.constData(), nullptr);
+            if (!xcb_connection_has_error(connection)) {
+                xcb_get_input_focus_reply_t* reply
+                    = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+                std::free(reply);
+                if (reply)
+                    return true;
+            }
+            xcb_disconnect(connection);
+            connection = nullptr;
+            return false;
+        },
+        patience);
+    return held ? connection : nullptr;
+}
+
 } // namespace
 
 class TestPlatformProbe : public QObject
@@ -97,6 +126,8 @@ private:
 
 void TestPlatformProbe::initTestCase()
 {
+    // A connection the server drops reports an error instead of ending the test process.
+    std::signal(SIGPIPE, SIG_IGN);
     for (const QByteArray& name : ProbedVariables) {
         if (qEnvironmentVariableIsSet(name.constData()))
             m_saved.insert(name, qgetenv(name.constData()));
@@ -196,11 +227,11 @@ void TestPlatformProbe::waylandSocket()
         QStringLiteral("no Wayland socket: XDG_RUNTIME_DIR is not set"));
 }
 
-// Run on a private X server, which resets when its last client leaves and refuses the clients
-// that arrive as it begins to. The probe's connection stays open while the probe lives, so the
-// application object, which connects right after the probe, joins a client the server still has;
-// the probe's destruction leaves the application's alone. The connections are counted on this
-// side: a connection closed too early is missing from the count every time.
+// A private X server resets when its last client leaves and refuses the clients that arrive as it
+// begins to. The probe's connection stays open while the probe lives, so the application object,
+// which connects right after the probe, joins a client the server still has; the probe's
+// destruction leaves the application's alone. The connections are counted on this side: a
+// connection closed too early is missing from the count every time, with no reset to race.
 void TestPlatformProbe::nextClientConnectsWhileTheProbeLives()
 {
     const QByteArray display = m_saved.value("DISPLAY");
@@ -208,6 +239,11 @@ void TestPlatformProbe::nextClientConnectsWhileTheProbeLives()
         QSKIP("needs a private local X server");
     setEnvironment({ QStringLiteral("DISPLAY=") + QString::fromLocal8Bit(display) });
     const QByteArray server = xServerSocket(display);
+    // Earlier functions' connections may have left the server resetting: one connection that
+    // has answered keeps it up, so the counts below see only what the probe does.
+    xcb_connection_t* keeper = lastingConnection(display, ServerPatienceMilliseconds);
+    QVERIFY2(keeper, "the X server took no lasting connection");
+    const auto closeKeeper = qScopeGuard([keeper] { xcb_disconnect(keeper); });
     const int before = connectionsTo(server);
 
     std::optional<PlatformProbe> probe;
