@@ -1,23 +1,27 @@
 // Palette files on the demo collection, through the palette panel under the offscreen platform: a
 // save of a full palette (24 chips) beside loading that file back into the palette that holds it
 // (nothing changes, so nothing is written to the settings store) and into an emptied palette (every
-// cell written once), with their ratios to the save; then a file naming 20,000 chips, all found,
-// loaded into an emptied palette. Each save and each changed cell flushes a file to disk: the
-// emptied-palette load is printed beside its floor, one settings write (timed as a cell stores it) for
-// each of the 24 cells and the description. Medians; prints figures beside their floors or, where no
-// floor exists, beside goals, and checks nothing.
+// cell written once), with their ratios to the save; then the most chips the reader takes (240)
+// loaded into an emptied palette: all found, and, in version 2.0, found nowhere (each one searched).
+// Each save and each changed cell flushes a file to disk: the emptied-palette load is printed beside
+// its floor, one settings write (timed as a cell stores it) for each of the 24 cells and the
+// description. Medians; prints figures beside their floors or, where no floor exists, beside goals,
+// and checks nothing.
 
 #include "bench/BenchStartUp.h"
 #include "bench/BenchTiming.h"
 #include "config/Settings.h"
+#include "database/Collection.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
 #include "palette/MyPaletteWidget.h"
+#include "palette/PaletteFileReader.h"
 #include "palette/PaletteFileWriter.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSharedPointer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,7 +33,7 @@ namespace {
 
 constexpr int Runs = 21;
 constexpr int LargeRuns = 5;
-constexpr int LargeChipCount = 20000;
+constexpr int LargeChipCount = PaletteFileReader::MaxChips;
 constexpr double LoadToSaveGoal = 10;
 constexpr double LargeLoadGoalMs = 1000;
 constexpr int WritesOfEmptiedLoad = PaletteRows * PaletteColumns + 1; // each cell and the description
@@ -81,6 +85,29 @@ QByteArray largeFile(const QVector<DemoChip>& chips, int count)
         + body + "</chips></velk-palette>\n";
 }
 
+// A version-2.0 file of the collection of the chips, `count` phrases that name nothing.
+QByteArray phrasesFoundNowhere(const QVector<DemoChip>& chips, int count)
+{
+    QSharedPointer<DB::Collection> collection;
+    DBManager::GetCollectionByUuid(chips.first().item.collection, collection);
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += "<chip row=\"" + QByteArray::number((i / PaletteColumns) % PaletteRows) + "\" col=\""
+            + QByteArray::number(i % PaletteColumns) + "\">Nowhere " + QByteArray::number(i) + "</chip>\n";
+    return "<velk-palette version=\"2.0\" system=\""
+        + (collection ? collection->systemId.toUtf8() : QByteArray())
+        + "\"><description>Nowhere</description><chips>\n" + body + "</chips></velk-palette>\n";
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -113,14 +140,14 @@ int main(int argc, char* argv[])
     const double freshMs = Bench::medianMilliseconds(Runs, load, emptyPalette);
 
     const QString large = files.filePath(QStringLiteral("large.palette"));
-    QFile file(large);
-    if (!file.open(QIODevice::WriteOnly) || file.write(largeFile(chips, LargeChipCount)) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(large));
+    const QString nowhere = files.filePath(QStringLiteral("nowhere.palette"));
+    if (!writeFile(large, largeFile(chips, LargeChipCount))
+        || !writeFile(nowhere, phrasesFoundNowhere(chips, LargeChipCount)))
         return 1;
-    }
-    file.close();
     const double largeMs = Bench::medianMilliseconds(
         LargeRuns, [&] { panel.loadPaletteFrom(XmlPaletteFile, large); }, emptyPalette);
+    const double nowhereMs = Bench::medianMilliseconds(
+        LargeRuns, [&] { panel.loadPaletteFrom(XmlPaletteFile, nowhere); }, emptyPalette);
 
     // One settings write as a load stores a changed cell: the first cell, alternating between two
     // chips so that every timed write changes the stored value.
@@ -139,7 +166,9 @@ int main(int argc, char* argv[])
         freshMs, freshMs / saveMs);
     std::printf("    floor: %d settings writes of %.3f ms each, %.2f ms; the load is %.2f x the floor\n",
         WritesOfEmptiedLoad, settingsWriteMs, emptiedFloorMs, freshMs / emptiedFloorMs);
-    std::printf("%d chips (%lld KB): load %.1f ms (goal under %.0f ms)\n", LargeChipCount,
+    std::printf("%d chips, all found (%lld KB): load %.1f ms (goal under %.0f ms)\n", LargeChipCount,
         QFileInfo(large).size() / 1024, largeMs, LargeLoadGoalMs);
+    std::printf("%d version-2.0 chips found nowhere (%lld KB): load %.1f ms (goal under %.0f ms)\n",
+        LargeChipCount, QFileInfo(nowhere).size() / 1024, nowhereMs, LargeLoadGoalMs);
     return 0;
 }

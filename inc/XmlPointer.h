@@ -25,11 +25,4 @@ struct XmlFree
 
 template <typename T> using XmlPointer = std::unique_ptr<T, XmlFree>;
 
-// A list of sibling nodes that belongs to no tree (as xmlStringLenGetNodeList makes one).
-struct XmlFreeNodeList
-{
-    void operator()(xmlNode* p) const { xmlFreeNodeList(p); }
-};
-using XmlNodeList = std::unique_ptr<xmlNode, XmlFreeNodeList>;
-
 } // namespace Quarel

@@ -87,11 +87,11 @@ QString descriptionOf(xmlXPathContextPtr context)
     return fromXml(node->children->content);
 }
 
-// The "chip" elements whose cell lies inside the palette, in document order.
-QVector<QPair<xmlNodePtr, QPoint>> chipElements(xmlXPathContextPtr context)
+// Of the "chip" elements, those whose cell lies inside the palette, in document order.
+QVector<QPair<xmlNodePtr, QPoint>> chipElements(const QVector<xmlNodePtr>& nodes)
 {
     QVector<QPair<xmlNodePtr, QPoint>> chips;
-    for (const xmlNodePtr node : nodesOf(evaluate(context, "/velk-palette/chips/chip"))) {
+    for (const xmlNodePtr node : nodes) {
         if (node->type != XML_ELEMENT_NODE)
             continue;
         const QPoint cell(integerOf(property(node, "col")), integerOf(property(node, "row")));
@@ -166,9 +166,9 @@ void resolve(QVector<Candidate>& candidates, void (*lookUp)(Candidate&), Result&
         result.chips.append(std::move(candidate.chip));
 }
 
-void readCurrentChips(xmlXPathContextPtr context, Result& result)
+void readCurrentChips(const QVector<xmlNodePtr>& nodes, Result& result)
 {
-    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(nodes);
     QVector<Candidate> candidates;
     candidates.reserve(elements.size());
     for (const auto& [node, cell] : elements) {
@@ -187,9 +187,9 @@ void readCurrentChips(xmlXPathContextPtr context, Result& result)
     resolve(candidates, lookUpByIndexAndCode, result);
 }
 
-void readSearchPhraseChips(xmlXPathContextPtr context, const QUuid& collection, Result& result)
+void readSearchPhraseChips(const QVector<xmlNodePtr>& nodes, const QUuid& collection, Result& result)
 {
-    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(context);
+    const QVector<QPair<xmlNodePtr, QPoint>> elements = chipElements(nodes);
     QVector<Candidate> candidates;
     candidates.reserve(elements.size());
     for (const auto& [node, cell] : elements) {
@@ -212,6 +212,16 @@ Result rejected(Result result, const QString& reason)
     return result;
 }
 
+// Refuses the document type declaration where it starts. What a DTD declares makes libxml2's work
+// grow faster than the file: the tree holds a node for each entity reference, and each attribute
+// the DTD defaults is compared with every other attribute of each tag of its element.
+void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    *static_cast<QString*>(parser->_private) = QStringLiteral("has a document type declaration");
+    xmlStopParser(parser);
+}
+
 Result readDocument(xmlDocPtr document)
 {
     Result result;
@@ -227,20 +237,23 @@ Result readDocument(xmlDocPtr document)
         return rejected(result, QStringLiteral("version %1 is not read").arg(result.version));
     if (!attributeText(context.get(), "/velk-palette/@system", result.system))
         return rejected(result, QStringLiteral("no system"));
+    const QVector<xmlNodePtr> chips = nodesOf(evaluate(context.get(), "/velk-palette/chips/chip"));
+    if (chips.size() > PaletteFileReader::MaxChips)
+        return rejected(result, QStringLiteral("more than %1 chips").arg(PaletteFileReader::MaxChips));
 
     if (major == CurrentMajor) {
         if (result.system.compare(MultiCollection, Qt::CaseInsensitive) != 0)
             return rejected(
                 result, QStringLiteral("system %1 is not %2").arg(result.system, MultiCollection));
         result.description = descriptionOf(context.get());
-        readCurrentChips(context.get(), result);
+        readCurrentChips(chips, result);
     } else if (major == SearchPhraseMajor) {
         QUuid collection;
         if (DBManager::GetCollectionUuidBySystemId(result.system, collection) < 0)
             return rejected(
                 result, QStringLiteral("no installed collection has system id %1").arg(result.system));
         result.description = descriptionOf(context.get());
-        readSearchPhraseChips(context.get(), collection, result);
+        readSearchPhraseChips(chips, collection, result);
     } else {
         return rejected(result, QStringLiteral("version %1 is not read").arg(result.version));
     }
@@ -275,8 +288,12 @@ PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
     const XmlPointer<xmlParserCtxt> parser = Xml::outsideParser(bytes, MaxFileSize, refusal);
     if (!parser)
         return rejected(Result(), refusal);
+    parser->_private = &refusal;
+    parser->sax->internalSubset = refuseDocumentType;
     XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
+    if (!refusal.isEmpty())
+        return rejected(Result(), refusal);
     if (!document)
         return rejected(Result(), Xml::parseFailure(parser.get()));
     return readDocument(document.get());

@@ -11,7 +11,8 @@
 namespace Quarel {
 
 // Reads XML palette files of versions 3.0 (chips named by collection, card page index, row
-// index and code) and 2.0 (one collection by system id, a search phrase per cell).
+// index and code) and 2.0 (one collection by system id, a search phrase per cell). A file with a
+// document type declaration is refused: the program writes none.
 class PaletteFileReader
 {
 public:
@@ -24,9 +25,14 @@ public:
         Accepted, // the palette is to be replaced by the file's
     };
 
-    // Far above any real palette file (a full palette is a few kilobytes), so that a file picked by
-    // mistake is refused instead of read whole.
-    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+    // Far above any palette file the program writes (24 chips in a few kilobytes; some 170 KB with
+    // the longest description the panel takes), so that a file picked by mistake is refused instead
+    // of read whole. The file is built into a tree, which libxml2 makes up to some 50 times as large
+    // as the text (a node for each empty element, attribute or entity reference).
+    static constexpr qint64 MaxFileSize = 512 * 1024;
+    // Chips beyond one a cell are looked up while the later chips of their cell are not found, and a
+    // version-2.0 chip's search reads the whole collection.
+    static constexpr int MaxChips = 240;
 
     // One "chip" element inside the palette's bounds, in document order. Only the chips that can
     // end up in a cell are looked up: for each cell from the last chip back to the first found one.

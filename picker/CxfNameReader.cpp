@@ -5,6 +5,7 @@
 #include "inc/XmlPointer.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/entities.h>
 
 #include <cstring>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int ParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_COMPACT;
 const char* const ObjectElement = "Object";
 const char* const NameAttribute = "Name";
+constexpr QByteArrayView EscapedAmpersand("&#38;");
 // The fields of one attribute in the array libxml2 hands to a start-element handler.
 enum AttributeField { LocalName, Prefix, NamespaceUri, ValueStart, ValueEnd, FieldCount };
 
@@ -38,22 +40,38 @@ bool equal(const xmlChar* text, const char* expected)
 struct Collector
 {
     QStringList names;
-    bool tooManyNames = false;
+    int attributeDefaults = 0;
+    QString refusal; // why the parse was stopped
 };
 
-// The attribute's first text node, as the tree builder would make it: the whole value when it holds
-// no reference (the parser has replaced the predefined entities and character references already),
-// else the text before the first reference to a declared entity; nothing when the value starts
-// with one. Entity references are never expanded.
-QString firstTextNode(xmlParserCtxtPtr parser, const xmlChar* start, const xmlChar* end)
+Collector& collectorOf(xmlParserCtxtPtr parser)
 {
-    const int length = int(end - start);
-    if (!std::memchr(start, '&', size_t(length)))
-        return QString::fromUtf8(reinterpret_cast<const char*>(start), length);
-    const XmlNodeList nodes(xmlStringLenGetNodeList(parser->myDoc, start, length));
-    if (!nodes || nodes->type != XML_TEXT_NODE || !nodes->content)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(nodes->content));
+    return *static_cast<Collector*>(parser->_private);
+}
+
+void stop(xmlParserCtxtPtr parser, const QString& reason)
+{
+    collectorOf(parser).refusal = reason;
+    xmlStopParser(parser);
+}
+
+// The attribute's first text node, as the tree builder would make it. The parser hands a value
+// over with the character references and predefined entities replaced, except that an ampersand
+// stays the reference "&#38;"; any other "&" starts a reference to a declared entity, which ends
+// the first text node. Entity references are never expanded.
+QString firstTextNode(const xmlChar* start, const xmlChar* end)
+{
+    const QByteArrayView value(start, end - start);
+    QByteArray text;
+    qsizetype at = 0;
+    for (qsizetype reference; (reference = value.indexOf('&', at)) >= 0;
+         at = reference + EscapedAmpersand.size()) {
+        text.append(value.sliced(at, reference - at));
+        if (!value.sliced(reference).startsWith(EscapedAmpersand))
+            return QString::fromUtf8(text);
+        text += '&';
+    }
+    return at == 0 ? QString::fromUtf8(value) : QString::fromUtf8(text.append(value.sliced(at)));
 }
 
 // Every start tag of the document, in document order. Elements inside an entity's replacement text
@@ -62,7 +80,7 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
     const xmlChar**, int attributeCount, int defaultedCount, const xmlChar** attributes)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* collector = static_cast<Collector*>(parser->_private);
+    Collector& collector = collectorOf(parser);
     if (parser->depth > 0 || !equal(localName, ObjectElement)
         || !equal(namespaceUri, CxfNameReader::CoreNamespace))
         return;
@@ -71,20 +89,47 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
         const xmlChar** attribute = attributes + i * FieldCount;
         if (attribute[NamespaceUri] || !equal(attribute[LocalName], NameAttribute))
             continue;
-        const QString name = firstTextNode(parser, attribute[ValueStart], attribute[ValueEnd]);
+        const QString name = firstTextNode(attribute[ValueStart], attribute[ValueEnd]);
         if (name.isEmpty())
             continue;
-        if (collector->names.size() == CxfNameReader::MaxNames) {
-            collector->tooManyNames = true;
-            xmlStopParser(parser);
+        if (collector.names.size() == CxfNameReader::MaxNames) {
+            stop(parser, QStringLiteral("more than %1 names").arg(CxfNameReader::MaxNames));
             return;
         }
-        collector->names.append(name);
+        collector.names.append(name);
     }
 }
 
-// The document streams through the handlers: no tree of it is built, only its DTD (for the
-// entities the names refer to).
+// libxml2 2.9 parses an internal entity's replacement text anew at each reference in element
+// content when no tree keeps what it parsed, and at each reference to a parameter entity in the
+// DTD: every reference costs the size of its entity, and nested entities multiply it. No name
+// needs that text (a reference ends a name; elements inside an entity are no part of the
+// document), so each entity is declared with none. A redeclared predefined entity keeps its text:
+// libxml2 checks it against the predefined one and never reads it from the DTD.
+void declareWithoutReplacementText(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+    const xmlChar* systemId, xmlChar* content)
+{
+    static xmlChar nothing[] = "";
+    const bool keepText = !content || xmlGetPredefinedEntity(name);
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, keepText ? content : nothing);
+}
+
+// Counts the attributes the DTD gives a default value (libxml2 adds those to every tag of their
+// element, whatever handler declares them).
+void countAttributeDefaults(void* context, const xmlChar* element, const xmlChar* name, int type,
+    int defaultKind, const xmlChar* defaultValue, xmlEnumerationPtr values)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    xmlSAX2AttributeDecl(context, element, name, type, defaultKind, defaultValue, values);
+    const bool defaulted
+        = defaultValue && defaultKind != XML_ATTRIBUTE_IMPLIED && defaultKind != XML_ATTRIBUTE_REQUIRED;
+    if (defaulted && ++collectorOf(parser).attributeDefaults > CxfNameReader::MaxAttributeDefaults)
+        stop(parser,
+            QStringLiteral("more than %1 attribute defaults").arg(CxfNameReader::MaxAttributeDefaults));
+}
+
+// The document streams through the handlers: no tree of it is built, only its DTD (without the
+// replacement text of its entities).
 void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
 {
     parser->_private = &collector;
@@ -97,6 +142,8 @@ void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
     handler->reference = nullptr;
     handler->comment = nullptr;
     handler->processingInstruction = nullptr;
+    handler->entityDecl = declareWithoutReplacementText;
+    handler->attributeDecl = countAttributeDefaults;
 }
 
 } // namespace
@@ -119,8 +166,8 @@ Result CxfNameReader::readBytes(const QByteArray& bytes)
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));
-    if (collector.tooManyNames)
-        return refused(QStringLiteral("more than %1 names").arg(MaxNames));
+    if (!collector.refusal.isEmpty())
+        return refused(collector.refusal);
     if (!document)
         return refused(Xml::parseFailure(parser.get()));
     Result result;

@@ -10,9 +10,11 @@ namespace Quarel {
 // element in the CxF3 core namespace (whatever prefix the file binds to it, at any depth), in
 // document order, the attribute's first text node. The parser replaces the predefined entities and
 // character references; a reference to a declared entity is not expanded: the text before it is
-// the name (none when the value starts with one). The bytes are parsed as UTF-8 whatever the file
-// declares, and streamed (no tree of the document is built). Values are kept as they stand, except
-// that empty ones are skipped (an empty name would match every chip with an empty name slot).
+// the name (none when the value starts with one). The replacement text of the entities a file
+// declares is never read: a reference stands for nothing wherever it is. An attribute that only the
+// file's DTD gives, by its default value, is no name. The bytes are parsed as UTF-8 whatever the
+// file declares, and streamed (no tree of the document is built). Values are kept as they stand,
+// except that empty ones are skipped (an empty name would match every chip with an empty name slot).
 class CxfNameReader
 {
 public:
@@ -24,6 +26,10 @@ public:
     // every file within them.
     static constexpr qint64 MaxFileSize = 10000000;
     static constexpr int MaxNames = 100000;
+    // Attributes to which the DTD gives a default value: libxml2 adds each to every tag of its
+    // element and compares it with every other attribute of the tag, so that a dozen defaults double
+    // the cost of a file of short tags.
+    static constexpr int MaxAttributeDefaults = 8;
     static const char* const CoreNamespace;
 
     struct Result

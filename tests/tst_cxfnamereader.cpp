@@ -2,6 +2,8 @@
 #include "picker/CxfNameReader.h"
 
 #include "support/DebugLog.h"
+#include "support/MeasuredRun.h"
+#include "support/PickedFiles.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -53,6 +55,33 @@ QByteArray distinctElements(int count)
     return elements;
 }
 
+// A document whose DTD holds `declarations`, with one Object named "n" holding `content`.
+QByteArray withDtd(const QByteArray& declarations, const QByteArray& content, const QByteArray& name = "n")
+{
+    return "<!DOCTYPE cc:CxF [ " + declarations + " ]>\n<cc:CxF xmlns:cc=\"" + Core + "\"><cc:Object Name=\""
+        + name + "\">" + content + "</cc:Object></cc:CxF>\n";
+}
+
+QByteArray entity(const QByteArray& name, const QByteArray& text)
+{
+    return "<!ENTITY " + name + " \"" + text + "\">";
+}
+
+// `count` attributes of the element given default values in its DTD.
+QByteArray attributeDefaults(const QByteArray& element, int count)
+{
+    QByteArray list = "<!ATTLIST " + element;
+    for (int i = 1; i <= count; ++i)
+        list += " d" + QByteArray::number(i) + " CDATA 'x'";
+    return list + ">";
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QByteArray digest(const QString& path)
 {
     QFile file(path);
@@ -72,6 +101,9 @@ private slots:
     void names();
     void nameCount();
     void sizeCap();
+    void attributeDefaultCap();
+    void filesUnderTheCapsStayCheap_data();
+    void filesUnderTheCapsStayCheap();
     void files_data();
     void files();
     void fileLeftAsItWas();
@@ -155,14 +187,22 @@ void TestCxfNameReader::names_data()
         << true << QStringList { QString::fromLatin1(equals) };
     QTest::newRow("20,000 distinct element names")
         << document(distinctElements(20000)) << false << QStringList();
+    // The entities' replacement text is never read: the bomb costs what its text does.
     QTest::newRow("entity expansion bomb")
         << "<!DOCTYPE r [ <!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
            "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
            "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
            "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
            "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"> ]><r xmlns:cc=\""
-            + Core + "\"><cc:Object Name=\"&h;\"/></r>"
-        << false << QStringList();
+            + Core + "\"><cc:Object Name=\"&h;\"/><cc:Object Name=\"x&h;\"/></r>"
+        << true << QStringList { "x" };
+    QTest::newRow("an attribute defaulted by the DTD is no name") << withDtd(
+        "<!ATTLIST cc:Object Name CDATA \"defaulted\" Other CDATA \"o\">",
+        "<cc:Object/><cc:Object Name=\"given\"/>") << true << QStringList { "n", "given" };
+    QTest::newRow("a reference in element text stands for nothing")
+        << withDtd(entity("obj", "<Object xmlns='" + Core + "' Name='inside'/>") + entity("t", "text"),
+               "<cc:Description>&t;&obj;</cc:Description><cc:Object Name=\"a&#38;b&t;c\"/>")
+        << true << QStringList { "n", "a&b" };
 }
 
 void TestCxfNameReader::names()
@@ -210,6 +250,103 @@ void TestCxfNameReader::sizeCap()
     const CxfNameReader::Result over = CxfNameReader::readBytes(atTheCap);
     QVERIFY(!over.accepted);
     QCOMPARE(over.reason, QStringLiteral("larger than %1 bytes").arg(CxfNameReader::MaxFileSize));
+}
+
+void TestCxfNameReader::attributeDefaultCap()
+{
+    const QByteArray objects = "<cc:Object/><cc:Object Name=\"Red\"/>";
+    const CxfNameReader::Result atTheCap
+        = CxfNameReader::readBytes(withDtd(attributeDefaults("cc:Object", 8), objects));
+    QVERIFY2(atTheCap.accepted, qPrintable(atTheCap.reason));
+    QCOMPARE(atTheCap.names, (QStringList { "n", "Red" }));
+
+    const CxfNameReader::Result over
+        = CxfNameReader::readBytes(withDtd(attributeDefaults("cc:Object", 9), objects));
+    QVERIFY(!over.accepted);
+    QVERIFY(over.names.isEmpty());
+    QCOMPARE(over.reason, QStringLiteral("more than 8 attribute defaults"));
+}
+
+// Files under the caps that libxml2 would spend far more on than their size, read by cxf3-names in
+// a process of its own: each costs at most a second of processor time and 150 MB of memory more
+// than a file of one name, and gives its names or its refusal.
+void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    const QByteArray million(1000000, 'x');
+    const QStringList n { "n" };
+    QTest::newRow("30,000 references to a 1,000,000-character entity in element text")
+        << withDtd(entity("big", million),
+               "<cc:Description>" + QByteArray("&big;").repeated(30000) + "</cc:Description>")
+        << n << QString();
+    QTest::newRow("an entity of 250,000 elements, referenced 30,000 times") << withDtd(
+        entity("tags", QByteArray("<a/>").repeated(250000)),
+        "<a>" + QByteArray("&tags;").repeated(30000) + "</a>") << n << QString();
+    QTest::newRow("nested entities in element text")
+        << withDtd(entity("e1", QByteArray(1000, 'x')) + entity("e2", QByteArray("&e1;").repeated(1000)),
+               "<cc:Comment>" + QByteArray("&e2;").repeated(30000) + "</cc:Comment>")
+        << n << QString();
+    // libxml2 expands each entity once in attribute values, but each one anew: 1,000 of 4 MB.
+    QByteArray declarations = entity("m", QByteArray(400000, 'x'));
+    QByteArray references;
+    for (int i = 0; i < 1000; ++i) {
+        declarations += entity("e" + QByteArray::number(i), QByteArray("&m;").repeated(10));
+        references += "&e" + QByteArray::number(i) + ";";
+    }
+    QTest::newRow("1,000 nested entities in an attribute other than Name")
+        << withDtd(declarations, "<cc:Object Name=\"m\" Other=\"" + references + "\"/>")
+        << QStringList { "n", "m" } << QString();
+    QTest::newRow("a Name of 1,500,000 references to a one-letter entity")
+        << withDtd(entity("a", "a"), QByteArray(), "x" + QByteArray("&a;").repeated(1500000))
+        << QStringList { "x" } << QString();
+    QTest::newRow("30,000 references to a parameter entity of 1,000,000 spaces") << withDtd(
+        "<!ENTITY % p \"" + QByteArray(1000000, ' ') + "\">" + QByteArray("%p;").repeated(30000),
+        QByteArray()) << n << QString();
+    QTest::newRow("30,000 references to a parameter entity declaring a 1,000,000-character entity")
+        << withDtd("<!ENTITY % p \"<!ENTITY x '" + million + "'>\">" + QByteArray("%p;").repeated(30000),
+               QByteArray())
+        << n << QString();
+    // "@PIPE@" stands for a named pipe without a writer: opening it would wait for one.
+    QTest::newRow("external entities and subset on a named pipe, never opened")
+        << "<!DOCTYPE cc:CxF SYSTEM \"file://@PIPE@\" [ <!ENTITY ext SYSTEM \"file://@PIPE@\"> "
+           "<!ENTITY % pe SYSTEM \"file://@PIPE@\"> %pe; ]>\n<cc:CxF xmlns:cc=\""
+            + Core + "\"><cc:Object Name=\"n\"><cc:Description>&ext;</cc:Description></cc:Object></cc:CxF>\n"
+        << n << QString();
+    QTest::newRow("1,000 attribute defaults for 100,000 tags") << withDtd(attributeDefaults("a", 1000),
+        QByteArray("<a/>").repeated(100000)) << QStringList() << "more than 8 attribute defaults";
+}
+
+void TestCxfNameReader::filesUnderTheCapsStayCheap()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, names);
+    QFETCH(QString, reason);
+    QVERIFY(bytes.size() <= CxfNameReader::MaxFileSize);
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    QVERIFY(makePickedFile(PickedFile::Pipe, pipe));
+    bytes.replace("@PIPE@", QFile::encodeName(pipe));
+    const QString small = folder.filePath(QStringLiteral("small.cxf"));
+    const QString path = folder.filePath(QStringLiteral("hostile.cxf"));
+    QVERIFY(writeFile(small, document("<cc:Object Name=\"n\"/>")));
+    QVERIFY(writeFile(path, bytes));
+
+    const MeasuredRun baseline = MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { small });
+    QVERIFY(baseline.exited);
+    const MeasuredRun run = MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { path });
+    const QString excess = run.excessOver(baseline, 1.0, 150);
+    QVERIFY2(excess.isEmpty(), qPrintable(excess));
+    if (reason.isEmpty()) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), names);
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(
+            run.err.endsWith(QStringLiteral("%1: %2\n").arg(path, reason).toUtf8()), run.err.constData());
+    }
 }
 
 void TestCxfNameReader::files_data()

@@ -183,6 +183,8 @@ private slots:
     void missingAndUnreadableFiles();
     void outsideFilesAreNotReadWhole_data();
     void outsideFilesAreNotReadWhole();
+    void caps_data();
+    void caps();
     void noEntityOrNetworkLoading();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
@@ -467,7 +469,53 @@ void TestPaletteFile::outsideFilesAreNotReadWhole()
     QCOMPARE(result.reason, reason);
 }
 
-// External entities are neither loaded nor expanded, and no DTD is fetched.
+// The palette caps at their values: the last accepted and the first refused, and no DTD at all.
+void TestPaletteFile::caps_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray one = chips(chip("row=\"3\" col=\"5\"", entry(Alpha, 3, 1, "A-1")));
+    QByteArray atTheCap = paletteXml("3.0", "multi-collection", one);
+    atTheCap.replace("Mine", QByteArray(524288 - atTheCap.size() + 4, 'M'));
+    QByteArray overTheCap = atTheCap;
+    overTheCap.replace("M</description>", "MM</description>");
+    QTest::newRow("524,288 bytes") << atTheCap << Outcome::Accepted << QString();
+    QTest::newRow("524,289 bytes") << overTheCap << Outcome::Unreadable << "larger than 524288 bytes";
+    const QByteArray chip240 = chip("row=\"3\" col=\"5\"", entry(Alpha, 3, 1, "A-1")).repeated(240);
+    QTest::newRow("240 chips") << paletteXml("3.0", "multi-collection", chips(chip240)) << Outcome::Accepted
+                               << QString();
+    QTest::newRow("241 chips") << paletteXml("3.0", "multi-collection", chips(chip240 + chip("", "")))
+                               << Outcome::Rejected << "more than 240 chips";
+    const QByteArray doctypes[] = {
+        "<!DOCTYPE velk-palette>",
+        "<!DOCTYPE velk-palette SYSTEM \"palette.dtd\">",
+        "<!DOCTYPE velk-palette [ <!ENTITY e \"Mine\"> ]>",
+        "<!DOCTYPE velk-palette [ <!ATTLIST chip row CDATA \"1\"> ]>",
+    };
+    for (const QByteArray& doctype : doctypes)
+        QTest::newRow(doctype.constData())
+            << paletteXml("3.0", "multi-collection", one).replace("?>\n", "?>" + doctype) << Outcome::Rejected
+            << "has a document type declaration";
+}
+
+void TestPaletteFile::caps()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, reason);
+    const QString path = m_files.filePath(QStringLiteral("caps.palette"));
+    QVERIFY(writeFile(path, bytes));
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.reason, reason);
+    if (outcome == Outcome::Accepted)
+        QCOMPARE(describe(result).last(), QStringLiteral("5,3=101"));
+}
+
+// External entities are neither loaded nor expanded, and no DTD is fetched: the document type
+// declaration is refused where it starts.
 void TestPaletteFile::noEntityOrNetworkLoading()
 {
     const QString secret = m_files.filePath(QStringLiteral("secret.txt"));
@@ -479,7 +527,8 @@ void TestPaletteFile::noEntityOrNetworkLoading()
         + "\">]>\n<velk-palette version=\"3.0\" system=\"multi-collection\"><description>&leak;</description>"
           "<chips/></velk-palette>";
     const PaletteFileReader::Result result = PaletteFileReader::readBytes(bytes);
-    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(result.outcome, Outcome::Rejected);
+    QCOMPARE(result.reason, QStringLiteral("has a document type declaration"));
     QVERIFY2(!result.description.contains(QLatin1String("SECRET")), qPrintable(result.description));
 }
 

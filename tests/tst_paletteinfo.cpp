@@ -4,8 +4,10 @@
 #include "config/Settings.h"
 #include "extension/Global.h"
 #include "palette/MyPaletteWidget.h"
+#include "palette/PaletteFileReader.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/MeasuredRun.h"
 #include "support/PickedFiles.h"
 #include "support/TestFolder.h"
 
@@ -54,6 +56,23 @@ Run runTool(const QStringList& arguments, const QString& settingsFolder)
     return run;
 }
 
+const QByteArray OneChip
+    = "<velk-palette version=\"3.0\" system=\"multi-collection\"><description>Hall</description>"
+      "<chips><chip row=\"1\" col=\"4\"><entry uuid-of-collection=\"{a1000000-0000-0000-0000-"
+      "0000000000a1}\" page-index=\"3\" row-index=\"1\" color-code=\"A-1\"/></chip></chips>"
+      "</velk-palette>\n";
+
+// A palette file whose chips element holds `unit` as often as the palette cap leaves room for,
+// after `prologue`.
+QByteArray upToTheCap(const QByteArray& prologue, const QByteArray& unit,
+    const QByteArray& root = "<velk-palette version=\"3.0\" system=\"multi-collection\">")
+{
+    const QByteArray open = prologue + root + "<description>Hall</description><chips>";
+    const QByteArray close = "</chips></velk-palette>\n";
+    const qsizetype room = PaletteFileReader::MaxFileSize - open.size() - close.size();
+    return open + unit.repeated(room / unit.size()) + close;
+}
+
 } // namespace
 
 class TestPaletteInfo : public QObject
@@ -69,12 +88,15 @@ private slots:
     void refusesWhatIsNoFile();
     void answersAsThePickerLoads_data();
     void answersAsThePickerLoads();
+    void filesUnderTheCapStayCheap_data();
+    void filesUnderTheCapStayCheap();
     void usage();
 
 private:
     TestFolder m_folder;
     QTemporaryDir m_files;
     QTemporaryDir m_settings;
+    QString m_pipe; // a named pipe without a writer
 };
 
 // Alpha: card 10 at page index 3 with chip 101 (row 1, "A-1", named "Sky"); its searches look at
@@ -101,6 +123,8 @@ void TestPaletteInfo::initTestCase()
     row.names = QStringList { QStringLiteral("Sky") };
     builder.addRow(row);
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
+    m_pipe = m_files.filePath(QStringLiteral("pipe"));
+    QVERIFY(makePickedFile(PickedFile::Pipe, m_pipe));
 }
 
 void TestPaletteInfo::printsAnAcceptedFile()
@@ -218,6 +242,70 @@ void TestPaletteInfo::answersAsThePickerLoads()
         foundByTool << next.captured(1) + QLatin1Char(',') + next.captured(2);
     }
     QCOMPARE(foundByTool, found);
+}
+
+// Files under the palette cap that libxml2 would build into a tree far larger than the file, or
+// that would make the reader look up chip after chip, read by palette-info in a process of its own:
+// each costs at most a second of processor time and 64 MB of memory more than a palette of one
+// chip, and is read or refused with its reason.
+void TestPaletteInfo::filesUnderTheCapStayCheap_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    const QString doctype = QStringLiteral("has a document type declaration");
+    QTest::newRow("references to a one-letter entity")
+        << upToTheCap("<!DOCTYPE velk-palette [ <!ENTITY a \"a\"> ]>", "&a;") << doctype;
+    QByteArray defaults = "<!DOCTYPE velk-palette [ <!ATTLIST a";
+    for (int i = 1; i <= 1000; ++i)
+        defaults += " d" + QByteArray::number(i) + " CDATA 'x'";
+    QTest::newRow("1,000 attribute defaults for every tag")
+        << upToTheCap(defaults + "> ]>", "<a/>") << doctype;
+    const QByteArray pipe = QFile::encodeName(m_pipe);
+    QTest::newRow("external entity and subset on a named pipe, never opened") << upToTheCap(
+        "<!DOCTYPE velk-palette SYSTEM \"file://" + pipe + "\" [ <!ENTITY ext SYSTEM \"file://" + pipe
+            + "\"> ]>",
+        "&ext;") << doctype;
+    QTest::newRow("empty elements") << upToTheCap(QByteArray(), "<a/>") << QString();
+    QTest::newRow("text between empty elements") << upToTheCap(QByteArray(), "<a/>x") << QString();
+    QByteArray tag = "<a";
+    for (int i = 1; i <= 250; ++i)
+        tag += " a" + QByteArray::number(i) + "=''";
+    QTest::newRow("tags of 250 attributes") << upToTheCap(QByteArray(), tag + "/>") << QString();
+    QTest::newRow("elements nested 250 deep")
+        << upToTheCap(QByteArray(), QByteArray("<a>").repeated(250) + QByteArray("</a>").repeated(250))
+        << QString();
+    QTest::newRow("version-2.0 chips found nowhere") << upToTheCap(QByteArray(),
+        "<chip row=\"0\" col=\"0\">nowhere</chip>", "<velk-palette version=\"2.0\" system=\"ALPHA-SYS\">")
+                                                     << QStringLiteral("more than 240 chips");
+}
+
+void TestPaletteInfo::filesUnderTheCapStayCheap()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(bytes.size() <= PaletteFileReader::MaxFileSize);
+    QTemporaryDir folder;
+    const QString small = folder.filePath(QStringLiteral("small.palette"));
+    const QString path = folder.filePath(QStringLiteral("hostile.palette"));
+    QVERIFY(writeFile(small, OneChip));
+    QVERIFY(writeFile(path, bytes));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_settings.path());
+    const auto measured = [&](const QString& file) {
+        return MeasuredRun::of(QStringLiteral(PALETTE_INFO_PATH),
+            { QStringLiteral("--data"), m_folder.root(), file }, environment);
+    };
+    const MeasuredRun baseline = measured(small);
+    QCOMPARE(baseline.exitCode, 0);
+    const MeasuredRun run = measured(path);
+    const QString excess = run.excessOver(baseline, 1.0, 64);
+    QVERIFY2(excess.isEmpty(), qPrintable(excess));
+    QCOMPARE(run.exitCode, reason.isEmpty() ? 0 : 1);
+    if (!reason.isEmpty())
+        QVERIFY2(
+            run.err.endsWith(QStringLiteral("%1: %2\n").arg(path, reason).toUtf8()), run.err.constData());
 }
 
 void TestPaletteInfo::usage()

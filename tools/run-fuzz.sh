@@ -11,6 +11,11 @@
 # inputs seen: the same target run with ASAN_OPTIONS=quarantine_size_mb=0 stays at about 50 MB over
 # fifteen million inputs, where the default climbs to some 900 MB in three minutes. -rss_limit_mb
 # bounds it.
+#
+# The XML readers' targets take longer inputs than libFuzzer's default of 4,096 bytes: entity
+# references, attribute defaults and trees cost more than their text only in files of some hundred
+# kilobytes. The palette reader's inputs reach its cap (512 KiB), the exchange-file reader's 1 MiB.
+# The others keep libFuzzer's own choice (0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
@@ -20,6 +25,13 @@ cmake --build build-fuzz -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+max_len() {
+    case "$1" in
+    palettefile) echo 524288 ;;
+    cxfnames) echo 1048576 ;;
+    *) echo 0 ;;
+    esac
+}
 names=()
 pids=()
 for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
@@ -28,7 +40,8 @@ for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
     artifacts="build-fuzz/artifacts/$name/"
     mkdir -p "$work/$name" "$artifacts"
     "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$artifacts" "$work/$name" "$seeds" >"$work/$name.log" 2>&1 &
+        -max_len="$(max_len "$name")" -print_final_stats=1 -artifact_prefix="$artifacts" \
+        "$work/$name" "$seeds" >"$work/$name.log" 2>&1 &
     names+=("$name")
     pids+=($!)
 done
