@@ -8,8 +8,9 @@
 #include "bench/BenchTiming.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
-#include "picker/CapsureCandidates.h"
-#include "picker/CxfNameReader.h"
+#include "inc/OutsideFileLimits.h"
+#include "picker/core/CapsureCandidates.h"
+#include "picker/core/CxfNameReader.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -91,11 +92,11 @@ void readInChild(const char* label, const QByteArray& bytes)
 
 void hostileFiles()
 {
-    std::printf("Files under the caps (%lld bytes, %d names):\n", CxfNameReader::MaxFileSize,
-        CxfNameReader::MaxNames);
+    std::printf("Files under the caps (%lld bytes, %d names):\n", OutsideFileLimits::ExchangeFileBytes,
+        OutsideFileLimits::ExchangeNames);
     const QByteArray open = "<cc:CxF xmlns:cc=\"" + Core + "\">";
     const QByteArray close = "</cc:CxF>";
-    const qsizetype room = CxfNameReader::MaxFileSize - open.size() - close.size() - 4096;
+    const qsizetype room = OutsideFileLimits::ExchangeFileBytes - open.size() - close.size() - 4096;
 
     const QByteArray references = QByteArray("&big;").repeated(4000);
     readInChild("a Name of 4,000 references to a 10,000-character entity",

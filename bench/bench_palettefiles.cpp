@@ -14,9 +14,10 @@
 #include "database/Collection.h"
 #include "database/ColorPage.h"
 #include "database/DBManager.h"
+#include "inc/OutsideFileLimits.h"
 #include "palette/MyPaletteWidget.h"
-#include "palette/PaletteFileReader.h"
-#include "palette/PaletteFileWriter.h"
+#include "palette/core/PaletteFileReader.h"
+#include "palette/core/PaletteFileWriter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,7 +34,7 @@ namespace {
 
 constexpr int Runs = 21;
 constexpr int LargeRuns = 5;
-constexpr int LargeChipCount = PaletteFileReader::MaxChips;
+constexpr int LargeChipCount = OutsideFileLimits::PaletteChips;
 constexpr double LoadToSaveGoal = 10;
 constexpr double LargeLoadGoalMs = 1000;
 constexpr int WritesOfEmptiedLoad = PaletteRows * PaletteColumns + 1; // each cell and the description

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the exchange-file name reader and checks what it promises: a refusal
 // carries a reason and no names, an accepted file gives at most the cap of names, none empty.
 
-#include "picker/CxfNameReader.h"
+#include "inc/OutsideFileLimits.h"
+#include "picker/core/CxfNameReader.h"
 
 #include <QLoggingCategory>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 
 using Quarel::CxfNameReader;
+namespace OutsideFileLimits = Quarel::OutsideFileLimits;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CxfNameReader::Result result
         = CxfNameReader::readBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));
     const bool consistent = result.accepted
-        ? result.reason.isEmpty() && result.names.size() <= CxfNameReader::MaxNames
+        ? result.reason.isEmpty() && result.names.size() <= OutsideFileLimits::ExchangeNames
         : !result.reason.isEmpty() && result.names.isEmpty();
     if (!consistent)
         std::abort();

@@ -1,6 +1,6 @@
 // Fuzz target: the drag payload reader, on any bytes dropped under its MIME type.
 #include "database/ColorEntry.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include <QColor>
 #include <QMimeData>

@@ -2,7 +2,7 @@
 // chips of both file versions can be resolved.
 
 #include "database/DBManager.h"
-#include "palette/PaletteFileReader.h"
+#include "palette/core/PaletteFileReader.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 

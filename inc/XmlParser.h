@@ -5,11 +5,10 @@
 // Errors are routed per context to the debug output; the process-wide handlers stay untouched.
 //
 // Files from outside are bounded before and while they are parsed, where libxml2 2.9's own work
-// grows faster than the file: it compares each attribute of a tag with every other one (a tag of a
-// few hundred thousand attributes takes minutes), and the table of its name dictionary stops growing
-// at some ten thousand entries (each further distinct name costs more than the last).
+// grows faster than the file (see OutsideFileLimits::XmlAttributesPerTag and XmlNameBytes).
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 #include "inc/XmlPointer.h"
 
 #include <QDebug>
@@ -23,13 +22,6 @@
 #include <cstring>
 
 namespace Quarel::Xml {
-
-// Far above any real file (a palette tag has four attributes, a CxF3 tag a handful).
-constexpr qsizetype MaxAttributesPerTag = 256;
-// Bytes of distinct element, attribute and prefix names (and namespace names) one parse may
-// collect; the dictionary takes a little more than this (some ten thousand short names) and then
-// refuses new ones, which fails the parse.
-constexpr size_t MaxNameBytes = 64 * 1024;
 
 inline void ensureParserInitialised()
 {
@@ -62,7 +54,7 @@ inline void routeErrorsToDebugOutput(xmlXPathContextPtr context)
 inline void limitDistinctNames(xmlParserCtxtPtr context)
 {
     if (context && context->dict)
-        xmlDictSetLimit(context->dict, MaxNameBytes);
+        xmlDictSetLimit(context->dict, OutsideFileLimits::XmlNameBytes);
 }
 
 // Why the parse failed (the parser's own message went to the debug output). The dictionary's limit
@@ -161,8 +153,9 @@ inline qsizetype mostAttributesInOneTag(const QByteArray& text)
 // Why the text is refused before it is parsed, or nothing.
 inline QString unsafeMarkup(const QByteArray& text)
 {
-    if (mostAttributesInOneTag(text) > MaxAttributesPerTag)
-        return QStringLiteral("a tag with more than %1 attributes").arg(MaxAttributesPerTag);
+    if (mostAttributesInOneTag(text) > OutsideFileLimits::XmlAttributesPerTag)
+        return QStringLiteral("a tag with more than %1 attributes")
+            .arg(OutsideFileLimits::XmlAttributesPerTag);
     return QString();
 }
 

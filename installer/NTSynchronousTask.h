@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inc/OutsideFileLimits.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QObject>
@@ -12,12 +14,12 @@ namespace Quarel {
 
 class TaskCancellation;
 
-// What a command run by NTSynchronousTask may write and how long it may run: far above any real
-// listing or run.
+// What a command run by NTSynchronousTask may write and how long it may run: by default the caps
+// on a system tool, far above any real listing or run.
 struct CommandLimits
 {
-    qint64 outputBytes = 64 * 1024 * 1024;
-    std::chrono::milliseconds time = std::chrono::seconds(120);
+    qint64 outputBytes = OutsideFileLimits::ToolOutputBytes;
+    std::chrono::milliseconds time = OutsideFileLimits::ToolTime;
 };
 
 // Runs one external command to its end and hands back everything it wrote to standard output and

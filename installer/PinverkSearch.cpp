@@ -8,6 +8,7 @@
 #include "installer/SystemLog.h"
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +20,6 @@ namespace Quarel {
 namespace {
 
 // Far above any real registry; a bigger file, or anything but a regular file, is skipped.
-constexpr qint64 MaxRegistrySize = 64 * 1024 * 1024;
 constexpr int VersionParts = 4;
 constexpr int VersionPartBits = 16;
 const QString LaunchServicesDumpArgument = QStringLiteral("-dump");
@@ -157,7 +157,8 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
 {
     if (!rule.registryEntryRegex)
         return;
-    const OutsideFile::Contents registry = OutsideFile::read(m_environment.registryFile, MaxRegistrySize);
+    const OutsideFile::Contents registry
+        = OutsideFile::read(m_environment.registryFile, OutsideFileLimits::RegistryBytes);
     if (registry.status != OutsideFile::Status::Read)
         return;
     const QStringList entries = lines(registry.bytes);

@@ -3,6 +3,7 @@
 #include "installer/BinaryPropertyList.h"
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 
 #include <QDateTime>
 #include <cstdlib>
@@ -45,10 +46,11 @@ qint64 xmlContainerCount(const QByteArray& data)
 bool withinCaps(const QByteArray& data)
 {
     if (data.startsWith(BinaryMagic)) {
-        return BinaryPropertyList::expandsWithin(
-            data, { PropertyList::MaxContainers, PropertyList::MaxNesting, PropertyList::MaxFileSize });
+        return BinaryPropertyList::expandsWithin(data,
+            { OutsideFileLimits::PropertyListContainers, OutsideFileLimits::PropertyListLevels,
+                OutsideFileLimits::PropertyListBytes });
     }
-    return xmlContainerCount(data) <= PropertyList::MaxContainers;
+    return xmlContainerCount(data) <= OutsideFileLimits::PropertyListContainers;
 }
 
 // libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the
@@ -66,12 +68,12 @@ bool isNegativeInteger(plist_t node)
 }
 
 // `enclosing` counts the arrays and dictionaries around `node`; each one is a level, a leaf value is
-// none. Trees nested deeper than PropertyList::MaxNesting levels are not converted: `tooDeep` is set
-// and the caller's result is dropped.
+// none. Trees nested deeper than OutsideFileLimits::PropertyListLevels levels are not converted: `tooDeep` is
+// set and the caller's result is dropped.
 QVariant toVariant(plist_t node, int enclosing, bool& tooDeep)
 {
     const plist_type type = plist_get_node_type(node);
-    if ((type == PLIST_ARRAY || type == PLIST_DICT) && enclosing >= PropertyList::MaxNesting) {
+    if ((type == PLIST_ARRAY || type == PLIST_DICT) && enclosing >= OutsideFileLimits::PropertyListLevels) {
         tooDeep = true;
         return QVariant();
     }
@@ -181,7 +183,7 @@ plist_t fromVariant(const QVariant& value)
 
 QVariant PropertyList::fromData(const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > MaxFileSize || !withinCaps(data))
+    if (data.isEmpty() || data.size() > OutsideFileLimits::PropertyListBytes || !withinCaps(data))
         return QVariant();
     plist_t root = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &root);
@@ -195,7 +197,7 @@ QVariant PropertyList::fromData(const QByteArray& data)
 
 QVariant PropertyList::fromFile(const QString& path)
 {
-    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    const OutsideFile::Contents contents = OutsideFile::read(path, OutsideFileLimits::PropertyListBytes);
     if (contents.status != OutsideFile::Status::Read)
         return QVariant();
     return fromData(contents.bytes);

@@ -13,24 +13,19 @@ namespace Quarel {
 // Lists from outside are bounded: libplist builds and frees its trees recursively (a binary list
 // nested 100,000 levels deep overflows the stack while it is read), and builds an object of a binary
 // list once for every place that names it. A list with more arrays, sets and dictionaries than
-// MaxContainers, or nested deeper than MaxNesting levels, counts as no property list; in a binary list
-// each object counts once per place that names it, and so counted its objects may not pass MaxFileSize
-// bytes either. A binary list is measured before libplist reads it; an XML list's containers are
-// counted before, its depth checked after.
+// OutsideFileLimits::PropertyListContainers, or nested deeper than PropertyListLevels, counts as no
+// property list; in a binary list each object counts once per place that names it, and so counted its
+// objects may not pass PropertyListBytes either. A binary list is measured before libplist reads it; an XML
+// list's containers are counted before, its depth checked after.
 class PropertyList
 {
 public:
     PropertyList() = delete;
 
-    // Far above any real Info.plist or installer script.
-    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
-    static constexpr qint64 MaxContainers = 20000;
-    static constexpr int MaxNesting = 512;
-
     // A null variant when the bytes hold no property list.
     static QVariant fromData(const QByteArray& data);
-    // A null variant when the file is not a regular file of at most MaxFileSize bytes, cannot be
-    // read or holds no property list.
+    // A null variant when the file is not a regular file of at most OutsideFileLimits::PropertyListBytes
+    // bytes, cannot be read or holds no property list.
     static QVariant fromFile(const QString& path);
     // XML form of a variant tree (used to write fixtures).
     static QByteArray toXml(const QVariant& value);

@@ -3,6 +3,7 @@
 #include "installer/PropertyList.h"
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 
 #include <QStringDecoder>
 
@@ -230,7 +231,7 @@ std::optional<QHash<QString, QString>> StringTable::parse(const QByteArray& data
 
 QHash<QString, QString> StringTable::fromFile(const QString& path)
 {
-    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    const OutsideFile::Contents contents = OutsideFile::read(path, OutsideFileLimits::StringTableBytes);
     if (contents.status != OutsideFile::Status::Read)
         return {};
     return parse(contents.bytes).value_or(QHash<QString, QString>());

@@ -15,13 +15,10 @@ class StringTable
 public:
     StringTable() = delete;
 
-    // Far above any real table.
-    static constexpr qint64 MaxFileSize = 8 * 1024 * 1024;
-
     // Nothing when the text is not a well-formed table.
     static std::optional<QHash<QString, QString>> parse(const QByteArray& data);
-    // An empty table when the file is not a regular file of at most MaxFileSize bytes, cannot be read
-    // or is not well-formed.
+    // An empty table when the file is not a regular file of at most OutsideFileLimits::StringTableBytes
+    // bytes, cannot be read or is not well-formed.
     static QHash<QString, QString> fromFile(const QString& path);
 };
 

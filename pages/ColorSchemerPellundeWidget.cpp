@@ -6,7 +6,7 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 #include "widgets/SharedPainting.h"
 
 #include <QApplication>

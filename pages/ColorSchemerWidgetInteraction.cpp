@@ -6,7 +6,7 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/SchemePainting.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include <QApplication>
 #include <QMouseEvent>

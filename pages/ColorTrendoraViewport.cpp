@@ -6,7 +6,7 @@
 #include "database/DBManager.h"
 #include "inc/SharedTypes.h"
 #include "pages/ColorTrendoraWidget.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
 // Running the drags of DragDropHelper (the payload itself is built without widgets).
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include <QDrag>
 #include <QMimeData>

@@ -7,7 +7,7 @@
 #include "config/Theme.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 #include "picker/MainWidget.h"
 #include "widgets/ImageButton.h"
 #include "widgets/TaskButton.h"

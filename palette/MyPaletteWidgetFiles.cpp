@@ -3,8 +3,8 @@
 #include "palette/MyPaletteWidget.h"
 
 #include "config/Settings.h"
-#include "palette/PaletteFileReader.h"
-#include "palette/PaletteFileWriter.h"
+#include "palette/core/PaletteFileReader.h"
+#include "palette/core/PaletteFileWriter.h"
 
 #include <QLineEdit>
 

@@ -6,7 +6,7 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 #include "picker/MainWidget.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "database/DBStructure.h"
 #include "extension/Global.h"
 #include "palette/CapsureSelectDialog.h"
-#include "picker/CapsureCandidates.h"
 #include "picker/CollectionSelectWidget.h"
+#include "picker/core/CapsureCandidates.h"
 #include "widgets/ImageButton.h"
 #include "widgets/TaskButton.h"
 

@@ -21,8 +21,8 @@
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
-#include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
+#include "palette/core/DragDropHelper.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
 

@@ -2,7 +2,7 @@
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "pages/ColorSchemerPellundeWidget.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include "support/DragPayload.h"
 #include "support/LookupFolderScope.h"

@@ -4,7 +4,7 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "pages/ColorSchemerWidget.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/DragPayload.h"

@@ -1,5 +1,6 @@
+#include "inc/OutsideFileLimits.h"
 #include "inc/XmlParser.h"
-#include "picker/CxfNameReader.h"
+#include "picker/core/CxfNameReader.h"
 
 #include "support/DebugLog.h"
 #include "support/MeasuredRun.h"
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 using Quarel::CxfNameReader;
+namespace OutsideFileLimits = Quarel::OutsideFileLimits;
 
 namespace {
 
@@ -152,7 +154,7 @@ void TestCxfNameReader::names_data()
             + Core + "\" Name=\"outside\"/></r>"
         << true << QStringList { "outside" };
     // A name that refers 4,000 times to an entity of 10,000 characters is read without them.
-    const QByteArray equals = QByteArray("=").repeated(Quarel::Xml::MaxAttributesPerTag + 1);
+    const QByteArray equals = QByteArray("=").repeated(OutsideFileLimits::XmlAttributesPerTag + 1);
     const QByteArray references = QByteArray("&big;").repeated(4000);
     const QByteArray amplifying = "<!DOCTYPE r [ <!ENTITY big \"" + QByteArray(10000, 'x')
         + "\"> ]><r xmlns:cc=\"" + Core + "\"><cc:Object Name=\"" + references + "\"/><cc:Object Name=\"start"
@@ -221,12 +223,14 @@ void TestCxfNameReader::names()
 
 void TestCxfNameReader::nameCount()
 {
-    const CxfNameReader::Result atTheCap = CxfNameReader::readBytes(manyObjects(CxfNameReader::MaxNames));
+    const CxfNameReader::Result atTheCap
+        = CxfNameReader::readBytes(manyObjects(OutsideFileLimits::ExchangeNames));
     QVERIFY(atTheCap.accepted);
-    QCOMPARE(atTheCap.names.size(), CxfNameReader::MaxNames);
-    QCOMPARE(atTheCap.names.last(), QStringLiteral("n%1").arg(CxfNameReader::MaxNames));
+    QCOMPARE(atTheCap.names.size(), OutsideFileLimits::ExchangeNames);
+    QCOMPARE(atTheCap.names.last(), QStringLiteral("n%1").arg(OutsideFileLimits::ExchangeNames));
 
-    const CxfNameReader::Result over = CxfNameReader::readBytes(manyObjects(CxfNameReader::MaxNames + 1));
+    const CxfNameReader::Result over
+        = CxfNameReader::readBytes(manyObjects(OutsideFileLimits::ExchangeNames + 1));
     QVERIFY(!over.accepted);
     QVERIFY(over.names.isEmpty());
     QVERIFY2(over.reason.contains(QLatin1String("100000")), qPrintable(over.reason));
@@ -238,10 +242,10 @@ void TestCxfNameReader::nameCount()
 void TestCxfNameReader::sizeCap()
 {
     const QByteArray frame = document("<cc:Object Name=\"Red\"/><t></t>");
-    const qsizetype text = CxfNameReader::MaxFileSize - frame.size();
+    const qsizetype text = OutsideFileLimits::ExchangeFileBytes - frame.size();
     QByteArray atTheCap = frame;
     atTheCap.insert(frame.indexOf("</t>"), QByteArray(text, 'x'));
-    QCOMPARE(atTheCap.size(), CxfNameReader::MaxFileSize);
+    QCOMPARE(atTheCap.size(), OutsideFileLimits::ExchangeFileBytes);
     const CxfNameReader::Result read = CxfNameReader::readBytes(atTheCap);
     QVERIFY2(read.accepted, qPrintable(read.reason));
     QCOMPARE(read.names, QStringList { "Red" });
@@ -249,7 +253,7 @@ void TestCxfNameReader::sizeCap()
     atTheCap.insert(frame.indexOf("</t>"), QByteArray(2 * 1024 * 1024, 'x'));
     const CxfNameReader::Result over = CxfNameReader::readBytes(atTheCap);
     QVERIFY(!over.accepted);
-    QCOMPARE(over.reason, QStringLiteral("larger than %1 bytes").arg(CxfNameReader::MaxFileSize));
+    QCOMPARE(over.reason, QStringLiteral("larger than %1 bytes").arg(OutsideFileLimits::ExchangeFileBytes));
 }
 
 void TestCxfNameReader::attributeDefaultCap()
@@ -324,7 +328,7 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, names);
     QFETCH(QString, reason);
-    QVERIFY(bytes.size() <= CxfNameReader::MaxFileSize);
+    QVERIFY(bytes.size() <= OutsideFileLimits::ExchangeFileBytes);
     QTemporaryDir folder;
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     QVERIFY(makePickedFile(PickedFile::Pipe, pipe));
@@ -373,7 +377,7 @@ void TestCxfNameReader::files()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(document("<cc:Object Name=\"Red\"/>"));
         if (kind == QLatin1String("huge"))
-            QVERIFY(file.resize(CxfNameReader::MaxFileSize + 1)); // sparse: no disk used
+            QVERIFY(file.resize(OutsideFileLimits::ExchangeFileBytes + 1)); // sparse: no disk used
         file.close();
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("exchange.cxf")));

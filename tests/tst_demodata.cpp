@@ -6,7 +6,7 @@
 #include "extension/Global.h"
 #include "pages/ColorTrendoraViewport.h"
 #include "pages/ColorTrendoraWidget.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 #include "picker/CardRollerWidget.h"
 #include "picker/MainWidget.h"
 #include "picker/SKUPickerData.h"

@@ -1,5 +1,5 @@
 #include "database/DBManager.h"
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/LookupFolderScope.h"

@@ -1,8 +1,8 @@
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
-#include "palette/DragDropHelper.h"
 #include "palette/MyPaletteWidget.h"
+#include "palette/core/DragDropHelper.h"
 #include "picker/MainWidget.h"
 #include "widgets/ImageButton.h"
 

@@ -2,8 +2,9 @@
 // damages an existing file. One process, one installed folder.
 
 #include "database/DBManager.h"
-#include "palette/PaletteFileReader.h"
-#include "palette/PaletteFileWriter.h"
+#include "inc/OutsideFileLimits.h"
+#include "palette/core/PaletteFileReader.h"
+#include "palette/core/PaletteFileWriter.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/LookupFolderScope.h"
@@ -450,7 +451,8 @@ void TestPaletteFile::outsideFilesAreNotReadWhole_data()
     QTest::newRow("named pipe without a writer") << PickedFile::Pipe << "not a regular file";
     QTest::newRow("link to /dev/zero") << PickedFile::Zero << "not a regular file";
     QTest::newRow("larger than the cap")
-        << PickedFile::Sparse << QStringLiteral("larger than %1 bytes").arg(PaletteFileReader::MaxFileSize);
+        << PickedFile::Sparse
+        << QStringLiteral("larger than %1 bytes").arg(OutsideFileLimits::PaletteFileBytes);
 }
 
 void TestPaletteFile::outsideFilesAreNotReadWhole()
@@ -460,7 +462,7 @@ void TestPaletteFile::outsideFilesAreNotReadWhole()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picked.palette"));
     QVERIFY(makePickedFile(kind, path, paletteXml("3.0", "multi-collection", chips(QByteArray())),
-        PaletteFileReader::MaxFileSize + 1));
+        OutsideFileLimits::PaletteFileBytes + 1));
     QElapsedTimer clock;
     clock.start();
     const PaletteFileReader::Result result = PaletteFileReader::read(path);

@@ -3,8 +3,9 @@
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
 #include "extension/Global.h"
+#include "inc/OutsideFileLimits.h"
 #include "palette/MyPaletteWidget.h"
-#include "palette/PaletteFileReader.h"
+#include "palette/core/PaletteFileReader.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/MeasuredRun.h"
@@ -69,7 +70,7 @@ QByteArray upToTheCap(const QByteArray& prologue, const QByteArray& unit,
 {
     const QByteArray open = prologue + root + "<description>Hall</description><chips>";
     const QByteArray close = "</chips></velk-palette>\n";
-    const qsizetype room = PaletteFileReader::MaxFileSize - open.size() - close.size();
+    const qsizetype room = OutsideFileLimits::PaletteFileBytes - open.size() - close.size();
     return open + unit.repeated(room / unit.size()) + close;
 }
 
@@ -284,7 +285,7 @@ void TestPaletteInfo::filesUnderTheCapStayCheap()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    QVERIFY(bytes.size() <= PaletteFileReader::MaxFileSize);
+    QVERIFY(bytes.size() <= OutsideFileLimits::PaletteFileBytes);
     QTemporaryDir folder;
     const QString small = folder.filePath(QStringLiteral("small.palette"));
     const QString path = folder.filePath(QStringLiteral("hostile.palette"));

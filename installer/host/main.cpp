@@ -162,6 +162,8 @@ int main(int argc, char** argv)
         return *status;
 
     QApplication app(argc, argv);
+    // Before the pane exists: it may start a system tool at once, even before the window shows.
+    quitOnSignals(&app);
     const QString package = QDir(parser.positionalArguments().first()).absolutePath();
     const QString pluginBundle = QDir(package).filePath(PluginBundleInPackage);
     QString library = parser.value(options.plugin);
@@ -192,7 +194,6 @@ int main(int argc, char** argv)
     Quarel::InstallerPane* pane = create(&window, pluginBundle.toUtf8().constData(), &environment);
     window.setPane(pane);
     window.show();
-    quitOnSignals(&window);
     if (parser.isSet(options.screenshot))
         takeScreenshotWhenSettled(window, parser.value(options.screenshot));
     const int status = app.exec();

@@ -67,14 +67,16 @@ timeout -k 5 90 "$here/xvfb-session.sh" "$host" --registry "$work/registry" \
 printed="$(sh "$work/tmp/host_path.sh")"
 [ "$printed" = "$app_folder" ] || { echo "the script printed '$printed'" >&2; exit 1; }
 
-# The host is ended by SIGTERM while the system profiler runs; the tool writes its group and the host's
-# pid (its parent) once its child runs.
+# The host is ended by SIGTERM while the system profiler runs: once its child runs, the tool writes
+# its group and sends the signal to its parent, the host, at once (the search starts before the
+# window shows).
 stubborn="$work/stubborn-profiler"
 cat > "$stubborn" <<SCRIPT
 #!/bin/sh
 trap '' TERM
 sleep 1000 &
-echo "\$\$ \$PPID" > "$work/tool"
+echo "\$\$" > "$work/tool"
+kill -TERM \$PPID
 wait
 SCRIPT
 chmod +x "$stubborn"
@@ -82,8 +84,7 @@ timeout -k 5 30 "$here/xvfb-session.sh" "$host" --registry "$work/none" --system
     --lsregister "$work/none" --script-folder "$work/tmp" "$package" &
 session=$!
 wait_until 30 test -s "$work/tool" || fail "the system profiler did not start"
-read -r tool_group host_pid < "$work/tool"
-kill -TERM "$host_pid"
+read -r tool_group < "$work/tool"
 wait "$session" || true
 wait_until 10 group_ended "$tool_group" || fail "the system profiler outlived the host: $(group_members "$tool_group")"
 echo "ok"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include <QByteArray>
 #include <QDrag>

@@ -2,7 +2,7 @@
 // exchange file, one per line in document order, so that a file can be checked against any
 // other XML tool. A refused file prints nothing and gives its reason on stderr.
 
-#include "picker/CxfNameReader.h"
+#include "picker/core/CxfNameReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "database/DBManager.h"
 #include "extension/FileManager.h"
 #include "extension/Global.h"
-#include "palette/PaletteFileReader.h"
+#include "palette/core/PaletteFileReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

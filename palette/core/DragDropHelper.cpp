@@ -1,5 +1,5 @@
 // Drag payloads: the JSON text written and read back, and the drag image.
-#include "palette/DragDropHelper.h"
+#include "palette/core/DragDropHelper.h"
 
 #include "config/Theme.h"
 #include "database/DBManager.h"

@@ -1,10 +1,11 @@
-#include "palette/PaletteFileReader.h"
+#include "palette/core/PaletteFileReader.h"
 
 #include "database/DBManager.h"
 #include "inc/XmlParser.h"
 #include "inc/XmlPointer.h"
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 
 #include <array>
 
@@ -238,8 +239,8 @@ Result readDocument(xmlDocPtr document)
     if (!attributeText(context.get(), "/velk-palette/@system", result.system))
         return rejected(result, QStringLiteral("no system"));
     const QVector<xmlNodePtr> chips = nodesOf(evaluate(context.get(), "/velk-palette/chips/chip"));
-    if (chips.size() > PaletteFileReader::MaxChips)
-        return rejected(result, QStringLiteral("more than %1 chips").arg(PaletteFileReader::MaxChips));
+    if (chips.size() > OutsideFileLimits::PaletteChips)
+        return rejected(result, QStringLiteral("more than %1 chips").arg(OutsideFileLimits::PaletteChips));
 
     if (major == CurrentMajor) {
         if (result.system.compare(MultiCollection, Qt::CaseInsensitive) != 0)
@@ -273,7 +274,7 @@ PaletteGrid PaletteFileReader::Result::cells() const
 
 PaletteFileReader::Result PaletteFileReader::read(const QString& path)
 {
-    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    const OutsideFile::Contents contents = OutsideFile::read(path, OutsideFileLimits::PaletteFileBytes);
     if (contents.status == OutsideFile::Status::Read)
         return readBytes(contents.bytes);
     Result result;
@@ -285,7 +286,8 @@ PaletteFileReader::Result PaletteFileReader::read(const QString& path)
 PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
 {
     QString refusal;
-    const XmlPointer<xmlParserCtxt> parser = Xml::outsideParser(bytes, MaxFileSize, refusal);
+    const XmlPointer<xmlParserCtxt> parser
+        = Xml::outsideParser(bytes, OutsideFileLimits::PaletteFileBytes, refusal);
     if (!parser)
         return rejected(Result(), refusal);
     parser->_private = &refusal;

@@ -1,4 +1,4 @@
-#include "palette/PaletteFileWriter.h"
+#include "palette/core/PaletteFileWriter.h"
 
 #include "database/Collection.h"
 #include "database/DBManager.h"

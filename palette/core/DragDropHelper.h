@@ -14,7 +14,9 @@ class QWidget;
 namespace Quarel {
 
 // Drag and drop of colours between the panels: builds and reads the payload
-// (one JSON object under one MIME type) and runs the drags.
+// (one JSON object under one MIME type) and runs the drags. The payload needs no widgets and is
+// built into the core library; the drags (the initiate* functions) are in
+// palette/DragDropHelperDrag.cpp, built into the widgets library.
 //
 // Chip payload:   { "collectuionUuid" : "{...}", "colorId" : 1234, "from" : 2 }
 // Colour payload: { "colorName1" : "..", "colorName2" : "..", "colorRgb" : 4294901760, "from" : 4 }

@@ -25,15 +25,6 @@ public:
         Accepted, // the palette is to be replaced by the file's
     };
 
-    // Far above any palette file the program writes (24 chips in a few kilobytes; some 170 KB with
-    // the longest description the panel takes), so that a file picked by mistake is refused instead
-    // of read whole. The file is built into a tree, which libxml2 makes up to some 50 times as large
-    // as the text (a node for each empty element, attribute or entity reference).
-    static constexpr qint64 MaxFileSize = 512 * 1024;
-    // Chips beyond one a cell are looked up while the later chips of their cell are not found, and a
-    // version-2.0 chip's search reads the whole collection.
-    static constexpr int MaxChips = 240;
-
     // One "chip" element inside the palette's bounds, in document order. Only the chips that can
     // end up in a cell are looked up: for each cell from the last chip back to the first found one.
     struct Chip
@@ -60,7 +51,8 @@ public:
         PaletteGrid cells() const;
     };
 
-    // Reads only a regular file of at most MaxFileSize bytes (Missing or Unreadable otherwise).
+    // Reads only a regular file of at most OutsideFileLimits::PaletteFileBytes bytes (Missing or Unreadable
+    // otherwise).
     static Result read(const QString& path);
     static Result readBytes(const QByteArray& bytes);
 };

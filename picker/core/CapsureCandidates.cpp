@@ -1,4 +1,4 @@
-#include "picker/CapsureCandidates.h"
+#include "picker/core/CapsureCandidates.h"
 
 #include "database/DBManager.h"
 

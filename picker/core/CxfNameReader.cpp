@@ -1,6 +1,7 @@
-#include "picker/CxfNameReader.h"
+#include "picker/core/CxfNameReader.h"
 
 #include "inc/OutsideFile.h"
+#include "inc/OutsideFileLimits.h"
 #include "inc/XmlParser.h"
 #include "inc/XmlPointer.h"
 
@@ -92,8 +93,8 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
         const QString name = firstTextNode(attribute[ValueStart], attribute[ValueEnd]);
         if (name.isEmpty())
             continue;
-        if (collector.names.size() == CxfNameReader::MaxNames) {
-            stop(parser, QStringLiteral("more than %1 names").arg(CxfNameReader::MaxNames));
+        if (collector.names.size() == OutsideFileLimits::ExchangeNames) {
+            stop(parser, QStringLiteral("more than %1 names").arg(OutsideFileLimits::ExchangeNames));
             return;
         }
         collector.names.append(name);
@@ -123,9 +124,10 @@ void countAttributeDefaults(void* context, const xmlChar* element, const xmlChar
     xmlSAX2AttributeDecl(context, element, name, type, defaultKind, defaultValue, values);
     const bool defaulted
         = defaultValue && defaultKind != XML_ATTRIBUTE_IMPLIED && defaultKind != XML_ATTRIBUTE_REQUIRED;
-    if (defaulted && ++collectorOf(parser).attributeDefaults > CxfNameReader::MaxAttributeDefaults)
+    if (defaulted && ++collectorOf(parser).attributeDefaults > OutsideFileLimits::ExchangeAttributeDefaults)
         stop(parser,
-            QStringLiteral("more than %1 attribute defaults").arg(CxfNameReader::MaxAttributeDefaults));
+            QStringLiteral("more than %1 attribute defaults")
+                .arg(OutsideFileLimits::ExchangeAttributeDefaults));
 }
 
 // The document streams through the handlers: no tree of it is built, only its DTD (without the
@@ -150,7 +152,7 @@ void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
 
 Result CxfNameReader::read(const QString& path)
 {
-    const OutsideFile::Contents contents = OutsideFile::read(path, MaxFileSize);
+    const OutsideFile::Contents contents = OutsideFile::read(path, OutsideFileLimits::ExchangeFileBytes);
     if (contents.status != OutsideFile::Status::Read)
         return refused(contents.reason);
     return readBytes(contents.bytes);
@@ -159,7 +161,8 @@ Result CxfNameReader::read(const QString& path)
 Result CxfNameReader::readBytes(const QByteArray& bytes)
 {
     QString refusal;
-    const XmlPointer<xmlParserCtxt> parser = Xml::outsideParser(bytes, MaxFileSize, refusal);
+    const XmlPointer<xmlParserCtxt> parser
+        = Xml::outsideParser(bytes, OutsideFileLimits::ExchangeFileBytes, refusal);
     if (!parser)
         return refused(refusal);
     Collector collector;

@@ -20,16 +20,6 @@ class CxfNameReader
 public:
     CxfNameReader() = delete;
 
-    // Bigger files, or files with more names, are refused rather than read. libxml2 reads at most
-    // 10,000,000 bytes of one text, comment or value, and looks no further ahead than that, unless
-    // told to drop its limits (its guard against entity expansion among them): the file cap keeps
-    // every file within them.
-    static constexpr qint64 MaxFileSize = 10000000;
-    static constexpr int MaxNames = 100000;
-    // Attributes to which the DTD gives a default value: libxml2 adds each to every tag of its
-    // element and compares it with every other attribute of the tag, so that a dozen defaults double
-    // the cost of a file of short tags.
-    static constexpr int MaxAttributeDefaults = 8;
     static const char* const CoreNamespace;
 
     struct Result

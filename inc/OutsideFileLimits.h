@@ -1,0 +1,58 @@
+#pragma once
+
+// What the program takes from outside, each cap far above any real input: the readers check
+// against these and nothing else, and the README's table of caps lists them. A file over a byte
+// cap is refused by OutsideFile::read before it is read; the other caps are checked while reading.
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <cstddef>
+
+namespace Quarel::OutsideFileLimits {
+
+// Palette files (Load, palette-info). A real one holds 24 chips in a few kilobytes, some 170 KB
+// with the longest description the panel takes. The file is built into a tree, which libxml2
+// makes up to some 50 times as large as the text (a node for each empty element, attribute or
+// entity reference).
+inline constexpr qint64 PaletteFileBytes = 512 * 1024;
+// Chips beyond one a cell are looked up while the later chips of their cell are not found, and a
+// version-2.0 chip's search reads the whole collection.
+inline constexpr int PaletteChips = 240;
+
+// CxF3 exchange files (the device button, cxf3-names). libxml2 reads at most 10,000,000 bytes of
+// one text, comment or value, and looks no further ahead than that, unless told to drop its limits
+// (its guard against entity expansion among them): the file cap keeps every file within them.
+inline constexpr qint64 ExchangeFileBytes = 10000000;
+inline constexpr int ExchangeNames = 100000;
+// Attributes to which the DTD gives a default value: libxml2 adds each to every tag of its element
+// and compares it with every other attribute of the tag, so that a dozen defaults double the cost
+// of a file of short tags.
+inline constexpr int ExchangeAttributeDefaults = 8;
+
+// Both XML readers. A palette tag has four attributes, a CxF3 tag a handful; libxml2 2.9 compares
+// each attribute of a tag with every other one (a tag of a few hundred thousand attributes takes
+// minutes).
+inline constexpr qsizetype XmlAttributesPerTag = 256;
+// Bytes of distinct element, attribute and prefix names (and namespace names) one parse may
+// collect: the table of libxml2's name dictionary stops growing at some ten thousand entries, each
+// further distinct name costing more than the last. The dictionary takes a little more than this
+// (some ten thousand short names) and then refuses new ones, which fails the parse.
+inline constexpr std::size_t XmlNameBytes = 64 * 1024;
+
+// The installer's property lists (Info.plist, rule lists) and string tables. In a binary list an
+// object counts once for each place that names it, and so counted its objects may not pass
+// PropertyListBytes either.
+inline constexpr qint64 PropertyListBytes = 8 * 1024 * 1024;
+inline constexpr qint64 PropertyListContainers = 20000; // arrays, sets and dictionaries
+inline constexpr int PropertyListLevels = 512;
+inline constexpr qint64 StringTableBytes = 8 * 1024 * 1024;
+
+// The installer's registry file.
+inline constexpr qint64 RegistryBytes = 64 * 1024 * 1024;
+
+// A system tool run by the installer: its merged output, held in memory until it ends, and its time.
+inline constexpr qint64 ToolOutputBytes = 64 * 1024 * 1024;
+inline constexpr std::chrono::milliseconds ToolTime = std::chrono::seconds(120);
+
+} // namespace Quarel::OutsideFileLimits
