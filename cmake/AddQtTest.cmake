@@ -3,8 +3,8 @@
 # each test function it declares becomes its own CTest entry "<name>:<function>" running the
 # executable with that function, so tests touching process-wide state get a fresh process each.
 # The functions come from the executable itself: after each link it lists them (`-functions`,
-# QtTestFunctions.cmake) into a file of entries that CTest reads (TEST_INCLUDE_FILES), so a new
-# test function runs without a change here. XVFB runs it on a private X server instead of the
+# QtTestFunctions.cmake) into a file that a CTest include file (TEST_INCLUDE_FILES) makes entries
+# of, so a new test function runs without a change here. XVFB runs it on a private X server instead of the
 # offscreen platform.
 #
 # Every test executable reuses one precompiled header of the Qt headers the tests include
@@ -20,25 +20,33 @@ set(ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QtTestFunctions.c
 function(add_qt_test_functions name command env timeout)
     set(prefix ${CMAKE_CURRENT_BINARY_DIR}/${name})
     file(GENERATE OUTPUT ${prefix}_functions_settings.cmake CONTENT
-"set(test_name [==[${name}]==])
-set(executable [==[$<TARGET_FILE:${name}>]==])
-set(command [==[${command}]==])
+"set(executable [==[$<TARGET_FILE:${name}>]==])
 set(environment [==[${env}]==])
 set(timeout ${timeout})
-set(output [==[${prefix}_functions.cmake]==])
+set(output [==[${prefix}_functions.txt]==])
 ")
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -D SETTINGS=${prefix}_functions_settings.cmake
                 -P ${ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT}
-        BYPRODUCTS ${prefix}_functions.cmake
+        BYPRODUCTS ${prefix}_functions.txt
         COMMENT "Listing the test functions of ${name}"
         VERBATIM)
+    # Bracket arguments keep every value whole: the environment is one list-valued property.
+    set(arguments "")
+    foreach(argument IN LISTS command)
+        string(APPEND arguments " [==[${argument}]==]")
+    endforeach()
     # Before the first build there is no list: an entry that fails names the missing file.
-    file(WRITE ${prefix}_include.cmake
-"if(EXISTS [==[${prefix}_functions.cmake]==])
-    include([==[${prefix}_functions.cmake]==])
+    file(GENERATE OUTPUT ${prefix}_include.cmake CONTENT
+"if(EXISTS [==[${prefix}_functions.txt]==])
+    file(STRINGS [==[${prefix}_functions.txt]==] functions)
+    foreach(function IN LISTS functions)
+        add_test(\"${name}:\${function}\"${arguments} \"\${function}\")
+        set_tests_properties(\"${name}:\${function}\" PROPERTIES
+            ENVIRONMENT [==[${env}]==] TIMEOUT ${timeout})
+    endforeach()
 else()
-    add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E cat [==[${prefix}_functions.cmake]==])
+    add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E cat [==[${prefix}_functions.txt]==])
 endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${prefix}_include.cmake)

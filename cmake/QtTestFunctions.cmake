@@ -1,9 +1,10 @@
 # Run as a script after a per-function QtTest executable is linked:
 #   cmake -D SETTINGS=<file> -P QtTestFunctions.cmake
-# SETTINGS (written by add_qt_test_functions) sets test_name, executable, command, environment, timeout and
-# output. The executable lists its test functions (`-functions`, run in the tests' environment);
-# `output` receives one CTest entry "<test_name>:<function>" per function, which runs `command`
-# with that function as its argument.
+# SETTINGS (written by add_qt_test_functions) sets executable, environment, timeout and output. The
+# executable lists its test functions (`-functions`, run in the tests' environment); `output`
+# receives their names, one a line, from which the CTest include file of add_qt_test_functions
+# makes the entries. The entries' command, environment and timeout live in that include file, so
+# a change of them needs no new listing.
 include(${SETTINGS})
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${executable} -functions
@@ -23,17 +24,6 @@ if(NOT functions)
     message(FATAL_ERROR "${executable} -functions listed no test function:\n${listing}${errors}")
 endif()
 
-# Bracket arguments keep every value whole: the environment is one list-valued property.
-set(arguments "")
-foreach(argument IN LISTS command)
-    string(APPEND arguments " [==[${argument}]==]")
-endforeach()
-set(entries "")
-foreach(function IN LISTS functions)
-    set(name "${test_name}:${function}")
-    string(APPEND entries "add_test([==[${name}]==]${arguments} [==[${function}]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES\n"
-        "    ENVIRONMENT [==[${environment}]==] TIMEOUT ${timeout})\n")
-endforeach()
-file(WRITE "${output}.new" "${entries}")
+string(REPLACE ";" "\n" names "${functions}")
+file(WRITE "${output}.new" "${names}\n")
 file(RENAME "${output}.new" "${output}")

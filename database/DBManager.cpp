@@ -99,6 +99,7 @@ DBManager::CollectionRegistry DBManager::s_installed_collections;
 
 int DBManager::GetInstalledCollections(CollectionRegistry& registry, bool emptyFirst)
 {
+    DB::assertOnUiThread("DBManager::GetInstalledCollections");
     if (emptyFirst)
         registry.clear();
     const QDir lookupFolder(s_preferredLookupFolder);
@@ -174,6 +175,7 @@ QList<QUuid> DBManager::GetInstalledCollectionUuidsInOrder()
 
 int DBManager::EnsureCollectionLoaded(const QUuid& collection)
 {
+    DB::assertOnUiThread("DBManager::EnsureCollectionLoaded");
     if (collection.isNull())
         return NullCollection;
     if (!s_installed_collections.contains(collection)) {
@@ -206,7 +208,6 @@ bool DBManager::openConnection(const QString& path)
 
 int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& database)
 {
-    DB::assertOnUiThread("DBManager::GetCollectionDatabase");
     database = QSqlDatabase();
     const int result = EnsureCollectionLoaded(collection);
     if (result != Success)

@@ -47,7 +47,7 @@ public:
         {
         };
         if (::stat(native.constData(), &info) != 0)
-            return failed(errno == ENOENT || errno == ENOTDIR ? Status::Missing : Status::Unreadable, errno);
+            return failed(openFailure(errno), errno);
         Contents verdict = checked(info, maxBytes);
         if (verdict.status != Status::Read)
             return verdict;
@@ -62,7 +62,7 @@ public:
         const int fd
             = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
-            return failed(errno == ENOENT ? Status::Missing : Status::Unreadable, errno);
+            return failed(openFailure(errno), errno);
         struct stat info
         {
         };
@@ -84,6 +84,12 @@ public:
     }
 
 private:
+    // Nothing at the path, or a folder on the way is not one: missing; anything else: unreadable.
+    static Status openFailure(int error)
+    {
+        return error == ENOENT || error == ENOTDIR ? Status::Missing : Status::Unreadable;
+    }
+
     static Contents failed(Status status, int error)
     {
         Contents contents;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -179,7 +180,9 @@ void TestCollectionConnection::nothingCreatedBesideTheFile()
         execute(path, "PRAGMA journal_mode=WAL");
     const QMap<QString, QByteArray> before = snapshot(folder.resources());
     QCOMPARE(before.keys(), QStringList { QStringLiteral("a.db") });
-    QFile::Permissions writable = QFile::permissions(folder.resources());
+    const QFile::Permissions writable = QFile::permissions(folder.resources());
+    // Given back even when a check fails, so that the folder can be removed.
+    const auto giveBack = qScopeGuard([&] { QFile::setPermissions(folder.resources(), writable); });
     if (readOnlyFolder)
         QVERIFY(QFile::setPermissions(folder.resources(), QFile::ReadOwner | QFile::ExeOwner));
     const LookupFolderScope lookup(folder.root());
@@ -188,7 +191,6 @@ void TestCollectionConnection::nothingCreatedBesideTheFile()
     QCOMPARE(snapshot(folder.resources()), before); // while the connection is open
     QSqlDatabase::database(path).close();
     QCOMPARE(snapshot(folder.resources()), before);
-    QVERIFY(QFile::setPermissions(folder.resources(), writable));
 }
 
 void TestCollectionConnection::lockedByAnotherConnection()

@@ -78,6 +78,7 @@ void TestOutsideFile::kinds_data()
     QTest::newRow("link to a regular file") << "link" << Status::Read << QByteArray("<palette/>");
     QTest::newRow("missing") << "missing" << Status::Missing << QByteArray();
     QTest::newRow("dangling link") << "dangling" << Status::Missing << QByteArray();
+    QTest::newRow("a file where a folder should be") << "under-file" << Status::Missing << QByteArray();
     QTest::newRow("empty path") << "empty-path" << Status::Missing << QByteArray();
     QTest::newRow("folder") << "folder" << Status::NotRegular << QByteArray();
     QTest::newRow("named pipe without a writer") << "fifo" << Status::NotRegular << QByteArray();
@@ -105,6 +106,9 @@ void TestOutsideFile::kinds()
         QVERIFY(QFile::link(target, path));
     } else if (kind == "dangling") {
         QVERIFY(QFile::link(target, path));
+    } else if (kind == "under-file") {
+        QVERIFY(writeFile(target, bytes));
+        path = target + QStringLiteral("/picked");
     } else if (kind == "empty-path") {
         path.clear();
     } else if (kind == "folder") {

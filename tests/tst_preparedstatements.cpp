@@ -194,6 +194,9 @@ int databaseWork(const QString& work, const QString& folder)
         done = onWorkerThread([&path] { return statementOnOwnConnection(path); });
     } else if (work == QLatin1String("collection on a worker")) {
         done = onWorkerThread([] { return connectionOf(Generated).isOpen(); });
+    } else if (work == QLatin1String("registry on a worker")) {
+        done = onWorkerThread(
+            [] { return DBManager::EnsureCollectionLoaded(Generated) == DBManager::Success; });
     } else if (work == QLatin1String("suggestions on a worker")) {
         DBManager::SuggestionsQuery query;
         QStringList words;
@@ -664,6 +667,7 @@ void TestPreparedStatements::statementsOnlyOnTheUiThread_data()
     QTest::newRow("statement on the UI thread") << "statement here" << false;
     QTest::newRow("statement on a worker's own connection") << "statement on a worker" << true;
     QTest::newRow("collection connection on a worker") << "collection on a worker" << true;
+    QTest::newRow("collection registered on a worker") << "registry on a worker" << true;
     QTest::newRow("search suggestions on a worker") << "suggestions on a worker" << false;
 }
 

@@ -429,8 +429,10 @@ void TestSearchWidget::completerFollowsTheCollection()
 // Words is held at the opening of its connection until Harbour's words are installed.
 void TestSearchWidget::wordsOfTheCollectionBeforeAreDropped()
 {
-    FirstLoaderHold hold;
     SearchWidget widget(nullptr);
+    // After the widget, so that a failed check releases the loader before the widget waits for it;
+    // the widget starts no loader before it is shown.
+    FirstLoaderHold hold;
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     QTRY_VERIFY(hold.holding());

@@ -80,6 +80,14 @@ void quitOnSignals(QObject* context)
         ::sigaction(signal, &action, nullptr);
 }
 
+// Once the event loop has ended, a further signal ends the process at once (while the pane is
+// torn down), as without the host's handling.
+void endOnSignals()
+{
+    for (const int signal : QuitSignals)
+        std::signal(signal, SIG_DFL);
+}
+
 struct PathOption
 {
     QCommandLineOption option;
@@ -124,6 +132,8 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, HostOptions& opt
 {
     parser.setApplicationDescription(
         QStringLiteral("Shows the Pinverk installer pane for a package folder."));
+    // "-platform" is named as the option it is, not as the letters p, l, a, t, f, o, r, m.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Not addHelpOption(): its --help-all lists Qt's own options, which are not taken here.
     const QCommandLineOption help(
         { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Displays this help."));
@@ -143,9 +153,12 @@ std::optional<int> parseCommandLine(QCommandLineParser& parser, HostOptions& opt
         std::fputs(qPrintable(usage(parser, program)), stdout);
         return 0;
     }
-    if (!parsed || parser.positionalArguments().size() != 1) {
-        if (!parsed)
-            std::fprintf(stderr, "pinverk-host: %s\n", qPrintable(parser.errorText()));
+    const qsizetype packages = parser.positionalArguments().size();
+    if (!parsed || packages != 1) {
+        const QString reason = !parsed ? parser.errorText()
+            : packages == 0            ? QStringLiteral("no package folder given")
+                            : QStringLiteral("one package folder expected, %1 given").arg(packages);
+        std::fprintf(stderr, "pinverk-host: %s\n", qPrintable(reason));
         std::fputs(qPrintable(usage(parser, program)), stderr);
         return UsageErrorStatus;
     }
@@ -197,6 +210,7 @@ int main(int argc, char** argv)
     if (parser.isSet(options.screenshot))
         takeScreenshotWhenSettled(window, parser.value(options.screenshot));
     const int status = app.exec();
+    endOnSignals();
     // Ends the system tool the pane may still be running.
     delete pane;
     return status;

@@ -10,7 +10,7 @@ plugin="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 tool_group=""
-trap '[ -z "$tool_group" ] || kill -KILL -- "-$tool_group" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -z "$tool_group" ] || kill -KILL -- "-$tool_group" 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "$*" >&2; exit 1; }
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; fails after SECONDS.
 wait_until() {
@@ -33,8 +33,13 @@ status=0
 [ "$status" = 2 ] || fail "a wrong option without a display: status $status"
 grep -q -- "no-such-option" "$work/error" || fail "a wrong option was not named"
 status=0
-"${no_display[@]}" "$host" > /dev/null 2>&1 || status=$?
+"${no_display[@]}" "$host" > /dev/null 2> "$work/error" || status=$?
 [ "$status" = 2 ] || fail "no package without a display: status $status"
+grep -q "no package folder given" "$work/error" || fail "no package: no reason given"
+status=0
+"${no_display[@]}" "$host" -platform offscreen "$work" > /dev/null 2> "$work/error" || status=$?
+[ "$status" = 2 ] || fail "Qt's -platform without a display: status $status"
+grep -q "Unknown option 'platform'" "$work/error" || fail "-platform was not named: $(cat "$work/error")"
 # Temporary files and Qt's runtime folder go with the work folder.
 export TMPDIR="$work/temporary" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$TMPDIR"

@@ -21,7 +21,10 @@ export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
+# A host under the sanitizers starts and ends several times slower (twenty of them in a row take
+# over a minute on a loaded machine); CTest's own limit (180 s) stays above either.
 limit=(timeout -k 5 120)
+[ -z "${ZUVOSKU_RUBY_PRELOAD:-}" ] || limit=(timeout -k 5 170)
 # The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for
 # children) and has it write its reports to files, which check-report.rb judges afterwards.
 # Ruby gives each thread a signal stack from its own heap; ASan, finding that stack in place when
