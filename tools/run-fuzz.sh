@@ -14,8 +14,11 @@
 #
 # The XML readers' targets take longer inputs than libFuzzer's default of 4,096 bytes: entity
 # references, attribute defaults and trees cost more than their text only in files of some hundred
-# kilobytes. The palette reader's inputs reach its cap (512 KiB), the exchange-file reader's 1 MiB.
-# The others keep libFuzzer's own choice (0).
+# kilobytes. The palette reader's inputs may reach its cap (512 KiB), the exchange-file reader's
+# 1 MiB. libFuzzer grows inputs only slowly from the small committed seeds, so each run starts these
+# two from large seeds as well, written into the run's own corpus by tools/fuzz-large-seeds.sh (a
+# DTD of thousands of entities, a deep and wide tree, tags of 256 attributes). The others keep
+# libFuzzer's own choice (0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
@@ -39,6 +42,7 @@ for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
     folder="${seeds%/corpus/*}"
     artifacts="build-fuzz/artifacts/$name/"
     mkdir -p "$work/$name" "$artifacts"
+    tools/fuzz-large-seeds.sh "$name" "$work/$name"
     "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len="$(max_len "$name")" -print_final_stats=1 -artifact_prefix="$artifacts" \
         "$work/$name" "$seeds" >"$work/$name.log" 2>&1 &
