@@ -306,9 +306,13 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
     QTest::newRow("a Name of 1,500,000 references to a one-letter entity")
         << withDtd(entity("a", "a"), QByteArray(), "x" + QByteArray("&a;").repeated(1500000))
         << QStringList { "x" } << QString();
-    QTest::newRow("30,000 references to a parameter entity of 1,000,000 spaces") << withDtd(
-        "<!ENTITY % p \"" + QByteArray(1000000, ' ') + "\">" + QByteArray("%p;").repeated(30000),
-        QByteArray()) << n << QString();
+    // Only general entities are predefined: a parameter entity named "amp" is parsed like any other.
+    for (const QByteArray& name : { QByteArray("p"), QByteArray("amp"), QByteArray("apos") })
+        QTest::addRow("30,000 references to a parameter entity %s of 1,000,000 spaces", name.constData())
+            << withDtd("<!ENTITY % " + name + " \"" + QByteArray(1000000, ' ') + "\">"
+                       + ("%" + name + ";").repeated(30000),
+                   QByteArray())
+            << n << QString();
     QTest::newRow("30,000 references to a parameter entity declaring a 1,000,000-character entity")
         << withDtd("<!ENTITY % p \"<!ENTITY x '" + million + "'>\">" + QByteArray("%p;").repeated(30000),
                QByteArray())

@@ -14,8 +14,13 @@
 #
 # The XML readers' targets take longer inputs than libFuzzer's default of 4,096 bytes: entity
 # references, attribute defaults and trees cost more than their text only in files of some hundred
-# kilobytes. The palette reader's inputs reach its cap (512 KiB), the exchange-file reader's 1 MiB.
-# The others keep libFuzzer's own choice (0).
+# kilobytes. The palette reader's inputs may reach its cap (512 KiB), the exchange-file reader's
+# 1 MiB. libFuzzer grows inputs only slowly from the small committed seeds (under a kilobyte after
+# 30 s), so each of these two targets also runs a second time, beside the first, from seeds near
+# those sizes that tools/fuzz-large-seeds.sh writes into that run's corpus (a DTD of thousands of
+# entities, a deep and wide tree, tags of 256 attributes). Such inputs take some 100 ms each, so
+# they get a process of their own: the first run keeps its pace of hundreds of inputs a second. The
+# others keep libFuzzer's own choice (0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-30}"
@@ -34,16 +39,27 @@ max_len() {
 }
 names=()
 pids=()
+# start LABEL TARGET MAX_LEN CORPUS...: one libFuzzer run in the background, its new inputs going to
+# the first corpus folder.
+start() {
+    local label="$1" target="$2" length="$3"
+    shift 3
+    local artifacts="build-fuzz/artifacts/$label/"
+    mkdir -p "$artifacts"
+    "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len="$length" \
+        -print_final_stats=1 -artifact_prefix="$artifacts" "$@" >"$work/$label.log" 2>&1 &
+    names+=("$label")
+    pids+=($!)
+}
 for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
     name="$(basename "$seeds")"
-    folder="${seeds%/corpus/*}"
-    artifacts="build-fuzz/artifacts/$name/"
-    mkdir -p "$work/$name" "$artifacts"
-    "build-fuzz/$folder/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len="$(max_len "$name")" -print_final_stats=1 -artifact_prefix="$artifacts" \
-        "$work/$name" "$seeds" >"$work/$name.log" 2>&1 &
-    names+=("$name")
-    pids+=($!)
+    target="build-fuzz/${seeds%/corpus/*}/fuzz_$name"
+    mkdir -p "$work/$name"
+    start "$name" "$target" "$(max_len "$name")" "$work/$name" "$seeds"
+    tools/fuzz-large-seeds.sh "$name" "$work/$name-large"
+    if compgen -G "$work/$name-large/*" >/dev/null; then
+        start "$name-large" "$target" "$(max_len "$name")" "$work/$name-large"
+    fi
 done
 failed=0
 for i in "${!pids[@]}"; do

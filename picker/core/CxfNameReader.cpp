@@ -106,12 +106,14 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
 // DTD: every reference costs the size of its entity, and nested entities multiply it. No name
 // needs that text (a reference ends a name; elements inside an entity are no part of the
 // document), so each entity is declared with none. A redeclared predefined entity keeps its text:
-// libxml2 checks it against the predefined one and never reads it from the DTD.
+// libxml2 checks it against the predefined one and never reads it from the DTD. Only a general
+// entity is predefined: a parameter entity named "amp" is as costly as any other.
 void declareWithoutReplacementText(void* context, const xmlChar* name, int type, const xmlChar* publicId,
     const xmlChar* systemId, xmlChar* content)
 {
     static xmlChar nothing[] = "";
-    const bool keepText = !content || xmlGetPredefinedEntity(name);
+    const bool predefined = type == XML_INTERNAL_GENERAL_ENTITY && xmlGetPredefinedEntity(name);
+    const bool keepText = !content || predefined;
     xmlSAX2EntityDecl(context, name, type, publicId, systemId, keepText ? content : nothing);
 }
 

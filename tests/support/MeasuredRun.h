@@ -1,31 +1,26 @@
 #pragma once
 
 // Runs a program in a process of its own and measures what it cost: its processor time and the
-// peak of its resident memory, of that process alone (wait4), so that earlier children and the
-// test's own heap do not count. A run that passes its processor time or its wall-clock time is
-// ended by a signal (SIGXCPU, SIGALRM): a program that freezes, or blocks on a pipe, fails the
-// test instead of hanging it.
+// peak of its resident memory, of that process alone. The program is started by the small helper
+// measure-child, which forks it and reads its cost with wait4: a child forked from the test itself
+// would count the test's resident size at the fork in its peak (Linux keeps that peak across the
+// exec). A run that passes its processor time or its wall-clock time is ended by a signal (SIGXCPU,
+// SIGALRM): a program that freezes, or blocks on a pipe, fails the test instead of hanging it.
+// Tests that include this header are built with MEASURE_CHILD_PATH, the helper's path.
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <vector>
-
 class MeasuredRun
 {
 public:
-    static constexpr rlim_t ProcessorSecondsLimit = 10;
-    static constexpr unsigned WallSecondsLimit = 60;
+    static constexpr int ProcessorSecondsLimit = 10;
+    static constexpr int WallSecondsLimit = 60;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer pads every block, keeps freed ones for a while and checks every allocation
     // and string call: in its build, a bound on what a run costs is that many times as wide.
@@ -43,36 +38,27 @@ public:
     QByteArray err;
 
     static MeasuredRun of(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        int processorSecondsLimit = ProcessorSecondsLimit, int wallSecondsLimit = WallSecondsLimit)
     {
         MeasuredRun run;
         QTemporaryDir folder;
-        const QByteArray outPath = QFile::encodeName(folder.filePath(QStringLiteral("out")));
-        const QByteArray errPath = QFile::encodeName(folder.filePath(QStringLiteral("err")));
-        const Strings argv(QStringList { program } + arguments);
-        const Strings envp(environment.toStringList());
-        // Only async-signal-safe calls between fork and exec.
-        const pid_t child = fork();
-        if (child == 0) {
-            redirect(outPath, STDOUT_FILENO);
-            redirect(errPath, STDERR_FILENO);
-            const rlimit noCore { 0, 0 };
-            const rlimit processor { ProcessorSecondsLimit, ProcessorSecondsLimit + 1 };
-            setrlimit(RLIMIT_CORE, &noCore);
-            setrlimit(RLIMIT_CPU, &processor);
-            alarm(WallSecondsLimit);
-            execve(argv.pointers.front(), argv.pointers.data(), envp.pointers.data());
-            _exit(127);
-        }
-        int status = 0;
-        rusage usage {};
-        if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        const QString reportPath = folder.filePath(QStringLiteral("report"));
+        const QString outPath = folder.filePath(QStringLiteral("out"));
+        const QString errPath = folder.filePath(QStringLiteral("err"));
+        QProcess helper;
+        helper.setProcessEnvironment(environment);
+        helper.setStandardOutputFile(outPath);
+        helper.setStandardErrorFile(errPath);
+        helper.start(QStringLiteral(MEASURE_CHILD_PATH),
+            QStringList { reportPath, QString::number(processorSecondsLimit),
+                QString::number(wallSecondsLimit), program }
+                + arguments);
+        const int helperMilliseconds = (wallSecondsLimit + HelperGraceSeconds) * 1000;
+        if (!helper.waitForFinished(helperMilliseconds) || helper.exitStatus() != QProcess::NormalExit
+            || helper.exitCode() != 0)
             return run;
-        run.exited = WIFEXITED(status);
-        run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
-        run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-        run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-        run.peakKilobytes = usage.ru_maxrss;
+        run.readReport(contents(reportPath));
         run.out = contents(outPath);
         run.err = contents(errPath);
         return run;
@@ -97,36 +83,24 @@ public:
     }
 
 private:
-    // Null-terminated C strings, kept alive until the exec.
-    struct Strings
-    {
-        explicit Strings(const QStringList& texts)
-        {
-            for (const QString& text : texts)
-                storage.push_back(text.toLocal8Bit());
-            for (QByteArray& text : storage)
-                pointers.push_back(text.data());
-            pointers.push_back(nullptr);
-        }
-        std::vector<QByteArray> storage;
-        std::vector<char*> pointers;
-    };
+    static constexpr int HelperGraceSeconds = 10;
 
-    static void redirect(const QByteArray& path, int to)
+    // The helper's line: exit code, signal, processor microseconds, peak kilobytes.
+    void readReport(const QByteArray& report)
     {
-        const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0)
-            dup2(fd, to);
+        const QList<QByteArray> fields = report.trimmed().split(' ');
+        if (fields.size() != 4)
+            return;
+        exitCode = fields[0].toInt();
+        signal = fields[1].toInt();
+        exited = signal == 0;
+        processorSeconds = fields[2].toLongLong() / 1e6;
+        peakKilobytes = fields[3].toLongLong();
     }
 
-    static double seconds(const timeval& time)
+    static QByteArray contents(const QString& path)
     {
-        return double(time.tv_sec) + time.tv_usec / 1e6;
-    }
-
-    static QByteArray contents(const QByteArray& path)
-    {
-        QFile file(QFile::decodeName(path));
+        QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
