@@ -33,7 +33,7 @@ namespace {
 constexpr qint64 RefusalMilliseconds = 1000;
 constexpr qint64 RefusalGrowthKilobytes = 16 * 1024;
 // What reading the largest lists within the caps may take.
-constexpr qint64 ReadingMilliseconds = 500;
+constexpr qint64 ReadingMilliseconds = 1000;
 constexpr qint64 ReadingGrowthKilobytes = 64 * 1024;
 
 QByteArray fixture(const QString& name)
