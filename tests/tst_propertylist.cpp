@@ -181,8 +181,9 @@ QByteArray nestedBinary(int depth, BinaryList::Type type = BinaryList::Array)
     return list.bytes();
 }
 
-// An array holding `count` - 1 distinct empty arrays: `count` containers.
-QByteArray distinctContainers(int count)
+// An array holding `count` - 1 distinct items, each an empty array or a true: `count` objects.
+enum class Item { EmptyArray, True };
+QByteArray distinctItems(int count, Item item)
 {
     BinaryList list;
     QList<int> items;
@@ -190,8 +191,14 @@ QByteArray distinctContainers(int count)
         items << i;
     list.array(items);
     for (int i = 1; i < count; ++i)
-        list.array({});
+        item == Item::EmptyArray ? list.array({}) : list.boolean(true);
     return list.bytes();
+}
+
+// An array holding `count` - 1 distinct empty arrays: `count` containers.
+QByteArray distinctContainers(int count)
+{
+    return distinctItems(count, Item::EmptyArray);
 }
 
 // A container naming one empty container from `places` places: 1 + `places` containers once read.
@@ -248,14 +255,7 @@ QByteArray sharedTrue(int places, int referenceWidth = 4)
 // An array of `count` - 1 distinct trues: `count` objects.
 QByteArray distinctTrues(int count)
 {
-    BinaryList list;
-    QList<int> items;
-    for (int i = 1; i < count; ++i)
-        items << i;
-    list.array(items);
-    for (int i = 1; i < count; ++i)
-        list.boolean(true);
-    return list.bytes();
+    return distinctItems(count, Item::True);
 }
 
 // A dictionary of `keys` distinct keys, each naming one shared true: 1 + 2 × `keys` objects.
