@@ -19,7 +19,9 @@ public:
     {
         malloc_trim(0);
         QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-        m_reset = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write(ResetHighWaterMark) > 0;
+        // Unbuffered: the mark is reset by the write itself, before the start is read.
+        m_reset = clearRefs.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            && clearRefs.write(ResetHighWaterMark) > 0;
         m_start = highWaterMarkKilobytes();
     }
 
