@@ -45,6 +45,9 @@ inline constexpr std::size_t XmlNameBytes = 64 * 1024;
 // PropertyListBytes either.
 inline constexpr qint64 PropertyListBytes = 8 * 1024 * 1024;
 inline constexpr qint64 PropertyListContainers = 20000; // arrays, sets and dictionaries
+// Objects of any kind, keys included (in an XML list, elements): libplist and the variant tree
+// spend some 130 bytes and a microsecond on each, however few bytes the list gives it.
+inline constexpr qint64 PropertyListObjects = 250000;
 inline constexpr int PropertyListLevels = 512;
 inline constexpr qint64 StringTableBytes = 8 * 1024 * 1024;
 

@@ -99,6 +99,7 @@ struct Expansion
     qint64 containers = 0;
     int levels = 0;
     qint64 bytes = 0;
+    qint64 objects = 0;
 };
 
 // A depth-first walk on a stack of its own (the data decides the depth), which expands each distinct
@@ -120,7 +121,7 @@ public:
         if (!top)
             return false;
         if (!top->container)
-            return qint64(top->size) <= m_caps.bytes;
+            return qint64(top->size) <= m_caps.bytes && m_caps.objects >= 1;
         if (!enter(m_topObject, *top))
             return false;
         while (!m_stack.isEmpty()) {
@@ -210,7 +211,7 @@ private:
         if (!child)
             return false;
         if (!child->container)
-            return add({ 0, 0, qint64(child->size) }) && !(key && holdsNulUnit(*child));
+            return add({ 0, 0, qint64(child->size), 1 }) && !(key && holdsNulUnit(*child));
         const auto walked = m_walked.constFind(item);
         if (walked != m_walked.cend())
             return add(*walked);
@@ -237,7 +238,7 @@ private:
     {
         // Every distinct container counts at least once in the expansion.
         if (m_stack.size() >= m_caps.levels || ++m_distinctContainers > m_caps.containers
-            || qint64(container.size) > m_caps.bytes)
+            || qint64(container.size) > m_caps.bytes || m_caps.objects < 1)
             return false;
         m_open.insert(index);
         m_stack.append({ index, container, 0, {} });
@@ -248,7 +249,7 @@ private:
     {
         const Frame frame = m_stack.takeLast();
         const Expansion whole { frame.items.containers + 1, frame.items.levels + 1,
-            frame.items.bytes + qint64(frame.object.size) };
+            frame.items.bytes + qint64(frame.object.size), frame.items.objects + 1 };
         m_open.remove(frame.index);
         m_walked.insert(frame.index, whole);
         return m_stack.isEmpty() || add(whole);
@@ -262,8 +263,10 @@ private:
         frame.items.containers += item.containers;
         frame.items.bytes += item.bytes;
         frame.items.levels = std::max(frame.items.levels, item.levels);
+        frame.items.objects += item.objects;
         return frame.items.containers + 1 <= m_caps.containers
             && frame.items.bytes + qint64(frame.object.size) <= m_caps.bytes
+            && frame.items.objects + 1 <= m_caps.objects
             && m_stack.size() + frame.items.levels <= m_caps.levels;
     }
 

@@ -20,6 +20,7 @@ public:
         qint64 containers = 0; // arrays, sets and dictionaries
         int levels = 0; // containers nested in one another
         qint64 bytes = 0; // the objects' own bytes: markers, lengths, contents and references
+        qint64 objects = 0; // objects of any kind, dictionary keys and the top object included
     };
 
     // Whether the top object of `data`, expanded, stays within `caps`. False as well when the offset

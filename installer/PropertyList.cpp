@@ -40,6 +40,13 @@ qint64 xmlContainerCount(const QByteArray& data)
     return data.count("<array") + data.count("<dict");
 }
 
+// At least as many as the elements of an XML list: every "<" that opens no end tag, comment,
+// declaration or processing instruction, wherever it stands.
+qint64 xmlElementCount(const QByteArray& data)
+{
+    return data.count('<') - data.count("</") - data.count("<!") - data.count("<?");
+}
+
 // libplist reads a binary list by parsing the object behind every reference anew, so an object named
 // from two places is built (and copied) twice, before any of our code sees the tree: the graph is
 // measured first, as libplist would expand it. Its reading and freeing recurse, one frame per level.
@@ -48,9 +55,10 @@ bool withinCaps(const QByteArray& data)
     if (data.startsWith(BinaryMagic)) {
         return BinaryPropertyList::expandsWithin(data,
             { OutsideFileLimits::PropertyListContainers, OutsideFileLimits::PropertyListLevels,
-                OutsideFileLimits::PropertyListBytes });
+                OutsideFileLimits::PropertyListBytes, OutsideFileLimits::PropertyListObjects });
     }
-    return xmlContainerCount(data) <= OutsideFileLimits::PropertyListContainers;
+    return xmlContainerCount(data) <= OutsideFileLimits::PropertyListContainers
+        && xmlElementCount(data) <= OutsideFileLimits::PropertyListObjects;
 }
 
 // libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the
@@ -117,10 +125,20 @@ QVariant toVariant(plist_t node, int enclosing, bool& tooDeep)
             (qint64(seconds) + PlistEpochOffset) * 1000 + microseconds / 1000, Qt::UTC);
     }
     case PLIST_ARRAY: {
+        // Through an iterator: an array read from a binary list has no index, and
+        // plist_array_get_item walks it from the start on every call.
         QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        for (uint32_t i = 0; i < count && !tooDeep; ++i)
-            list << toVariant(plist_array_get_item(node, i), enclosing + 1, tooDeep);
+        list.reserve(qsizetype(plist_array_get_size(node)));
+        plist_array_iter iter = nullptr;
+        plist_array_new_iter(node, &iter);
+        while (!tooDeep) {
+            plist_t item = nullptr;
+            plist_array_next_item(node, iter, &item);
+            if (!item)
+                break;
+            list << toVariant(item, enclosing + 1, tooDeep);
+        }
+        std::free(iter);
         return list;
     }
     case PLIST_DICT: {

@@ -13,10 +13,11 @@ namespace Quarel {
 // Lists from outside are bounded: libplist builds and frees its trees recursively (a binary list
 // nested 100,000 levels deep overflows the stack while it is read), and builds an object of a binary
 // list once for every place that names it. A list with more arrays, sets and dictionaries than
-// OutsideFileLimits::PropertyListContainers, or nested deeper than PropertyListLevels, counts as no
-// property list; in a binary list each object counts once per place that names it, and so counted its
-// objects may not pass PropertyListBytes either. A binary list is measured before libplist reads it; an XML
-// list's containers are counted before, its depth checked after.
+// OutsideFileLimits::PropertyListContainers, more objects than PropertyListObjects (in an XML list,
+// elements), or nested deeper than PropertyListLevels, counts as no property list; in a binary list
+// each object counts once per place that names it, and so counted its objects may not pass
+// PropertyListBytes either. A binary list is measured before libplist reads it; an XML list's
+// containers and elements are counted before, its depth checked after.
 class PropertyList
 {
 public:

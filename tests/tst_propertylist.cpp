@@ -9,6 +9,8 @@
 #include "installer/StringTable.h"
 
 #include "support/InstallerFixture.h"
+#include "support/MeasuredRun.h"
+#include "support/PeakGrowth.h"
 #include "support/PickedFiles.h"
 
 #include <QElapsedTimer>
@@ -16,8 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <limits>
-#include <sys/resource.h>
 
 using Quarel::Bundle;
 using Quarel::PinverkSearch;
@@ -30,6 +32,9 @@ namespace {
 // What reading a list built to blow up may take: its refusal, not its expansion.
 constexpr qint64 RefusalMilliseconds = 1000;
 constexpr qint64 RefusalGrowthKilobytes = 16 * 1024;
+// What reading the largest lists within the caps may take.
+constexpr qint64 ReadingMilliseconds = 1000;
+constexpr qint64 ReadingGrowthKilobytes = 64 * 1024;
 
 QByteArray fixture(const QString& name)
 {
@@ -52,6 +57,13 @@ QByteArray flatXml(int count)
         + QByteArray("<array/>").repeated(count - 1) + "</array></plist>\n";
 }
 
+// An XML list of `count` elements: the plist, an array and `count` - 2 trues.
+QByteArray xmlElements(int count)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><array>"
+        + QByteArray("<true/>").repeated(count - 2) + "</array></plist>\n";
+}
+
 // An XML list of one string, `size` bytes in all.
 QByteArray xmlOfSize(qsizetype size)
 {
@@ -68,7 +80,8 @@ void appendBigEndian(QByteArray& bytes, quint64 value, int size)
 
 // A binary list written byte by byte, so that one object can be named from several places (libplist's
 // own writer never does that): objects are numbered in the order they are added, and a container
-// names its items by number, earlier or later ones alike. References and offsets take 4 bytes.
+// names its items by number, earlier or later ones alike. Offsets take 4 bytes, references as many as
+// asked (4 unless told).
 //
 //   "bplist00" | objects | offset table | 6 unused, offset size, reference size, object count, top
 //   object, start of the offset table (8 bytes each)
@@ -76,6 +89,10 @@ class BinaryList
 {
 public:
     enum Type { Data = 0x4, Ascii = 0x5, Utf16 = 0x6, Array = 0xA, Set = 0xC, Dictionary = 0xD };
+
+    explicit BinaryList(int referenceWidth = Width)
+        : m_referenceWidth(referenceWidth)
+    { }
 
     int container(Type type, const QList<int>& items)
     {
@@ -88,6 +105,7 @@ public:
         return add(marker(Dictionary, keys.size()) + references(keys) + references(values));
     }
     int string(const QByteArray& ascii) { return add(marker(Ascii, ascii.size()) + ascii); }
+    int boolean(bool value) { return add(QByteArray(1, value ? TrueMarker : FalseMarker)); }
     int data(const QByteArray& bytes) { return add(marker(Data, bytes.size()) + bytes); }
     int utf16(const QString& text)
     {
@@ -110,7 +128,7 @@ public:
             appendBigEndian(result, offset, Width);
         result += QByteArray(6, '\0');
         result += char(Width);
-        result += char(Width);
+        result += char(m_referenceWidth);
         appendBigEndian(result, quint64(m_objects.size()), 8);
         appendBigEndian(result, quint64(top), 8);
         appendBigEndian(result, tableStart, 8);
@@ -119,6 +137,8 @@ public:
 
 private:
     static constexpr int Width = 4;
+    static constexpr char FalseMarker = 0x08;
+    static constexpr char TrueMarker = 0x09;
     static constexpr int IntegerType = 0x1;
     static constexpr int InlineLengths = 15;
 
@@ -140,14 +160,15 @@ private:
         return result;
     }
 
-    static QByteArray references(const QList<int>& items)
+    QByteArray references(const QList<int>& items) const
     {
         QByteArray result;
         for (const int item : items)
-            appendBigEndian(result, quint64(item), Width);
+            appendBigEndian(result, quint64(item), m_referenceWidth);
         return result;
     }
 
+    int m_referenceWidth;
     QList<QByteArray> m_objects;
 };
 
@@ -160,8 +181,9 @@ QByteArray nestedBinary(int depth, BinaryList::Type type = BinaryList::Array)
     return list.bytes();
 }
 
-// An array holding `count` - 1 distinct empty arrays: `count` containers.
-QByteArray distinctContainers(int count)
+// An array holding `count` - 1 distinct items, each an empty array or a true: `count` objects.
+enum class Item { EmptyArray, True };
+QByteArray distinctItems(int count, Item item)
 {
     BinaryList list;
     QList<int> items;
@@ -169,8 +191,14 @@ QByteArray distinctContainers(int count)
         items << i;
     list.array(items);
     for (int i = 1; i < count; ++i)
-        list.array({});
+        item == Item::EmptyArray ? list.array({}) : list.boolean(true);
     return list.bytes();
+}
+
+// An array holding `count` - 1 distinct empty arrays: `count` containers.
+QByteArray distinctContainers(int count)
+{
+    return distinctItems(count, Item::EmptyArray);
 }
 
 // A container naming one empty container from `places` places: 1 + `places` containers once read.
@@ -213,6 +241,33 @@ QByteArray sharedBytes(qint64 expanded)
     list.data(QByteArray(Shared, 'x'));
     list.data(QByteArray(padding, 'y'));
     return list.bytes();
+}
+
+// An array naming one true from `places` places: 1 + `places` objects once read.
+QByteArray sharedTrue(int places, int referenceWidth = 4)
+{
+    BinaryList list(referenceWidth);
+    list.array(QList<int>(places, 1));
+    list.boolean(true);
+    return list.bytes();
+}
+
+// An array of `count` - 1 distinct trues: `count` objects.
+QByteArray distinctTrues(int count)
+{
+    return distinctItems(count, Item::True);
+}
+
+// A dictionary of `keys` distinct keys, each naming one shared true: 1 + 2 × `keys` objects.
+QByteArray keysNamingOneTrue(int keys)
+{
+    BinaryList list;
+    const int value = list.boolean(true);
+    QList<int> names;
+    for (int i = 0; i < keys; ++i)
+        names << list.string("k" + QByteArray::number(i));
+    const int top = list.dictionary(names, QList<int>(keys, value));
+    return list.bytes(top);
 }
 
 // `links` arrays, each naming the next twice, and the empty one they all lead to: 2^`links` paths.
@@ -309,11 +364,33 @@ bool readsSomething(Reader reader, const QByteArray& bytes)
     return false;
 }
 
-qint64 peakMemoryKilobytes()
+qint64 threadProcessorMilliseconds()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// What `reader` cost on `bytes`: empty when it found something (or, `refused`, nothing) within
+// `milliseconds` of processor time (other work on the machine does not count) and grew the process
+// by less than `kilobytes`, each times the allowance.
+QString excessOfReading(
+    Reader reader, const QByteArray& bytes, bool refused, qint64 milliseconds, qint64 kilobytes)
+{
+    const PeakGrowth growth;
+    if (!growth.isMeasuring())
+        return QStringLiteral("the peak of resident memory cannot be reset");
+    const qint64 start = threadProcessorMilliseconds();
+    const bool read = readsSomething(reader, bytes);
+    const qint64 elapsed = threadProcessorMilliseconds() - start;
+    const qint64 grown = growth.kilobytes();
+    if (read == refused)
+        return read ? QStringLiteral("read") : QStringLiteral("refused");
+    if (elapsed > milliseconds * MeasuredRun::Allowance)
+        return QStringLiteral("took %1 ms of processor time").arg(elapsed);
+    if (grown > kilobytes * MeasuredRun::Allowance)
+        return QStringLiteral("grew by %1 kB").arg(grown);
+    return QString();
 }
 
 // The type and the value: QVariant compares -5 and 2^64 - 5 as equal.
@@ -344,8 +421,10 @@ private slots:
     void nesting();
     void caps_data();
     void caps();
-    void sharedObjectsAreRefusedQuickly_data();
-    void sharedObjectsAreRefusedQuickly();
+    void costlyListsAreRefusedQuickly_data();
+    void costlyListsAreRefusedQuickly();
+    void largestListsAreReadQuickly_data();
+    void largestListsAreReadQuickly();
     void outsideFiles_data();
     void outsideFiles();
 };
@@ -428,6 +507,15 @@ void TestPropertyList::caps_data()
     QTest::newRow("binary, 513 levels through a shared chain") << sharedLevels(513) << false;
     QTest::newRow("binary, 8388608 bytes through shared data") << sharedBytes(8388608) << true;
     QTest::newRow("binary, 8388609 bytes through shared data") << sharedBytes(8388609) << false;
+    QTest::newRow("binary, 250000 objects, one named 249999 times") << sharedTrue(249999) << true;
+    QTest::newRow("binary, 250001 objects, one named 250000 times") << sharedTrue(250000) << false;
+    QTest::newRow("binary, 250000 distinct objects") << distinctTrues(250000) << true;
+    QTest::newRow("binary, 250001 distinct objects") << distinctTrues(250001) << false;
+    QTest::newRow("binary, 249999 objects, a dictionary of 124999 keys") << keysNamingOneTrue(124999) << true;
+    QTest::newRow("binary, 250001 objects, a dictionary of 125000 keys")
+        << keysNamingOneTrue(125000) << false;
+    QTest::newRow("XML, 250000 elements") << xmlElements(250000) << true;
+    QTest::newRow("XML, 250001 elements") << xmlElements(250001) << false;
     QTest::newRow("file of 8388608 bytes") << xmlOfSize(8388608) << true;
     QTest::newRow("file of 8388609 bytes") << xmlOfSize(8388609) << false;
     QTest::newRow("array naming itself") << selfNamed() << false;
@@ -444,12 +532,13 @@ void TestPropertyList::caps()
     QCOMPARE(PropertyList::fromData(bytes).isValid(), read);
     // A binary list is judged before libplist builds anything.
     if (bytes.startsWith("bplist00"))
-        QCOMPARE(Quarel::BinaryPropertyList::expandsWithin(bytes, { 20000, 512, 8388608 }), read);
+        QCOMPARE(Quarel::BinaryPropertyList::expandsWithin(bytes, { 20000, 512, 8388608, 250000 }), read);
 }
 
-// A few hundred bytes that name objects twice over stand for 2^40 of them; every reader of property
-// lists refuses them at once instead of building them.
-void TestPropertyList::sharedObjectsAreRefusedQuickly_data()
+// A few hundred bytes that name objects twice over stand for 2^40 of them, and a byte that names a
+// shared object costs a reader that builds the tree some 130; every reader of property lists refuses
+// them at once instead of building them, and so with XML lists of many small elements.
+void TestPropertyList::costlyListsAreRefusedQuickly_data()
 {
     QTest::addColumn<Reader>("reader");
     QTest::addColumn<QByteArray>("bytes");
@@ -457,23 +546,57 @@ void TestPropertyList::sharedObjectsAreRefusedQuickly_data()
     QTest::newRow("40 arrays naming the next twice") << Reader::Data << arrayChain(40);
     QTest::newRow("40 dictionaries naming the next twice") << Reader::Data << dictionaryChain(40);
     QTest::newRow("an array of 400,000 items named 19,999 times") << Reader::Data << wideShared();
+    QTest::newRow("an array naming one true 4,194,301 times, 1-byte references")
+        << Reader::Data << sharedTrue(4194301, 1);
+    QTest::newRow("XML, 1,190,000 trues") << Reader::Data << xmlElements(1190002);
     QTest::newRow("rule list") << Reader::RuleList << dictionaryChain(40);
     QTest::newRow("string table") << Reader::StringTable << dictionaryChain(40);
     QTest::newRow("Info.plist") << Reader::InfoDictionary << dictionaryChain(40);
 }
 
-void TestPropertyList::sharedObjectsAreRefusedQuickly()
+void TestPropertyList::costlyListsAreRefusedQuickly()
 {
     QFETCH(Reader, reader);
     QFETCH(QByteArray, bytes);
-    const qint64 peakBefore = peakMemoryKilobytes();
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!readsSomething(reader, bytes));
-    const qint64 elapsed = clock.elapsed();
-    const qint64 grown = peakMemoryKilobytes() - peakBefore;
-    QVERIFY2(elapsed < RefusalMilliseconds, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
-    QVERIFY2(grown < RefusalGrowthKilobytes, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
+    const QString excess = excessOfReading(reader, bytes, true, RefusalMilliseconds, RefusalGrowthKilobytes);
+    QVERIFY2(excess.isEmpty(), qPrintable(excess));
+}
+
+// The largest lists within the caps are read in well under a second and grow the process by a small
+// multiple of their size (1 to 2 MB here): no step of the reading takes longer with every item. A
+// string table that holds an array is read as a whole before it is refused.
+void TestPropertyList::largestListsAreReadQuickly_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+
+    QVariantList integers;
+    for (int i = 0; i < 200000; ++i)
+        integers << qint64(i);
+    QVariantMap texts;
+    for (int i = 0; i < 50000; ++i)
+        texts.insert(QStringLiteral("Key%1").arg(i), QStringLiteral("Text number %1").arg(i));
+    const QByteArray binaryIntegers = PropertyList::toBinary(integers);
+
+    QTest::newRow("binary array of 200,000 integers") << Reader::Data << binaryIntegers << true;
+    QTest::newRow("string table, an array of 200,000 integers")
+        << Reader::StringTable << binaryIntegers << false;
+    QTest::newRow("binary string table of 50,000 texts")
+        << Reader::StringTable << PropertyList::toBinary(texts) << true;
+    QTest::newRow("binary, 250,000 objects, one true named 249,999 times")
+        << Reader::Data << sharedTrue(249999) << true;
+    QTest::newRow("binary, 250,000 distinct objects") << Reader::Data << distinctTrues(250000) << true;
+    QTest::newRow("XML, 250,000 elements") << Reader::Data << xmlElements(250000) << true;
+}
+
+void TestPropertyList::largestListsAreReadQuickly()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    const QString excess = excessOfReading(reader, bytes, !read, ReadingMilliseconds, ReadingGrowthKilobytes);
+    QVERIFY2(excess.isEmpty(), qPrintable(excess));
 }
 
 void TestPropertyList::outsideFiles_data()
