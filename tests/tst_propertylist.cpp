@@ -8,8 +8,8 @@
 #include "installer/PropertyList.h"
 #include "installer/StringTable.h"
 
+#include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
-#include "support/MeasuredRun.h"
 #include "support/PeakGrowth.h"
 #include "support/PickedFiles.h"
 
@@ -386,9 +386,9 @@ QString excessOfReading(
     const qint64 grown = growth.kilobytes();
     if (read == refused)
         return read ? QStringLiteral("read") : QStringLiteral("refused");
-    if (elapsed > milliseconds * MeasuredRun::Allowance)
+    if (elapsed > milliseconds * CostAllowance)
         return QStringLiteral("took %1 ms of processor time").arg(elapsed);
-    if (grown > kilobytes * MeasuredRun::Allowance)
+    if (grown > kilobytes * CostAllowance)
         return QStringLiteral("grew by %1 kB").arg(grown);
     return QString();
 }

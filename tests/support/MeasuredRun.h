@@ -8,6 +8,8 @@
 // SIGALRM): a program that freezes, or blocks on a pipe, fails the test instead of hanging it.
 // Tests that include this header are built with MEASURE_CHILD_PATH, the helper's path.
 
+#include "CostAllowance.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -21,13 +23,7 @@ class MeasuredRun
 public:
     static constexpr int ProcessorSecondsLimit = 10;
     static constexpr int WallSecondsLimit = 60;
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer pads every block, keeps freed ones for a while and checks every allocation
-    // and string call: in its build, a bound on what a run costs is that many times as wide.
-    static constexpr double Allowance = 2;
-#else
-    static constexpr double Allowance = 1;
-#endif
+    static constexpr double Allowance = CostAllowance;
 
     bool exited = false; // false: ended by a signal, or never started
     int exitCode = -1;
