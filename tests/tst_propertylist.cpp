@@ -595,7 +595,17 @@ void TestPropertyList::largestListsAreReadQuickly()
     QFETCH(Reader, reader);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, read);
-    const QString excess = excessOfReading(reader, bytes, !read, ReadingMilliseconds, ReadingGrowthKilobytes);
+    qint64 milliseconds = ReadingMilliseconds;
+    qint64 kilobytes = ReadingGrowthKilobytes;
+#if defined(__SANITIZE_ADDRESS__)
+    // libplist grows its XML parse buffer a little at a time. glibc's realloc moves a large block by
+    // remapping its pages; AddressSanitizer's copies it and keeps the old one in its quarantine: under
+    // the sanitizer alone a large XML list takes time that grows with the square of its size (some
+    // 30 s here) and memory to match (190 MB). The other builds bound both.
+    if (bytes.startsWith("<?xml"))
+        milliseconds = kilobytes = std::numeric_limits<qint64>::max() / 4;
+#endif
+    const QString excess = excessOfReading(reader, bytes, !read, milliseconds, kilobytes);
     QVERIFY2(excess.isEmpty(), qPrintable(excess));
 }
 
