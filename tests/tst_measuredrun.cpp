@@ -1,3 +1,4 @@
+#include "support/CostAllowance.h"
 #include "support/MeasuredRun.h"
 
 #include <QTest>
@@ -46,7 +47,7 @@ void TestMeasuredRun::measuresTheChildAlone_data()
 
     const int cpu = MeasuredRun::ProcessorSecondsLimit;
     const int wall = MeasuredRun::WallSecondsLimit;
-    const auto small = qint64(50 * MeasuredRun::Allowance);
+    const auto small = qint64(50 * CostAllowance);
     QTest::newRow("a small program, its output and exit code")
         << QStringList { Shell, "-c", "echo out; echo err >&2; exit 3" } << cpu << wall << 3 << 0 << qint64(0)
         << small << 0.0 << QByteArray("out\n") << QByteArray("err\n");

@@ -23,7 +23,6 @@ class MeasuredRun
 public:
     static constexpr int ProcessorSecondsLimit = 10;
     static constexpr int WallSecondsLimit = 60;
-    static constexpr double Allowance = CostAllowance;
 
     bool exited = false; // false: ended by a signal, or never started
     int exitCode = -1;
@@ -71,9 +70,9 @@ public:
                 .arg(processorSeconds);
         const double spent = processorSeconds - baseline.processorSeconds;
         const qint64 grown = (peakKilobytes - baseline.peakKilobytes) / 1024;
-        if (spent > seconds * Allowance)
+        if (spent > seconds * CostAllowance)
             return QStringLiteral("%1 s of processor time").arg(spent);
-        if (grown > megabytes * Allowance)
+        if (grown > megabytes * CostAllowance)
             return QStringLiteral("grew %1 MB").arg(grown);
         return QString();
     }
