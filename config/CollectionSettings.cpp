@@ -4,6 +4,7 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "database/TabPageTable.h"
+#include "database/UiThreadCheck_p.h"
 #include "inc/Angles.h"
 
 #include <QPair>
@@ -211,6 +212,7 @@ void CollectionSettings::selectedCollectionChanged(const QUuid& collection)
 
 void CollectionSettings::keyCacheTo(const QUuid& collection)
 {
+    DB::assertOnUiThread("CollectionSettings");
     if (collection == s_dataCacheCollectionUuid)
         return;
     s_dataCache.clear();

@@ -47,6 +47,7 @@ using TabBarPages = QFlags<TabBarPage>;
 // collection, or announcing it through selectedCollectionChanged, empties the
 // cache and keys it to that collection. Missing values are never cached, so
 // the next call asks the database again.
+// Threads: UI thread only (the application object's), as database/ (see DBManager.h).
 class CollectionSettings : public QObject
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 namespace Quarel {
 
 // User-interface texts, read from the collection's LOCALE rows at every call.
+// Threads: UI thread only (the application object's), as database/ (see DBManager.h).
 class Localizer
 {
 public:

@@ -1,6 +1,7 @@
 #include "config/Settings.h"
 
 #include "database/TabPageTable.h"
+#include "database/UiThreadCheck_p.h"
 
 #include <QSettings>
 #include <QStringList>
@@ -44,6 +45,7 @@ constexpr int DefaultFullBackgroundGray = 176;
 // when it goes out of scope.
 QSettings openStore(const QString& application)
 {
+    DB::assertOnUiThread("Settings");
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, Organization, application);
 }
 
@@ -132,6 +134,7 @@ void Settings::writeIfChanged(QSettings& store, const QString& key, const QVaria
 
 void Settings::setHostApplicationKey(const QString& hostKey)
 {
+    DB::assertOnUiThread("Settings::setHostApplicationKey");
     s_hostApplicationKey = BaseApplicationName;
     if (!hostKey.isEmpty())
         s_hostApplicationKey += QLatin1Char('.') + hostKey.toLower();
@@ -146,6 +149,7 @@ bool Settings::hasUuidOfLastUsedCollection()
 
 QUuid Settings::uuidOfLastUsedCollection()
 {
+    DB::assertOnUiThread("Settings::uuidOfLastUsedCollection");
     if (!s_lastUsedCollection.isNull())
         return s_lastUsedCollection;
     const QSettings store = openStore(s_hostApplicationKey);

@@ -18,6 +18,7 @@ namespace Quarel {
 // cells and some start-up and palette-file bookkeeping. Every operation opens
 // and closes its own settings object; only the last used collection is kept
 // in memory. A value equal to the stored one is not written.
+// Threads: UI thread only (the application object's), as database/ (see DBManager.h).
 class Settings
 {
 public:

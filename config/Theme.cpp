@@ -2,6 +2,7 @@
 
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
+#include "database/UiThreadCheck_p.h"
 
 #include <QFontDatabase>
 #include <QMap>
@@ -147,6 +148,7 @@ FaceList parseFaces(const QByteArray& bytes)
 
 void Theme::setInstalledFamiliesProvider(FamilyProvider provider)
 {
+    DB::assertOnUiThread("Theme::setInstalledFamiliesProvider");
     s_familyProvider = std::move(provider);
 }
 
@@ -168,6 +170,7 @@ QByteArray Theme::preferredFacesList()
 
 QString Theme::preferredFontFamily()
 {
+    DB::assertOnUiThread("Theme::preferredFontFamily");
     if (!s_preferredFontFamily.isEmpty())
         return s_preferredFontFamily;
     const FaceList faces = parseFaces(preferredFacesList());
@@ -188,6 +191,7 @@ QString Theme::preferredFontFamily()
 QFont Theme::getFont(
     const QString& family, int pointSize, int weight, bool italic, int letterSpacing, int stretch)
 {
+    DB::assertOnUiThread("Theme::getFont");
     const QString key = QStringLiteral("%1,%2,%3,%4,%5,%6")
                             .arg(family)
                             .arg(pointSize)
@@ -247,6 +251,7 @@ QFont Theme::semiBoldItalicFont(FontSize size)
 
 void Theme::selectedCollectionChanged(const QUuid&)
 {
+    DB::assertOnUiThread("Theme::selectedCollectionChanged");
     s_preferredFontFamily.clear();
     s_preferredFontBaseSize = ResetBaseSize;
 }

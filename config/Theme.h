@@ -14,6 +14,7 @@
 namespace Quarel {
 
 // Fonts, colours and images of the picker, read from THEME rows.
+// Threads: UI thread only (the application object's), as database/ (see DBManager.h).
 class Theme
 {
 public:

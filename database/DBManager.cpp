@@ -151,6 +151,7 @@ QList<DBManager::CollectionInfo> DBManager::inDiscoveryOrder(const CollectionReg
 
 int DBManager::HasInstalledCollections()
 {
+    DB::assertOnUiThread("DBManager::HasInstalledCollections");
     if (s_installed_collections.isEmpty())
         GetInstalledCollections(s_installed_collections, true);
     return s_installed_collections.isEmpty() ? NoCollectionsInstalled : CollectionsInstalled;
@@ -158,6 +159,7 @@ int DBManager::HasInstalledCollections()
 
 QList<QUuid> DBManager::GetInstalledCollectionUuidsInOrder()
 {
+    DB::assertOnUiThread("DBManager::GetInstalledCollectionUuidsInOrder");
     if (s_installed_collections.isEmpty())
         GetInstalledCollections(s_installed_collections, true);
     QList<CollectionInfo> offered = inDiscoveryOrder(s_installed_collections);
@@ -219,12 +221,14 @@ int DBManager::GetCollectionDatabase(const QUuid& collection, QSqlDatabase& data
 
 qint64 DBManager::GetCollectionIdByUuid(const QUuid& collection)
 {
+    DB::assertOnUiThread("DBManager::GetCollectionIdByUuid");
     const auto entry = s_installed_collections.constFind(collection);
     return entry == s_installed_collections.constEnd() ? -1 : entry->id;
 }
 
 QUuid DBManager::GetCollectionUuidById(const qint64& id)
 {
+    DB::assertOnUiThread("DBManager::GetCollectionUuidById");
     for (const CollectionInfo& info : inDiscoveryOrder(s_installed_collections)) {
         if (info.id == id)
             return info.uuid;
@@ -234,6 +238,7 @@ QUuid DBManager::GetCollectionUuidById(const qint64& id)
 
 int DBManager::GetCollectionUuidBySystemId(const QString& systemId, QUuid& collection)
 {
+    DB::assertOnUiThread("DBManager::GetCollectionUuidBySystemId");
     for (const CollectionInfo& info : inDiscoveryOrder(s_installed_collections)) {
         if (info.pathAndSystemId.second.compare(systemId, Qt::CaseInsensitive) == 0) {
             collection = info.uuid;

@@ -47,8 +47,9 @@ class ColorPage;
 // name orders, the kept statements (DB::PreparedStatement) and the kept answers are statics without
 // a lock, and the collection connections belong to the thread that made them. The one exception is
 // ReadSearchSuggestions, which a worker thread calls with a connection of its own and which touches
-// none of them. Debug builds and builds with the tests end the process when another thread looks
-// for the installed collections, opens a collection's connection or prepares a statement.
+// none of them. Builds with ZUVOSKU_THREAD_CHECKS (debug builds and builds with the tests) end the
+// process when another thread reads or fills the registry, opens a collection's connection,
+// prepares a statement or resets the name orders; config/ checks its caches the same way.
 class DBManager
 {
 public:

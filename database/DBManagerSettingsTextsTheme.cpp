@@ -4,6 +4,7 @@
 #include "database/DBManager_p.h"
 #include "database/PreparedStatement.h"
 #include "database/StatementRow.h"
+#include "database/UiThreadCheck_p.h"
 
 #include "database/CollectionSettingKeys.h"
 
@@ -51,6 +52,7 @@ QVector<long long> DBManager::s_row_extrainfo_display_order;
 
 void DBManager::selectedCollectionChanged(const QUuid& collection)
 {
+    DB::assertOnUiThread("DBManager::selectedCollectionChanged");
     const std::array<QPair<const char*, QVector<long long>*>, 6> orders { {
         { CollectionSettingKeys::KeyOfPageNameSearchOrder, &s_page_name_search_order },
         { CollectionSettingKeys::KeyOfPageNameDisplayOrder, &s_page_name_display_order },

@@ -1,6 +1,7 @@
 #pragma once
 
-// The check of the database layer's thread contract (see DBManager.h); not part of its interface.
+// The check of the UI-thread contract of database/ and config/ (see DBManager.h); not part of their
+// interface.
 
 #include <QCoreApplication>
 #include <QThread>
@@ -8,11 +9,12 @@
 namespace Quarel::DB {
 
 // Ends the process when the calling thread is not the application object's (the UI thread).
-// Checked in debug builds and in builds with the tests (ZUVOSKU_THREAD_CHECKS); other builds check
-// nothing. Without an application object there is no UI thread yet, and nothing to check.
+// Checked in builds configured with ZUVOSKU_THREAD_CHECKS (the default in debug builds and in
+// builds with the tests); other builds check nothing. Without an application object there is no UI
+// thread yet, and nothing to check.
 inline void assertOnUiThread(const char* where)
 {
-#if !defined(QT_NO_DEBUG) || defined(ZUVOSKU_THREAD_CHECKS)
+#ifdef ZUVOSKU_THREAD_CHECKS
     const QCoreApplication* application = QCoreApplication::instance();
     if (application != nullptr && QThread::currentThread() != application->thread())
         qFatal("%s: called on a thread other than the UI thread", where);

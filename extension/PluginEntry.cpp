@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLibraryInfo>
+#include <QThread>
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -32,10 +33,50 @@ void restrictLibraryPaths()
     QCoreApplication::setLibraryPaths({ QLibraryInfo::path(QLibraryInfo::PluginsPath) });
 }
 
+// Why an application object that exists already cannot run the picker on this thread; empty when
+// it can. Qt's objects belong to the application object's thread, and windows need widgets.
+QString unusableApplicationReason(const QCoreApplication& application)
+{
+    if (!qobject_cast<const QApplication*>(&application)) {
+        return QStringLiteral("the application object (%1) is not a widgets application")
+            .arg(QString::fromLatin1(application.metaObject()->className()));
+    }
+    if (!IsApplicationThread())
+        return QStringLiteral("the application object lives on another thread");
+    return QString();
+}
+
+// Windows open only on the application object's thread, and only with a widgets application.
+bool canOpenWindow(const char* entry)
+{
+    if (IsApplicationThread() && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    qDebug().noquote() << QStringLiteral("%1: not on the thread of a widgets application object")
+                              .arg(QString::fromLatin1(entry));
+    return false;
+}
+
 } // namespace
+
+bool IsApplicationThread()
+{
+    // A native thread id can be reused once its thread has ended; the thread's QThread object stays
+    // while the application object lives, so no later thread is given it.
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application != nullptr && QThread::currentThread() == application->thread();
+}
 
 extern "C" int InitPlugin()
 {
+    // A second load, or a host with an application object of its own, refuses like a missing
+    // display, before anything touches Qt's or the program's state.
+    if (const QCoreApplication* application = QCoreApplication::instance()) {
+        const QString unusable = unusableApplicationReason(*application);
+        if (!unusable.isEmpty()) {
+            qDebug().noquote() << "The picker cannot start here:" << unusable;
+            return 0;
+        }
+    }
     // Outlives the application object's construction: it holds the display connection it tried.
     Quarel::PlatformProbe probe;
     if (!QCoreApplication::instance()) {
@@ -73,6 +114,8 @@ QString GetBundlePath()
 
 extern "C" int ShowPickerDialog(SKUPickerData* data)
 {
+    if (!canOpenWindow("ShowPickerDialog"))
+        return 0;
     auto* dialog = new SKUPluginMainWindow(data, nullptr);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setVisible(true);
@@ -84,6 +127,8 @@ extern "C" int ShowPickerDialog(SKUPickerData* data)
 
 extern "C" int ShowPickerAboutDialog()
 {
+    if (!canOpenWindow("ShowPickerAboutDialog"))
+        return 0;
     Quarel::AboutBox* box = Quarel::Global::aboutBox(nullptr, QString());
     box->setWindowModality(Qt::ApplicationModal);
     box->setVisible(true);

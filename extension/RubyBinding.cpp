@@ -5,15 +5,12 @@
 #include <ruby.h>
 
 #include <cstring>
-#include <thread>
 
 SKUPickerData g_pickerData {};
 
 namespace {
 
 VALUE g_module = Qnil;
-// Qt's objects belong to the thread that created the application object: the one that loaded the module.
-std::thread::id g_loadingThread;
 
 void secure()
 {
@@ -22,10 +19,11 @@ void secure()
 #endif
 }
 
-// Raises ThreadError (and does not return) on any other thread than the loading one.
+// Raises ThreadError (and does not return) on any other thread than the one that loaded the
+// extension, the application object's (Qt's objects belong to it), judged as Qt judges it.
 void requireLoadingThread(const char* function)
 {
-    if (std::this_thread::get_id() != g_loadingThread)
+    if (!IsApplicationThread())
         rb_raise(rb_eThreadError, "Zuvosku.%s must be called from the thread that loaded Zuvosku", function);
 }
 
@@ -85,7 +83,6 @@ extern "C" ZUVOSKU_ENTRY void Init_Zuvosku()
 {
     if (InitPlugin() == 0)
         return;
-    g_loadingThread = std::this_thread::get_id();
     g_module = rb_define_module("Zuvosku");
     rb_global_variable(&g_module);
     rb_define_module_function(g_module, "ShowAbout", RUBY_METHOD_FUNC(rb_doabout), 0);

@@ -3,6 +3,8 @@
 // with their values spelled out through QSqlQuery and builds records from QSqlRecord.
 
 #include "colour/ColorMatchEntry.h"
+#include "config/CollectionSettings.h"
+#include "config/Theme.h"
 #include "database/CollectionConnection.h"
 #include "database/ColorEntry.h"
 #include "database/ColorMatchTable.h"
@@ -17,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -197,6 +200,30 @@ int databaseWork(const QString& work, const QString& folder)
     } else if (work == QLatin1String("registry on a worker")) {
         done = onWorkerThread(
             [] { return DBManager::EnsureCollectionLoaded(Generated) == DBManager::Success; });
+    } else if (work == QLatin1String("registry filled here, collection on a worker")) {
+        done = DBManager::HasInstalledCollections() == DBManager::CollectionsInstalled
+            && onWorkerThread([] { return connectionOf(Generated).isOpen(); });
+    } else if (work == QLatin1String("registry filled on a worker")) {
+        done = onWorkerThread([] {
+            DBManager::CollectionRegistry registry;
+            return DBManager::GetInstalledCollections(registry, true) == DBManager::Success
+                && registry.contains(Generated);
+        });
+    } else if (work == QLatin1String("warm registry read on a worker")) {
+        DBManager::HasInstalledCollections();
+        const qint64 id = DBManager::GetCollectionIdByUuid(Generated);
+        done = id >= 0 && onWorkerThread([id] { return DBManager::GetCollectionIdByUuid(Generated) == id; });
+    } else if (work == QLatin1String("warm collection settings read on a worker")) {
+        const double angle = CollectionSettings::segmentAngleInRadians(Generated);
+        done = onWorkerThread(
+            [angle] { return CollectionSettings::segmentAngleInRadians(Generated) == angle; });
+    } else if (work == QLatin1String("warm font cache read on a worker")) {
+        const QFont font
+            = Theme::getFont(QStringLiteral("DejaVu Sans"), 12, Theme::WeightBold, false, 100, 100);
+        done = onWorkerThread([&font] {
+            return Theme::getFont(QStringLiteral("DejaVu Sans"), 12, Theme::WeightBold, false, 100, 100)
+                == font;
+        });
     } else if (work == QLatin1String("suggestions on a worker")) {
         DBManager::SuggestionsQuery query;
         QStringList words;
@@ -668,11 +695,19 @@ void TestPreparedStatements::statementsOnlyOnTheUiThread_data()
     QTest::newRow("statement on a worker's own connection") << "statement on a worker" << true;
     QTest::newRow("collection connection on a worker") << "collection on a worker" << true;
     QTest::newRow("collection registered on a worker") << "registry on a worker" << true;
+    // Each reaches one check only: the registry is warm, or the worker fills a registry of its own.
+    QTest::newRow("collection opened on a worker, registry filled here")
+        << "registry filled here, collection on a worker" << true;
+    QTest::newRow("registry filled on a worker") << "registry filled on a worker" << true;
+    QTest::newRow("warm registry read on a worker") << "warm registry read on a worker" << true;
+    QTest::newRow("warm collection settings read on a worker")
+        << "warm collection settings read on a worker" << true;
+    QTest::newRow("warm font cache read on a worker") << "warm font cache read on a worker" << true;
     QTest::newRow("search suggestions on a worker") << "suggestions on a worker" << false;
 }
 
-// The tests run with the thread check: work off the UI thread on the kept statements or the
-// registry ends the process with its message; the worker's search suggestions do not.
+// The tests run with the thread check: work off the UI thread on the kept statements, the registry
+// or the caches of config/ ends the process with its message; the worker's search suggestions do not.
 void TestPreparedStatements::statementsOnlyOnTheUiThread()
 {
     QFETCH(QString, work);

@@ -1,0 +1,194 @@
+# Hosts that load or call the extension from threads other than the application object's, load
+# it twice, or bring an application object of their own. Each row is a host of its own, under a
+# private X server: it must end normally, print what it found, and write the debug lines given.
+require_relative "e2e_helper"
+require "fileutils"
+require "open3"
+require "tmpdir"
+
+Refused = "The picker cannot start here: "
+OtherThread = "#{Refused}the application object lives on another thread"
+NoWidgets = "#{Refused}the application object (QCoreApplication) is not a widgets application"
+NoWindow = ": not on the thread of a widgets application object"
+def thread_error(function)
+  "Zuvosku.#{function} must be called from the thread that loaded Zuvosku"
+end
+
+# What every host has: a call on a thread of its own, answered by its value or ThreadError's
+# message; closing the picker once it is shown; the host's own application object, made through
+# Qt's constructor as a Qt-based host or another Qt extension would.
+Prelude = <<~RUBY
+  require "fiddle"
+  def answer
+    yield
+  rescue ThreadError => error
+    error.message
+  end
+  def on_thread(&call)
+    Thread.new { answer(&call) }.value
+  end
+  def escape_when_shown
+    Process.detach(Process.spawn(#{File.join(HERE, 'send-when-shown.sh').inspect},
+                                 "Zuvosku Colour Picker", "key", "Escape"))
+  end
+  def drop_feature
+    $LOADED_FEATURES.reject! { |feature| File.basename(feature) == "Zuvosku.so" }
+  end
+  def host_application(library, constructor)
+    $host_argc = Fiddle::Pointer.malloc(Fiddle::SIZEOF_INT)
+    $host_argc[0, Fiddle::SIZEOF_INT] = [1].pack("i")
+    $host_name = Fiddle::Pointer.malloc(8)
+    $host_name[0, 5] = "host\\0"
+    $host_argv = Fiddle::Pointer.malloc(2 * Fiddle::SIZEOF_VOIDP)
+    $host_argv[0, 2 * Fiddle::SIZEOF_VOIDP] = [$host_name.to_i, 0].pack("J2")
+    $host_application = Fiddle::Pointer.malloc(256)
+    symbol = Fiddle.dlopen(library)[constructor]
+    types = [Fiddle::TYPE_VOIDP, Fiddle::TYPE_VOIDP, Fiddle::TYPE_VOIDP, Fiddle::TYPE_INT]
+    Fiddle::Function.new(symbol, types, Fiddle::TYPE_VOID).call($host_application, $host_argc, $host_argv, 0x060400)
+  end
+  def core_application
+    host_application("libQt6Core.so.6", "_ZN16QCoreApplicationC1ERiPPci")
+  end
+  def widgets_application
+    host_application("libQt6Widgets.so.6", "_ZN12QApplicationC1ERiPPci")
+  end
+  PthreadSelf = Fiddle::Function.new(Fiddle::Handle::DEFAULT["pthread_self"], [], Fiddle::TYPE_UINTPTR_T)
+  def thread_ids
+    [PthreadSelf.call, Thread.current.native_thread_id]
+  end
+RUBY
+
+# The loading thread ends; Ruby keeps its native thread three seconds for the next Ruby thread.
+# Past that the next thread is a new one, which the C library gives the same native thread id. A
+# probe that takes the kept native thread keeps it three seconds more: probes are four apart.
+LoadingThreadEnded = <<~RUBY
+  loader = Thread.new { require "Zuvosku"; thread_ids }.value
+  fresh = nil
+  15.times do
+    sleep 4
+    fresh = Thread.new { thread_ids }.value
+    break if fresh[1] != loader[1]
+  end
+  abort "no new native thread" if fresh[1] == loader[1]
+  pick = Thread.new do
+    [thread_ids[0] == loader[0], answer { Zuvosku.PickColor(-1) }]
+  end.value
+  print [pick, on_thread { Zuvosku.ShowAbout }, on_thread { Zuvosku.GetPickedCount },
+         answer { Zuvosku.PickColor(-1) }].inspect
+RUBY
+
+# label, host script (%{copy} the folder of a copy of the module), what it prints, its debug lines
+Rows = [
+  ["loading thread ended: a new thread with the same native id, then the main thread",
+   LoadingThreadEnded,
+   [[true, thread_error("PickColor")], thread_error("ShowAbout"), 0, thread_error("PickColor")].inspect,
+   nil],
+  ["loaded on main, dropped from the loaded features and required again on a thread",
+   <<~RUBY,
+     require "Zuvosku"
+     again = on_thread { drop_feature; require "Zuvosku" }
+     on_other = on_thread { Zuvosku.PickColor(-1) }
+     escape_when_shown
+     print [again, on_other, Zuvosku.PickColor(-1)].inspect
+   RUBY
+   [true, thread_error("PickColor"), false].inspect,
+   OtherThread],
+  ["loaded on main, a copy from another folder required on a thread",
+   <<~RUBY,
+     require "Zuvosku"
+     on_thread { require File.join(%{copy}, "Zuvosku.so") }
+     print [defined?(Zuvosku), on_thread { Zuvosku.ShowAbout }].inspect
+   RUBY
+   ["constant", thread_error("ShowAbout")].inspect,
+   OtherThread],
+  ["loaded on a thread, required again on main",
+   <<~RUBY,
+     Thread.new { require "Zuvosku" }.join
+     drop_feature
+     require "Zuvosku"
+     print [defined?(Zuvosku), answer { Zuvosku.PickColor(-1) }].inspect
+   RUBY
+   ["constant", thread_error("PickColor")].inspect,
+   OtherThread],
+  ["the host's QCoreApplication on main, required on a thread",
+   <<~RUBY,
+     core_application
+     print on_thread { require "Zuvosku"; defined?(Zuvosku) }.inspect
+   RUBY
+   "nil",
+   NoWidgets],
+  ["the host's QApplication on main, required on a thread",
+   <<~RUBY,
+     widgets_application
+     print on_thread { require "Zuvosku"; defined?(Zuvosku) }.inspect
+   RUBY
+   "nil",
+   OtherThread],
+  ["the host's QCoreApplication on main, required on main",
+   <<~RUBY,
+     core_application
+     require "Zuvosku"
+     Zuvosku.PickColor(-1) if defined?(Zuvosku)
+     print defined?(Zuvosku).inspect
+   RUBY
+   "nil",
+   NoWidgets],
+  ["the host's QApplication on main, required on main: the picker opens",
+   <<~RUBY,
+     widgets_application
+     require "Zuvosku"
+     escape_when_shown
+     print Zuvosku.PickColor(-1).inspect
+   RUBY
+   "false",
+   nil],
+  ["the plain entries called on another thread",
+   <<~RUBY,
+     require "Zuvosku"
+     image = Fiddle.dlopen($LOADED_FEATURES.find { |feature| File.basename(feature) == "Zuvosku.so" })
+     about = Fiddle::Function.new(image["ShowPickerAboutDialog"], [], Fiddle::TYPE_INT)
+     pick = Fiddle::Function.new(image["ShowPickerDialog"], [Fiddle::TYPE_VOIDP], Fiddle::TYPE_INT)
+     print Thread.new { [about.call, pick.call(nil)] }.value.inspect
+   RUBY
+   [0, 0].inspect,
+   ["ShowPickerAboutDialog#{NoWindow}", "ShowPickerDialog#{NoWindow}"]],
+  ["dropped from the loaded features and required again on the loading thread",
+   <<~RUBY,
+     require "Zuvosku"
+     drop_feature
+     require "Zuvosku"
+     escape_when_shown
+     print Zuvosku.PickColor(-1).inspect
+   RUBY
+   "false",
+   nil],
+].freeze
+
+# Each host under a private X server and a time limit of its own, a few at a time.
+ChildLimit = RUBY_PRELOAD ? 150 : 100
+copy = Dir.mktmpdir("module-copy")
+FileUtils.cp(File.join(ENV.fetch("ZUVOSKU_MODULE_DIR"), "Zuvosku.so"), copy)
+queue = Queue.new
+Rows.each_with_index { |row, index| queue << [row, index] }
+queue.close
+outcomes = Array.new(Rows.size)
+Array.new(4) do
+  Thread.new do
+    while (item = queue.pop)
+      (_, script), index = item
+      host = Prelude + script.gsub("%{copy}", copy.inspect)
+      command = ["timeout", "-k", "5", ChildLimit.to_s, File.join(HERE, "xvfb-session.sh"),
+                 *ruby_command("-e", host)]
+      outcomes[index] = Open3.capture3(*command)
+    end
+  end
+end.each(&:join)
+
+Rows.zip(outcomes).each do |(label, _, printed, debug_lines), (out, err, status)|
+  found = err.lines.map(&:chomp).select { |line| line.start_with?(Refused) || line.end_with?(NoWindow) }
+  check("#{label}: ends normally, prints, writes its debug lines",
+        [status.termsig, status.exitstatus, out, found],
+        [nil, 0, printed, [*debug_lines]])
+  warn err unless status.success?
+end
+finish
