@@ -1,8 +1,12 @@
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
+#include "database/TabPageTable.h"
 #include "extension/Global.h"
+#include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
@@ -23,6 +27,41 @@
 
 using namespace Quarel;
 
+namespace {
+
+// Under the tab bar, right of the chooser column.
+const QRect PageRect(235, 101, 565, 226);
+
+// The widget that shows a page (the schemes page for card type "normal"). No default: a page added
+// to the enum and not here fails to compile.
+const QMetaObject* widgetOfPage(TabBarPage page)
+{
+    switch (page) {
+    case PageNone:
+        return nullptr;
+    case PageOfColorSchemes:
+        return &ColorSchemerWidget::staticMetaObject;
+    case PageOfProducts:
+        return &ProductsWidget::staticMetaObject;
+    case PageOfColorTrendora:
+        return &ColorTrendoraWidget::staticMetaObject;
+    case PageOfTextures:
+        return &TexturesWidget::staticMetaObject;
+    }
+    return nullptr;
+}
+
+// Whether the main widget's collection switch is connected to the page widget's slot.
+template <class PageWidget> bool switchReaches(MainWidget& main)
+{
+    auto* page = main.findChild<PageWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return page
+        && QObject::disconnect(
+            &main, &MainWidget::selectedCollectionChanged, page, &PageWidget::selectedCollectionChanged);
+}
+
+} // namespace
+
 class TestMainWidget : public QObject
 {
     Q_OBJECT
@@ -42,6 +81,9 @@ private slots:
     void leftColumnPlacement();
     void searchLineFocusIsReported();
     void tabBarAndPages();
+    void eachPageShowsAlone_data();
+    void eachPageShowsAlone();
+    void pagesFollowTheCollectionSwitch();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -324,6 +366,47 @@ void TestMainWidget::tabBarAndPages()
     widget.displayTabPageFor(PageOfColorSchemes);
     QVERIFY(!schemes->isHidden());
     QVERIFY(products->isHidden());
+}
+
+void TestMainWidget::eachPageShowsAlone_data()
+{
+    QTest::addColumn<int>("page");
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
+        QTest::newRow(row.word) << int(row.page);
+}
+
+// Showing a page leaves exactly its widget visible in the page rectangle: a page widget that is
+// never hidden, never laid out or never shown fails here.
+void TestMainWidget::eachPageShowsAlone()
+{
+    QFETCH(int, page);
+    const QMetaObject* expected = widgetOfPage(TabBarPage(page));
+    QVERIFY2(expected, "a page of the table without a widget in this test");
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB); // card type "normal"
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    for (const TabBarPage other :
+        { TabBarPage(page), PageOfProducts, PageOfColorSchemes, TabBarPage(page) }) {
+        widget.displayTabPageFor(other);
+        QList<QWidget*> shown;
+        for (QWidget* child : widget.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&widget) && child->geometry().intersects(PageRect))
+                shown << child;
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0)->geometry(), PageRect);
+        QCOMPARE(shown.at(0)->metaObject(), widgetOfPage(other));
+    }
+}
+
+// Every page widget (the schemes page in both forms) is told of a collection switch.
+void TestMainWidget::pagesFollowTheCollectionSwitch()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    QVERIFY(switchReaches<ColorSchemerWidget>(widget));
+    QVERIFY(switchReaches<ColorSchemerPellundeWidget>(widget));
+    QVERIFY(switchReaches<ColorTrendoraWidget>(widget));
+    QVERIFY(switchReaches<TexturesWidget>(widget));
+    QVERIFY(switchReaches<ProductsWidget>(widget));
 }
 
 QTEST_MAIN(TestMainWidget)
