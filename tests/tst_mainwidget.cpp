@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,7 @@ private slots:
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
     void dialogFolderAndModes();
+    void fileDialogStateBesideTheSettingsFolder();
     void leftColumnPlacement();
     void searchLineFocusIsReported();
     void tabBarAndPages();
@@ -305,6 +307,33 @@ void TestMainWidget::dialogFolderAndModes()
 
 // Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
 // no room), the search line at x 12 ending above the link labels.
+// Qt's file dialog keeps its own state (last folder, history, view) in QtProject.conf under the
+// user's configuration folder, as for every Qt program: beside the settings folder, not inside it.
+void TestMainWidget::fileDialogStateBesideTheSettingsFolder()
+{
+    const QDir configuration(m_fixture.settingsFolder());
+    QFile::remove(configuration.filePath(QStringLiteral("QtProject.conf")));
+    {
+        MainWidget widget(Global::g_mainWidget, nullptr);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.taskButton(MainWidget::LoadPaletteButton)->click();
+        auto* dialog = widget.findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->reject();
+        QVERIFY(!QFileInfo::exists(configuration.filePath(QStringLiteral("QtProject.conf"))));
+    } // written when the dialog goes with the main widget
+    const QString state = configuration.filePath(QStringLiteral("QtProject.conf"));
+    QVERIFY(QFileInfo::exists(state));
+    QSettings stored(state, QSettings::IniFormat);
+    QVERIFY(stored.contains(QStringLiteral("FileDialog/lastVisited")));
+    // The settings folder, "Velk Ostin", holds the program's own settings only.
+    const QFileInfo settings(m_fixture.settingsFile());
+    QVERIFY(settings.exists());
+    QCOMPARE(settings.dir().entryList(QDir::Files), QStringList { settings.fileName() });
+}
+
 void TestMainWidget::leftColumnPlacement()
 {
     MainWidget widget(Global::g_mainWidget, nullptr);

@@ -216,6 +216,8 @@ private slots:
     void unrepresentableCharactersAreLeftOut_data();
     void unrepresentableCharactersAreLeftOut();
     void codeWithUnrepresentableCharactersIsFound();
+    void everyFileIsReadAsUtf8_data();
+    void everyFileIsReadAsUtf8();
     void saveNeverWritesMoreThanLoadReads_data();
     void saveNeverWritesMoreThanLoadReads();
 
@@ -719,6 +721,46 @@ void TestPaletteFile::codeWithUnrepresentableCharactersIsFound()
     QCOMPARE(result.outcome, Outcome::Accepted);
     QCOMPARE(describe(result), (QStringList { "0,0=301", "5,0=102", "0,1=101", "2,3=201" }));
     QCOMPARE(result.chips.at(0).entry.code, OddCode);
+}
+
+void TestPaletteFile::everyFileIsReadAsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("description");
+    const auto declared = [](const QByteArray& encoding, const QByteArray& description) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding
+            + "\"?>\n<velk-palette version=\"3.0\" system=\"multi-collection\"><description>" + description
+            + "</description><chips/></velk-palette>\n";
+    };
+    const auto utf16 = [&](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const char c : declared("UTF-16", "Hall")) {
+            bytes += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+        }
+        return bytes;
+    };
+    QTest::newRow("Latin-1, a letter beyond ASCII")
+        << declared("ISO-8859-1", "Gr\xFCn") << Outcome::Rejected << QString();
+    QTest::newRow("Latin-1, ASCII only") << declared("ISO-8859-1", "Hall") << Outcome::Accepted << "Hall";
+    QTest::newRow("UTF-16 little-endian") << utf16(false) << Outcome::Rejected << QString();
+    QTest::newRow("UTF-16 big-endian") << utf16(true) << Outcome::Rejected << QString();
+    QTest::newRow("declared UTF-7, read as UTF-8")
+        << declared("UTF-7", "Gr\xC3\xBCn+AOk-") << Outcome::Accepted << QStringLiteral("Gr\u00FCn+AOk-");
+}
+
+// The declaration's encoding is not followed: every file is read as UTF-8.
+void TestPaletteFile::everyFileIsReadAsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, description);
+    const PaletteFileReader::Result result = PaletteFileReader::readBytes(bytes);
+    QCOMPARE(result.outcome, outcome);
+    if (outcome == Outcome::Rejected)
+        QCOMPARE(result.reason, QStringLiteral("not well-formed XML"));
+    else
+        QCOMPARE(result.description, description);
 }
 
 void TestPaletteFile::saveNeverWritesMoreThanLoadReads_data()
