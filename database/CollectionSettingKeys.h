@@ -2,8 +2,8 @@
 
 namespace Quarel {
 
-// Keys of a collection's SETTING rows and the value words some settings hold (the words of the
-// tab pages are in TabPageTable). The database compares the keys without regard to ASCII case.
+// Keys of a collection's SETTING rows and the value words some settings hold (TabPageTable takes
+// the words of the tab pages from here). The database compares the keys without regard to ASCII case.
 class CollectionSettingKeys
 {
 public:
@@ -67,6 +67,10 @@ public:
     static constexpr const char* KeyOfRowExtraDisplayOrder = "row.extra.display.order";
     static constexpr const char* KeyOfRowNameSearchOrder = "row.name.search.order";
 
+    static constexpr const char* Value_PageOfColorSchemes = "PageOfColorSchemes";
+    static constexpr const char* Value_PageOfProducts = "PageOfProducts";
+    static constexpr const char* Value_PageOfColorTrendora = "PageOfColorTrendora";
+    static constexpr const char* Value_PageOfTextures = "PageOfTextures";
     static constexpr const char* Value_SchemeHarmonic = "harmonic";
     static constexpr const char* Value_SchemeContrast = "contrast";
     static constexpr const char* Value_SchemeWideContrast = "wide contrast";

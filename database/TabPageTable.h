@@ -31,12 +31,13 @@ public:
     static constexpr Row Rows[] {
         // "has.color.schemes.page" does not hide this tab: it tells the schemes page whether the
         // collection has schemes of its own.
-        { PageOfColorSchemes, "PageOfColorSchemes", "tab.bar.color.schemes.caption", nullptr, false },
-        { PageOfProducts, "PageOfProducts", "tab.bar.products.caption",
+        { PageOfColorSchemes, CollectionSettingKeys::Value_PageOfColorSchemes,
+            "tab.bar.color.schemes.caption", nullptr, false },
+        { PageOfProducts, CollectionSettingKeys::Value_PageOfProducts, "tab.bar.products.caption",
             CollectionSettingKeys::KeyOfHasProductGroupsPage, false },
-        { PageOfColorTrendora, "PageOfColorTrendora", "tab.bar.color.trendora.caption",
-            CollectionSettingKeys::KeyOfHasColorTrendoraPage, false },
-        { PageOfTextures, "PageOfTextures", "tab.bar.textures.caption",
+        { PageOfColorTrendora, CollectionSettingKeys::Value_PageOfColorTrendora,
+            "tab.bar.color.trendora.caption", CollectionSettingKeys::KeyOfHasColorTrendoraPage, false },
+        { PageOfTextures, CollectionSettingKeys::Value_PageOfTextures, "tab.bar.textures.caption",
             CollectionSettingKeys::KeyOfHasTexturesPage, true },
     };
     static constexpr int Count = int(std::size(Rows));

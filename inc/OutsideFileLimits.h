@@ -14,7 +14,8 @@ namespace Quarel::OutsideFileLimits {
 // Palette files (Load, palette-info). A real one holds 24 chips in a few kilobytes, some 170 KB
 // with the longest description the panel takes. The file is built into a tree, which libxml2
 // makes up to some 50 times as large as the text (a node for each empty element, attribute or
-// entity reference).
+// entity reference). A save whose file would be larger (very long chip codes) is refused, so the
+// program never writes a palette file it does not read.
 inline constexpr qint64 PaletteFileBytes = 512 * 1024;
 // Chips beyond one a cell are looked up while the later chips of their cell are not found, and a
 // version-2.0 chip's search reads the whole collection.

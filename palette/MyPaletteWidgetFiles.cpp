@@ -6,6 +6,7 @@
 #include "palette/core/PaletteFileReader.h"
 #include "palette/core/PaletteFileWriter.h"
 
+#include <QDebug>
 #include <QLineEdit>
 
 namespace Quarel {
@@ -16,8 +17,11 @@ void MyPaletteWidget::savePaletteTo(PaletteFileFormat fileFormat, QString path)
     for (int row = 0; row < RowCount; ++row)
         for (int column = 0; column < ColumnCount; ++column)
             grid[row][column] = cells[row][column].itemIndex();
-    if (PaletteFileWriter::save(fileFormat, path, grid, descriptionEdit->text()))
+    QString reason;
+    if (PaletteFileWriter::save(fileFormat, path, grid, descriptionEdit->text(), &reason))
         emit paletteSavedTo(fileFormat, path);
+    else
+        qDebug().noquote() << "Palette not saved to" << path << "-" << reason;
 }
 
 // Any file is read as a palette file. A missing or unreadable file changes nothing; a file

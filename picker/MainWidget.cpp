@@ -32,6 +32,16 @@ namespace Quarel {
 
 const QSize MainWidget::s_fixedSize(800, 600);
 
+template <class PageWidget> PageWidget* MainWidget::addPage(PageWidget* widget)
+{
+    widget->hide();
+    m_pages.append({ widget, [this, widget] {
+                        connect(this, &MainWidget::selectedCollectionChanged, widget,
+                            &PageWidget::selectedCollectionChanged);
+                    } });
+    return widget;
+}
+
 MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     : QWidget(parent)
     , m_globalPointer(&globalPointer)
@@ -60,13 +70,11 @@ MainWidget::MainWidget(MainWidget*& globalPointer, QWidget* parent)
     m_search = new SearchWidget(this);
     m_cardRoller = new CardRollerWidget(this);
     m_tabBar = new TabBarWidget(this);
-    m_colorSchemer = new ColorSchemerWidget(this);
-    m_colorSchemerPellunde = new ColorSchemerPellundeWidget(this);
-    m_colorTrendora = new ColorTrendoraWidget(this);
-    m_textures = new TexturesWidget(this);
-    m_products = new ProductsWidget(this);
-    for (QWidget* page : pageWidgets())
-        page->hide();
+    m_colorSchemer = addPage(new ColorSchemerWidget(this));
+    m_colorSchemerPellunde = addPage(new ColorSchemerPellundeWidget(this));
+    m_colorTrendora = addPage(new ColorTrendoraWidget(this));
+    m_textures = addPage(new TexturesWidget(this));
+    m_products = addPage(new ProductsWidget(this));
     m_myPalette = new MyPaletteWidget(this);
     m_zoomAnimation = new QPropertyAnimation(this);
 
@@ -106,11 +114,6 @@ MainWidget::~MainWidget()
     m_linkFiles.clear();
     if (*m_globalPointer == this)
         *m_globalPointer = nullptr;
-}
-
-QList<QWidget*> MainWidget::pageWidgets() const
-{
-    return { m_colorSchemer, m_colorSchemerPellunde, m_colorTrendora, m_textures, m_products };
 }
 
 QSize MainWidget::sizeHint() const
@@ -215,16 +218,8 @@ void MainWidget::connectPanels()
         &CardRollerWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_search, &SearchWidget::selectedCollectionChanged);
     connect(this, &MainWidget::selectedCollectionChanged, m_tabBar, &TabBarWidget::selectedCollectionChanged);
-    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemer,
-        &ColorSchemerWidget::selectedCollectionChanged);
-    connect(this, &MainWidget::selectedCollectionChanged, m_colorSchemerPellunde,
-        &ColorSchemerPellundeWidget::selectedCollectionChanged);
-    connect(this, &MainWidget::selectedCollectionChanged, m_colorTrendora,
-        &ColorTrendoraWidget::selectedCollectionChanged);
-    connect(
-        this, &MainWidget::selectedCollectionChanged, m_textures, &TexturesWidget::selectedCollectionChanged);
-    connect(
-        this, &MainWidget::selectedCollectionChanged, m_products, &ProductsWidget::selectedCollectionChanged);
+    for (const RegisteredPage& page : qAsConst(m_pages)) // the tab pages, in the order of addPage
+        page.connectCollectionSwitch();
     connect(this, &MainWidget::selectedCollectionChanged, m_myPalette,
         &MyPaletteWidget::selectedCollectionChanged);
     // The chip chosen among those of the colour device's exchange file.

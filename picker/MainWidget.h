@@ -16,6 +16,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QFileDialog;
 class QFileSystemWatcher;
 class QLabel;
@@ -143,8 +145,11 @@ private:
     void openFileDialog(const QString& title, const QStringList& filters, const QString& selectedFilter,
         bool saving, const QUuid& collection);
     void storeDefaultTabPage(const QUuid& collection);
-    // The widgets of the tab pages (the schemes page in both forms), all in one place under the tab bar.
-    QList<QWidget*> pageWidgets() const;
+    // Registers the widget of a tab page (the schemes page has two, one per card type): it is created
+    // hidden, recalculateLayout() puts it in the page rectangle, displayTabPageFor() hides it when
+    // another page is shown, and connectPanels() connects the collection switch to its slot
+    // selectedCollectionChanged(QUuid), in the order of registration. Returns the widget.
+    template <class PageWidget> PageWidget* addPage(PageWidget* widget);
     void storeDefaultSchemeKind(const QUuid& collection);
     void openLinkPage(const QString& link, const QString& text);
     void slideMyPaletteFullTo(const QPoint& end);
@@ -182,6 +187,12 @@ private:
     ColorTrendoraWidget* m_colorTrendora = nullptr;
     TexturesWidget* m_textures = nullptr;
     ProductsWidget* m_products = nullptr;
+    struct RegisteredPage
+    {
+        QWidget* widget;
+        std::function<void()> connectCollectionSwitch;
+    };
+    QList<RegisteredPage> m_pages; // in the order of addPage
     MyPaletteWidget* m_myPalette = nullptr;
     MyPaletteFullWidget* m_myPaletteFull = nullptr;
     QPropertyAnimation* m_zoomAnimation = nullptr;

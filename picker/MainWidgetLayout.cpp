@@ -143,8 +143,8 @@ void MainWidget::recalculateLayout()
         QPoint(w - 1 + m_chooserRect.left(), m_chooserRect.bottom()));
     m_tabBar->setGeometry(tabBar);
     const QRect page(QPoint(tabBar.left() + 1, tabBar.bottom() + 1), QSize(tabBar.width() - 1, PageHeight));
-    for (QWidget* pageWidget : pageWidgets())
-        pageWidget->setGeometry(page);
+    for (const RegisteredPage& registered : qAsConst(m_pages))
+        registered.widget->setGeometry(page);
     m_paletteRect = QRect(QPoint(page.left(), page.bottom() + 1), QPoint(page.right(), roller.bottom()));
     if (m_myPalette)
         m_myPalette->setGeometry(m_paletteRect);
@@ -189,8 +189,8 @@ void MainWidget::recalculateTaskButtonsLayout()
 
 void MainWidget::displayTabPageFor(TabBarPage page)
 {
-    for (QWidget* pageWidget : pageWidgets())
-        pageWidget->hide();
+    for (const RegisteredPage& registered : qAsConst(m_pages))
+        registered.widget->hide();
     // No default: the compiler names a page missing here.
     switch (page) {
     case PageNone:

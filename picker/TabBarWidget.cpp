@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace Quarel {
 
 namespace {
@@ -38,10 +41,17 @@ TabBarWidget::TabBarWidget(QWidget* parent)
     prepareForCollection(Settings::uuidOfLastUsedCollection());
     setFont(Theme::normalFont(Theme::FontSizeLarge));
 
-    for (int n = 1; n <= TabPageTable::Count; ++n) {
+    using Slot = void (TabBarWidget::*)();
+    constexpr Slot NamedSlots[] { &TabBarWidget::switchToTab1, &TabBarWidget::switchToTab2,
+        &TabBarWidget::switchToTab3, &TabBarWidget::switchToTab4 };
+    constexpr int Named = int(std::size(NamedSlots));
+    for (int n = 1; n <= std::max(Named, TabPageTable::Count); ++n) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
-        connect(action, &QAction::triggered, this, [this, n] { switchToNthTab(n); });
+        if (n <= Named)
+            connect(action, &QAction::triggered, this, NamedSlots[n - 1]);
+        else // a page beyond the fourth: its chord has no slot of its own
+            connect(action, &QAction::triggered, this, [this, n] { switchToNthTab(n); });
         addAction(action);
     }
 }
@@ -74,6 +84,26 @@ QRect TabBarWidget::tabRect(TabBarPage page) const
 {
     const auto tab = m_tabs.constFind(page);
     return tab == m_tabs.constEnd() ? QRect() : tab->get<0>();
+}
+
+void TabBarWidget::switchToTab1()
+{
+    switchToNthTab(1);
+}
+
+void TabBarWidget::switchToTab2()
+{
+    switchToNthTab(2);
+}
+
+void TabBarWidget::switchToTab3()
+{
+    switchToNthTab(3);
+}
+
+void TabBarWidget::switchToTab4()
+{
+    switchToNthTab(4);
 }
 
 void TabBarWidget::switchToNthTab(int n)

@@ -16,7 +16,8 @@ namespace Quarel {
 
 // The strip of text tabs above the page area: one tab per page the collection
 // offers, in the collection's order; the tab of the stored page is filled.
-// Ctrl+T followed by Ctrl+n chooses the n-th tab (one chord per page).
+// Ctrl+T followed by Ctrl+n chooses the n-th tab (one chord per page; Ctrl+1..4 through
+// switchToTab1() .. switchToTab4()).
 class TabBarWidget : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,10 @@ public:
 
 public slots:
     void selectedCollectionChanged(QUuid collectionId);
+    void switchToTab1();
+    void switchToTab2();
+    void switchToTab3();
+    void switchToTab4();
 
 signals:
     void tabPageSelected(Quarel::TabBarPage newPage);

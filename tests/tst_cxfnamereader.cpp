@@ -101,6 +101,8 @@ class TestCxfNameReader : public QObject
 private slots:
     void names_data();
     void names();
+    void everyFileIsReadAsUtf8_data();
+    void everyFileIsReadAsUtf8();
     void nameCount();
     void sizeCap();
     void attributeDefaultCap();
@@ -219,6 +221,45 @@ void TestCxfNameReader::names()
     QCOMPARE(result.names, expected);
     // A refusal says why, in the result and, for parse errors, in the debug output only.
     QCOMPARE(result.reason.isEmpty(), accepted);
+}
+
+void TestCxfNameReader::everyFileIsReadAsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("expected");
+    const auto declared = [](const QByteArray& encoding, const QByteArray& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<cc:CxF xmlns:cc=\"" + Core
+            + "\"><cc:Object Name=\"" + name + "\"/></cc:CxF>\n";
+    };
+    const auto utf16 = [&](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const char c : declared("UTF-16", "Red")) {
+            bytes += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+        }
+        return bytes;
+    };
+    QTest::newRow("Latin-1, a letter beyond ASCII")
+        << declared("ISO-8859-1", "Gr\xFCn") << false << QStringList();
+    QTest::newRow("Latin-1, ASCII only") << declared("ISO-8859-1", "Red") << true << QStringList { "Red" };
+    QTest::newRow("UTF-16 little-endian") << utf16(false) << false << QStringList();
+    QTest::newRow("UTF-16 big-endian") << utf16(true) << false << QStringList();
+    QTest::newRow("declared UTF-7, read as UTF-8")
+        << declared("UTF-7", "Gr\xC3\xBCn+AOk-") << true << QStringList { QStringLiteral("Gr\u00FCn+AOk-") };
+}
+
+// The declaration's encoding is not followed: every file is read as UTF-8.
+void TestCxfNameReader::everyFileIsReadAsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, expected);
+    DebugLog log;
+    const CxfNameReader::Result result = CxfNameReader::readBytes(bytes);
+    QCOMPARE(result.accepted, accepted);
+    QCOMPARE(result.names, expected);
+    if (!accepted)
+        QCOMPARE(result.reason, QStringLiteral("not well-formed XML"));
 }
 
 void TestCxfNameReader::nameCount()

@@ -91,6 +91,10 @@ const std::vector<KeyRow> SettingKeys {
     SETTING(KeyOfRowNameDisplayOrder, "row.name.display.order"),
     SETTING(KeyOfRowExtraDisplayOrder, "row.extra.display.order"),
     SETTING(KeyOfRowNameSearchOrder, "row.name.search.order"),
+    SETTING(Value_PageOfColorSchemes, "PageOfColorSchemes"),
+    SETTING(Value_PageOfProducts, "PageOfProducts"),
+    SETTING(Value_PageOfColorTrendora, "PageOfColorTrendora"),
+    SETTING(Value_PageOfTextures, "PageOfTextures"),
     SETTING(Value_SchemeHarmonic, "harmonic"),
     SETTING(Value_SchemeContrast, "contrast"),
     SETTING(Value_SchemeWideContrast, "wide contrast"),
@@ -341,6 +345,7 @@ private slots:
     void textsAreReadUnderEveryKey();
     void themeItemsAreReadUnderEveryKey();
     void everyTabPageHasOneRow();
+    void everyTabCaptionIsALocaleKey();
 
 private:
     TestFolder m_folder;
@@ -370,7 +375,7 @@ void TestKeyTables::initTestCase()
 
 void TestKeyTables::tableSizes()
 {
-    QCOMPARE(SettingKeys.size(), size_t(65));
+    QCOMPARE(SettingKeys.size(), size_t(69));
     QCOMPARE(TextKeys.size(), size_t(105));
     QCOMPARE(ThemeKeys.size(), size_t(58));
     for (const auto* table : { &SettingKeys, &TextKeys, &ThemeKeys }) {
@@ -437,6 +442,14 @@ void TestKeyTables::everyTabPageHasOneRow()
     }
     QCOMPARE(words.size(), TabPageTable::Count);
     QCOMPARE(captionKeys.size(), TabPageTable::Count);
+}
+
+// A caption key missing from AllKeys() is missing from the demo collection's texts: a blank tab.
+void TestKeyTables::everyTabCaptionIsALocaleKey()
+{
+    const QStringList keys = LocalizerKeys::AllKeys();
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
+        QVERIFY2(keys.contains(QLatin1String(row.captionKey)), row.captionKey);
 }
 
 QTEST_GUILESS_MAIN(TestKeyTables)

@@ -1,8 +1,12 @@
 #include "config/CurrentCollection.h"
 #include "config/Settings.h"
+#include "database/TabPageTable.h"
 #include "extension/Global.h"
+#include "pages/ColorSchemerPellundeWidget.h"
 #include "pages/ColorSchemerWidget.h"
+#include "pages/ColorTrendoraWidget.h"
 #include "pages/ProductsWidget.h"
+#include "pages/TexturesWidget.h"
 #include "picker/CollectionSelectWidget.h"
 #include "picker/ColorWheelWidget.h"
 #include "picker/MainWidget.h"
@@ -17,11 +21,47 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Quarel;
+
+namespace {
+
+// Under the tab bar, right of the chooser column.
+const QRect PageRect(235, 101, 565, 226);
+
+// The widget that shows a page (the schemes page for card type "normal"). No default: a page added
+// to the enum and not here fails to compile.
+const QMetaObject* widgetOfPage(TabBarPage page)
+{
+    switch (page) {
+    case PageNone:
+        return nullptr;
+    case PageOfColorSchemes:
+        return &ColorSchemerWidget::staticMetaObject;
+    case PageOfProducts:
+        return &ProductsWidget::staticMetaObject;
+    case PageOfColorTrendora:
+        return &ColorTrendoraWidget::staticMetaObject;
+    case PageOfTextures:
+        return &TexturesWidget::staticMetaObject;
+    }
+    return nullptr;
+}
+
+// Whether the main widget's collection switch is connected to the page widget's slot.
+template <class PageWidget> bool switchReaches(MainWidget& main)
+{
+    auto* page = main.findChild<PageWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return page
+        && QObject::disconnect(
+            &main, &MainWidget::selectedCollectionChanged, page, &PageWidget::selectedCollectionChanged);
+}
+
+} // namespace
 
 class TestMainWidget : public QObject
 {
@@ -39,9 +79,13 @@ private slots:
     void globalPointerFollowsTheWidget();
     void saveDialogEmitsAndRemembers();
     void dialogFolderAndModes();
+    void fileDialogStateBesideTheSettingsFolder();
     void leftColumnPlacement();
     void searchLineFocusIsReported();
     void tabBarAndPages();
+    void eachPageShowsAlone_data();
+    void eachPageShowsAlone();
+    void pagesFollowTheCollectionSwitch();
 
 private:
     static QList<TaskButton*> visibleButtons(MainWidget& widget);
@@ -263,6 +307,33 @@ void TestMainWidget::dialogFolderAndModes()
 
 // Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
 // no room), the search line at x 12 ending above the link labels.
+// Qt's file dialog keeps its own state (last folder, history, view) in QtProject.conf under the
+// user's configuration folder, as for every Qt program: beside the settings folder, not inside it.
+void TestMainWidget::fileDialogStateBesideTheSettingsFolder()
+{
+    const QDir configuration(m_fixture.settingsFolder());
+    QFile::remove(configuration.filePath(QStringLiteral("QtProject.conf")));
+    {
+        MainWidget widget(Global::g_mainWidget, nullptr);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.taskButton(MainWidget::LoadPaletteButton)->click();
+        auto* dialog = widget.findChild<QFileDialog*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        dialog->reject();
+        QVERIFY(!QFileInfo::exists(configuration.filePath(QStringLiteral("QtProject.conf"))));
+    } // written when the dialog goes with the main widget
+    const QString state = configuration.filePath(QStringLiteral("QtProject.conf"));
+    QVERIFY(QFileInfo::exists(state));
+    QSettings stored(state, QSettings::IniFormat);
+    QVERIFY(stored.contains(QStringLiteral("FileDialog/lastVisited")));
+    // The settings folder, "Velk Ostin", holds the program's own settings only.
+    const QFileInfo settings(m_fixture.settingsFile());
+    QVERIFY(settings.exists());
+    QCOMPARE(settings.dir().entryList(QDir::Files), QStringList { settings.fileName() });
+}
+
 void TestMainWidget::leftColumnPlacement()
 {
     MainWidget widget(Global::g_mainWidget, nullptr);
@@ -324,6 +395,47 @@ void TestMainWidget::tabBarAndPages()
     widget.displayTabPageFor(PageOfColorSchemes);
     QVERIFY(!schemes->isHidden());
     QVERIFY(products->isHidden());
+}
+
+void TestMainWidget::eachPageShowsAlone_data()
+{
+    QTest::addColumn<int>("page");
+    for (const TabPageTable::Row& row : TabPageTable::Rows)
+        QTest::newRow(row.word) << int(row.page);
+}
+
+// Showing a page leaves exactly its widget visible in the page rectangle: a page widget that is
+// never hidden, never laid out or never shown fails here.
+void TestMainWidget::eachPageShowsAlone()
+{
+    QFETCH(int, page);
+    const QMetaObject* expected = widgetOfPage(TabBarPage(page));
+    QVERIFY2(expected, "a page of the table without a widget in this test");
+    CurrentCollection::makeCurrent(PickerFixture::CollectionB); // card type "normal"
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    for (const TabBarPage other :
+        { TabBarPage(page), PageOfProducts, PageOfColorSchemes, TabBarPage(page) }) {
+        widget.displayTabPageFor(other);
+        QList<QWidget*> shown;
+        for (QWidget* child : widget.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&widget) && child->geometry().intersects(PageRect))
+                shown << child;
+        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0)->geometry(), PageRect);
+        QCOMPARE(shown.at(0)->metaObject(), widgetOfPage(other));
+    }
+}
+
+// Every page widget (the schemes page in both forms) is told of a collection switch.
+void TestMainWidget::pagesFollowTheCollectionSwitch()
+{
+    MainWidget widget(Global::g_mainWidget, nullptr);
+    QVERIFY(switchReaches<ColorSchemerWidget>(widget));
+    QVERIFY(switchReaches<ColorSchemerPellundeWidget>(widget));
+    QVERIFY(switchReaches<ColorTrendoraWidget>(widget));
+    QVERIFY(switchReaches<TexturesWidget>(widget));
+    QVERIFY(switchReaches<ProductsWidget>(widget));
 }
 
 QTEST_MAIN(TestMainWidget)

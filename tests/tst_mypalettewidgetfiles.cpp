@@ -116,6 +116,7 @@ private slots:
     void initTestCase();
     void init();
     void saveThenLoadRestoresCellsAndDescription();
+    void descriptionXmlCannotHoldKeepsThePalette();
     void acceptedFileReplacesTheWholePalette();
     void rejectedAndMissingFiles();
     void loadWritesEachChangedCellOnce();
@@ -166,6 +167,25 @@ void TestMyPaletteWidgetFiles::saveThenLoadRestoresCellsAndDescription()
     QCOMPARE(panel.descriptionField()->text(), QStringLiteral("Hall"));
     QCOMPARE(Settings::myPaletteDescription(), QStringLiteral("Hall"));
     QCOMPARE(panel.myPaletteSelectedCount(), quint16(1)); // the selection is not part of the file
+}
+
+// A control character pasted into the description is left out of the file: the save is reported
+// and the file loads back with every chip.
+void TestMyPaletteWidgetFiles::descriptionXmlCannotHoldKeepsThePalette()
+{
+    MyPaletteWidget panel(nullptr);
+    panel.descriptionField()->setText(QStringLiteral("Ha\u0001ll"));
+    QCOMPARE(panel.descriptionField()->text().size(), 5);
+    QSignalSpy saved(&panel, &MyPaletteWidget::paletteSavedTo);
+    const QString path = m_files.filePath(QStringLiteral("control.palette"));
+    panel.savePaletteTo(XmlPaletteFile, path);
+    QCOMPARE(saved.count(), 1);
+
+    panel.clearPalette(true, true);
+    panel.loadPaletteFrom(XmlPaletteFile, path);
+    QCOMPARE(panel.myPaletteColorAtCoord(QPoint(5, 0)), ChipFixture::Ember.colour);
+    QCOMPARE(panel.myPaletteColorAtCoord(QPoint(0, 1)), ChipFixture::Slate.colour);
+    QCOMPARE(panel.descriptionField()->text(), QStringLiteral("Hall"));
 }
 
 void TestMyPaletteWidgetFiles::acceptedFileReplacesTheWholePalette()

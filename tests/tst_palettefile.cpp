@@ -35,6 +35,7 @@ namespace {
 
 const QUuid Alpha(QStringLiteral("{a1000000-0000-0000-0000-0000000000a1}"));
 const QUuid Beta(QStringLiteral("{b2000000-0000-0000-0000-0000000000b2}"));
+const QUuid Gamma(QStringLiteral("{d4000000-0000-0000-0000-0000000000d4}"));
 const QUuid NotInstalled(QStringLiteral("{c3000000-0000-0000-0000-0000000000c3}"));
 const QByteArray Bom("\xEF\xBB\xBF");
 
@@ -76,6 +77,28 @@ PaletteGrid fixturePalette()
     grid[2][3] = item(Alpha, 11, 101);
     grid[2][4] = item(Alpha, 20, 101);
     grid[3][2] = item(Beta, 20, 201);
+    return grid;
+}
+
+// Gamma: card 30 at page index 1 with chip 301 (row 1) whose code holds characters XML cannot
+// hold; card 31 at page index 2 with 24 chips 3101..3124 (rows 1..24) of LongCodeLength characters.
+constexpr qint64 OddChip = 301;
+const QString OddCode = QStringLiteral("O\u0001d\u001Fd-1");
+constexpr int LongChips = 24;
+constexpr int LongCodeLength = 22000;
+
+QString longCode(int row)
+{
+    return QString(LongCodeLength - 2, QLatin1Char('L'))
+        + QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
+}
+
+// The first `count` long chips, rows outer, columns inner.
+PaletteGrid longChipPalette(int count)
+{
+    PaletteGrid grid;
+    for (int i = 0; i < count; ++i)
+        grid[i / PaletteColumns][i % PaletteColumns] = item(Gamma, 31, 3101 + i);
     return grid;
 }
 
@@ -190,6 +213,13 @@ private slots:
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void saveInReadOnlyFolderWritesInPlace();
+    void unrepresentableCharactersAreLeftOut_data();
+    void unrepresentableCharactersAreLeftOut();
+    void codeWithUnrepresentableCharactersIsFound();
+    void everyFileIsReadAsUtf8_data();
+    void everyFileIsReadAsUtf8();
+    void saveNeverWritesMoreThanLoadReads_data();
+    void saveNeverWritesMoreThanLoadReads();
 
 private:
     TestFolder m_folder;
@@ -222,6 +252,32 @@ void TestPaletteFile::initTestCase()
         row.code = QString::fromUtf8(spec.code);
         row.names = QStringList { QString::fromUtf8(spec.name) };
         row.red = 10;
+        builder.addRow(row);
+    }
+    builder.addCollection(3, Gamma, QStringLiteral("Gamma"), 3, QStringLiteral("GAMMA-3"));
+    builder.enableCollection(3);
+    for (const auto& [pageId, pageIndex] : { std::pair { 30, 1 }, std::pair { 31, 2 } }) {
+        CollectionBuilder::Page page;
+        page.id = pageId;
+        page.pageIndex = pageIndex;
+        page.names = QStringList { QStringLiteral("Card %1").arg(pageId) };
+        builder.addPage(page);
+        builder.mapPage(3, pageId);
+    }
+    CollectionBuilder::Row odd;
+    odd.id = OddChip;
+    odd.pageId = 30;
+    odd.rowIndex = 1;
+    odd.code = OddCode;
+    odd.names = QStringList { QStringLiteral("Odd") };
+    builder.addRow(odd);
+    for (int i = 0; i < LongChips; ++i) {
+        CollectionBuilder::Row row;
+        row.id = 3101 + i;
+        row.pageId = 31;
+        row.rowIndex = 1 + i;
+        row.code = longCode(1 + i);
+        row.names = QStringList { QStringLiteral("Long %1").arg(1 + i) };
         builder.addRow(row);
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
@@ -617,6 +673,148 @@ void TestPaletteFile::saveInReadOnlyFolderWritesInPlace()
     QVERIFY(saved);
     QCOMPARE(readAll(path), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "mine.palette" });
+}
+
+void TestPaletteFile::unrepresentableCharactersAreLeftOut_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("readBack");
+    const QString hallway = QStringLiteral("Hallway");
+    const auto with = [](QChar c) { return QStringLiteral("Hall") + c + QStringLiteral("way"); };
+    QTest::newRow("U+0001") << with(QChar(0x0001)) << hallway;
+    QTest::newRow("U+001F") << with(QChar(0x001F)) << hallway;
+    QTest::newRow("U+FFFE") << with(QChar(0xFFFE)) << hallway;
+    QTest::newRow("U+FFFF") << with(QChar(0xFFFF)) << hallway;
+    QTest::newRow("lone high surrogate") << with(QChar(0xD83D)) << hallway;
+    QTest::newRow("lone low surrogate") << with(QChar(0xDE00)) << hallway;
+    QTest::newRow("high surrogate at the end") << hallway + QChar(0xD83D) << hallway;
+    QTest::newRow("only such characters") << QString(QChar(0x0001)) + QChar(0xFFFE) << QString();
+    // Kept: the surrogate pair of U+1F600, U+FFFD, U+007F, tab, line feed and carriage return.
+    const QString kept = QStringLiteral("a\U0001F600b\uFFFD\u007F\t\n\rc");
+    QTest::newRow("characters XML holds") << kept << kept;
+}
+
+// A description XML cannot hold whole is saved without those characters, and the file loads back
+// with every chip.
+void TestPaletteFile::unrepresentableCharactersAreLeftOut()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, readBack);
+    const QString path = m_files.filePath(QStringLiteral("odd-description.palette"));
+    QVERIFY(PaletteFileWriter::save(XmlPaletteFile, path, fixturePalette(), description));
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(result.description, readBack);
+    QCOMPARE(describe(result), (QStringList { "5,0=102", "0,1=101", "2,3=201" }));
+}
+
+// A chip whose code holds characters XML cannot hold is written without them and found again.
+void TestPaletteFile::codeWithUnrepresentableCharactersIsFound()
+{
+    PaletteGrid grid = fixturePalette();
+    grid[0][0] = item(Gamma, 30, OddChip);
+    const QString path = m_files.filePath(QStringLiteral("odd-code.palette"));
+    QVERIFY(PaletteFileWriter::save(XmlPaletteFile, path, grid, FixtureDescription));
+    const QByteArray written = readAll(path);
+    QVERIFY2(written.contains("color-code=\"Odd-1\""), written.constData());
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(describe(result), (QStringList { "0,0=301", "5,0=102", "0,1=101", "2,3=201" }));
+    QCOMPARE(result.chips.at(0).entry.code, OddCode);
+}
+
+void TestPaletteFile::everyFileIsReadAsUtf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("description");
+    const auto declared = [](const QByteArray& encoding, const QByteArray& description) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding
+            + "\"?>\n<velk-palette version=\"3.0\" system=\"multi-collection\"><description>" + description
+            + "</description><chips/></velk-palette>\n";
+    };
+    const auto utf16 = [&](bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const char c : declared("UTF-16", "Hall")) {
+            bytes += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+        }
+        return bytes;
+    };
+    QTest::newRow("Latin-1, a letter beyond ASCII")
+        << declared("ISO-8859-1", "Gr\xFCn") << Outcome::Rejected << QString();
+    QTest::newRow("Latin-1, ASCII only") << declared("ISO-8859-1", "Hall") << Outcome::Accepted << "Hall";
+    QTest::newRow("UTF-16 little-endian") << utf16(false) << Outcome::Rejected << QString();
+    QTest::newRow("UTF-16 big-endian") << utf16(true) << Outcome::Rejected << QString();
+    QTest::newRow("declared UTF-7, read as UTF-8")
+        << declared("UTF-7", "Gr\xC3\xBCn+AOk-") << Outcome::Accepted << QStringLiteral("Gr\u00FCn+AOk-");
+}
+
+// The declaration's encoding is not followed: every file is read as UTF-8.
+void TestPaletteFile::everyFileIsReadAsUtf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, description);
+    const PaletteFileReader::Result result = PaletteFileReader::readBytes(bytes);
+    QCOMPARE(result.outcome, outcome);
+    if (outcome == Outcome::Rejected)
+        QCOMPARE(result.reason, QStringLiteral("not well-formed XML"));
+    else
+        QCOMPARE(result.description, description);
+}
+
+void TestPaletteFile::saveNeverWritesMoreThanLoadReads_data()
+{
+    QTest::addColumn<int>("chips");
+    QTest::addColumn<int>("fileBytes"); // filled up to this size by the description; 0: no description
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("23 long codes, 524,288 bytes") << 23 << 524288 << true;
+    QTest::newRow("23 long codes, 524,289 bytes") << 23 << 524289 << false;
+    QTest::newRow("24 long codes, no description") << 24 << 0 << false;
+}
+
+// Long codes can make a file larger than Load reads (512 KiB): such a save is refused, with a
+// reason, and the old file stays; a file at the cap is written and loads back whole.
+void TestPaletteFile::saveNeverWritesMoreThanLoadReads()
+{
+    QFETCH(int, chips);
+    QFETCH(int, fileBytes);
+    QFETCH(bool, saved);
+    const PaletteGrid grid = longChipPalette(chips);
+    QString description;
+    if (fileBytes > 0) {
+        // The file with a description of one character, less that character.
+        const qsizetype bare
+            = PaletteFileWriter::fileBytes(XmlPaletteFile, grid, QStringLiteral("d")).size() - 1;
+        QVERIFY(bare < fileBytes);
+        description = QString(fileBytes - bare, QLatin1Char('d'));
+        QCOMPARE(
+            PaletteFileWriter::fileBytes(XmlPaletteFile, grid, description).size(), qsizetype(fileBytes));
+    } else {
+        QVERIFY(PaletteFileWriter::fileBytes(XmlPaletteFile, grid, description).size()
+            > OutsideFileLimits::PaletteFileBytes);
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.palette"));
+    const QByteArray old = "old palette\n";
+    QVERIFY(writeFile(path, old));
+    QString reason;
+    QCOMPARE(PaletteFileWriter::save(XmlPaletteFile, path, grid, description, &reason), saved);
+    if (!saved) {
+        QVERIFY2(reason.contains(QLatin1String("more than the 524288")), qPrintable(reason));
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "long.palette" });
+        return;
+    }
+    QCOMPARE(QFileInfo(path).size(), qint64(fileBytes));
+    const PaletteFileReader::Result result = PaletteFileReader::read(path);
+    QCOMPARE(result.outcome, Outcome::Accepted);
+    QCOMPARE(result.description, description);
+    QCOMPARE(result.chips.size(), qsizetype(chips));
+    for (const PaletteFileReader::Chip& chip : result.chips)
+        QVERIFY(chip.found);
 }
 
 QTEST_GUILESS_MAIN(TestPaletteFile)

@@ -8,6 +8,7 @@
 #include "support/TestImages.h"
 #include "support/TestInstallation.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +56,11 @@ void addCaptions(CollectionBuilder& builder, qint64 id)
     builder.addText(id, QStringLiteral("tab.bar.textures.caption"), QStringLiteral("Textures"));
 }
 
+// The slots of the chords Ctrl+T, Ctrl+1 .. Ctrl+4.
+using Slot = void (TabBarWidget::*)();
+const Slot NamedSlots[] { &TabBarWidget::switchToTab1, &TabBarWidget::switchToTab2,
+    &TabBarWidget::switchToTab3, &TabBarWidget::switchToTab4 };
+
 } // namespace
 
 class TestTabBarWidget : public QObject
@@ -70,6 +76,9 @@ private slots:
     void clicks();
     void cursor();
     void chords();
+    void chordsOfFourTabs_data();
+    void chordsOfFourTabs();
+    void chordActionsTriggerTheNamedSlots();
     void collectionChangeClearsRectangles();
 
 private:
@@ -225,6 +234,59 @@ void TestTabBarWidget::chords()
     chord(Qt::Key_1);
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(0).value<TabBarPage>(), PageOfColorSchemes);
+}
+
+void TestTabBarWidget::chordsOfFourTabs_data()
+{
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<int>("expected"); // the page chosen; 0: none (the current tab)
+    QTest::newRow("Ctrl+T, Ctrl+1: the current tab") << 1 << 0;
+    QTest::newRow("Ctrl+T, Ctrl+2") << 2 << int(PageOfTextures);
+    QTest::newRow("Ctrl+T, Ctrl+3") << 3 << int(PageOfColorTrendora);
+    QTest::newRow("Ctrl+T, Ctrl+4") << 4 << int(PageOfProducts);
+}
+
+// The collection's own order gives four tabs: schemes, textures, trends, products.
+void TestTabBarWidget::chordsOfFourTabs()
+{
+    QFETCH(int, digit);
+    QFETCH(int, expected);
+    const QUuid fourTabs = collectionOf(2);
+    CurrentCollection::makeCurrent(fourTabs);
+    Settings::setTabPage(fourTabs, PageOfColorSchemes);
+    QMainWindow window;
+    auto* bar = new TabBarWidget(&window);
+    QCOMPARE(bar->tabPages().size(), 4);
+    window.setCentralWidget(bar);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy spy(bar, &TabBarWidget::tabPageSelected);
+    QTest::keyClick(&window, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key(Qt::Key_0 + digit), Qt::ControlModifier);
+    QCOMPARE(spy.count(), expected == 0 ? 0 : 1);
+    if (expected != 0)
+        QCOMPARE(int(spy.at(0).at(0).value<TabBarPage>()), expected);
+
+    // The slot of the digit does what its chord does.
+    (bar->*NamedSlots[digit - 1])();
+    QCOMPARE(spy.count(), expected == 0 ? 0 : 2);
+    if (expected != 0)
+        QCOMPARE(int(spy.at(1).at(0).value<TabBarPage>()), expected);
+}
+
+// Each chord's action is connected to the slot of its digit (disconnecting finds the connection).
+void TestTabBarWidget::chordActionsTriggerTheNamedSlots()
+{
+    TabBarWidget bar(nullptr);
+    const QList<QAction*> actions = bar.actions();
+    QVERIFY(actions.size() >= 4);
+    for (int n = 1; n <= 4; ++n) {
+        QAction* action = actions.at(n - 1);
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T, Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        QVERIFY2(QObject::disconnect(action, &QAction::triggered, &bar, NamedSlots[n - 1]),
+            qPrintable(QStringLiteral("Ctrl+%1 is not connected to switchToTab%1()").arg(n)));
+    }
 }
 
 void TestTabBarWidget::collectionChangeClearsRectangles()

@@ -16,8 +16,19 @@ shift
 layers=(inc colour database config widgets palette pages picker extension)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
-# The upward includes the design makes: "including file:header", "*" for any file.
-allowed_upward=("*:extension/Global.h" "*:picker/MainWidget.h"
+# The upward includes the design makes, each as "including file:header": the running picker's
+# state (extension/Global.h) and main widget (picker/MainWidget.h), and the collection settings the
+# tooltip builder reads.
+allowed_upward=(
+    "pages/PageScrollArea.cpp:extension/Global.h" "pages/PageScrollArea.cpp:picker/MainWidget.h"
+    "pages/TexturesViewport.cpp:extension/Global.h" "pages/TexturesViewport.cpp:picker/MainWidget.h"
+    "palette/MyPaletteWidget.cpp:extension/Global.h" "palette/MyPaletteWidget.cpp:picker/MainWidget.h"
+    "palette/MyPaletteWidgetLayout.cpp:extension/Global.h"
+    "palette/MyPaletteWidgetLayout.cpp:picker/MainWidget.h"
+    "picker/AboutBox.cpp:extension/Global.h"
+    "picker/CardRollerWidgetInteraction.cpp:extension/Global.h"
+    "picker/MainWidgetLinks.cpp:extension/Global.h"
+    "picker/SKUPluginMainWindow.cpp:extension/Global.h"
     "database/DBManagerTooltip.cpp:config/CollectionSettings.h")
 # The folders whose sources are built into the widgets library, unless listed as core sources.
 widget_folders=(widgets palette pages picker extension)
@@ -45,7 +56,7 @@ resolve() {
 is_allowed_upward() {
     local file=$1 header=$2 entry
     for entry in "${allowed_upward[@]}"; do
-        [[ $entry == "*:$header" || $entry == "$file:$header" ]] && return 0
+        [[ $entry == "$file:$header" ]] && return 0
     done
     return 1
 }

@@ -6,6 +6,7 @@
 
 #include "inc/OutsideFile.h"
 #include "inc/OutsideFileLimits.h"
+#include "inc/PaletteFileFormat.h"
 
 #include <array>
 
@@ -120,13 +121,14 @@ struct Candidate
     int rowIndex = 0; // version 3.0
 };
 
+// The file holds a code as paletteFileText left it, so the chip's code is compared so too.
 void lookUpByIndexAndCode(Candidate& candidate)
 {
     DB::ColorEntry found;
     if (DBManager::GetColorEntryByPageAndRowIndex(
             candidate.collection, candidate.pageIndex, candidate.rowIndex, found)
             == DBManager::Success
-        && found.code.compare(candidate.chip.reference, Qt::CaseInsensitive) == 0)
+        && paletteFileText(found.code).compare(candidate.chip.reference, Qt::CaseInsensitive) == 0)
         fill(candidate.chip, candidate.collection, found);
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/Collection.h"
 #include "database/DBManager.h"
+#include "inc/OutsideFileLimits.h"
 #include "inc/XmlPointer.h"
 
 #include <QSaveFile>
@@ -20,23 +21,31 @@ const xmlChar* xml(const QByteArray& utf8)
     return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
-// Thin layer over the text writer: every call takes Qt strings, written as UTF-8.
+// Thin layer over the text writer: every call takes Qt strings, written as UTF-8 without the
+// characters XML cannot hold. Remembers whether every call succeeded.
 class XmlWriter
 {
 public:
     explicit XmlWriter(xmlTextWriterPtr writer)
         : m_writer(writer)
     { }
-    void start(const char* name) { xmlTextWriterStartElement(m_writer, xml(name)); }
-    void end() { xmlTextWriterEndElement(m_writer); }
+    void start(const char* name) { check(xmlTextWriterStartElement(m_writer, xml(name))); }
+    void end() { check(xmlTextWriterEndElement(m_writer)); }
     void attribute(const char* name, const QString& value)
     {
-        xmlTextWriterWriteAttribute(m_writer, xml(name), xml(value.toUtf8()));
+        check(xmlTextWriterWriteAttribute(m_writer, xml(name), xml(paletteFileText(value).toUtf8())));
     }
-    void text(const QString& value) { xmlTextWriterWriteString(m_writer, xml(value.toUtf8())); }
+    void text(const QString& value)
+    {
+        check(xmlTextWriterWriteString(m_writer, xml(paletteFileText(value).toUtf8())));
+    }
+    bool isOk() const { return m_ok; }
 
 private:
+    void check(int written) { m_ok = m_ok && written >= 0; }
+
     xmlTextWriterPtr m_writer;
+    bool m_ok = true;
 };
 
 void writePalette(
@@ -128,9 +137,12 @@ QString PaletteFileWriter::xmlText(const QVector<SavedCell>& cells, const QStrin
     XmlPointer<xmlDoc> document(rawDocument);
     if (!writer || !document)
         return QString();
-    xmlTextWriterStartDocument(writer.get(), nullptr, Utf8, nullptr);
+    if (xmlTextWriterStartDocument(writer.get(), nullptr, Utf8, nullptr) < 0)
+        return QString();
     XmlWriter out(writer.get());
     writePalette(out, cells, description);
+    if (!out.isOk())
+        return QString();
     // Freeing the writer completes the document.
     writer.reset();
     return serialised(document.get());
@@ -162,12 +174,22 @@ QByteArray PaletteFileWriter::fileBytes(
     return ByteOrderMark + text.toUtf8();
 }
 
-bool PaletteFileWriter::save(
-    PaletteFileFormat format, const QString& path, const PaletteGrid& cells, const QString& description)
+bool PaletteFileWriter::save(PaletteFileFormat format, const QString& path, const PaletteGrid& cells,
+    const QString& description, QString* reason)
 {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     const QByteArray bytes = fileBytes(format, cells, description);
     if (bytes.isEmpty())
-        return false;
+        return fail(QStringLiteral("nothing to write"));
+    // Load reads no larger file: the program never writes a palette file it refuses to read.
+    if (format == XmlPaletteFile && bytes.size() > OutsideFileLimits::PaletteFileBytes)
+        return fail(QStringLiteral("the file would take %1 bytes, more than the %2 a palette file may")
+                        .arg(bytes.size())
+                        .arg(OutsideFileLimits::PaletteFileBytes));
     QSaveFile file(path);
     // In a folder that takes no new file, the temporary file cannot be made beside the target: a
     // writable target is then written in place, as the file system gives no other way.
@@ -175,13 +197,16 @@ bool PaletteFileWriter::save(
     // Unbuffered: a buffered write that fails only when flushed (a full disk) would not stop
     // QSaveFile::commit() from replacing the old file with a truncated one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(why);
     }
     // Until the commit the old file is untouched; a failed commit removes the new one.
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 } // namespace Quarel

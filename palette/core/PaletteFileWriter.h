@@ -33,15 +33,17 @@ public:
     static QString textExport(const QVector<SavedCell>& cells);
 
     // The file's bytes: UTF-8 with a byte-order mark; empty when nothing is to be written
-    // (a text export without saved cells, an unknown format).
+    // (a text export without saved cells, an unknown format). An XML file leaves out the characters
+    // XML cannot hold (paletteFileText).
     static QByteArray fileBytes(
         PaletteFileFormat format, const PaletteGrid& cells, const QString& description);
 
     // Writes through a QSaveFile, so that a failed write leaves an existing file intact; in a folder
-    // where no file can be created, an existing writable file is written in place. False when the
-    // file was not written completely.
-    static bool save(
-        PaletteFileFormat format, const QString& path, const PaletteGrid& cells, const QString& description);
+    // where no file can be created, an existing writable file is written in place. An XML palette
+    // file larger than Load reads (OutsideFileLimits::PaletteFileBytes) is not written. False, with
+    // the reason in `reason` when given, when the file was not written completely.
+    static bool save(PaletteFileFormat format, const QString& path, const PaletteGrid& cells,
+        const QString& description, QString* reason = nullptr);
 };
 
 } // namespace Quarel
