@@ -493,7 +493,7 @@ void TestPinverkSearch::registryFloodIsReadQuickly()
 
 // A cancel ends the search in every source, with no candidate: one that came before the search starts,
 // and one that comes while a folder the registry names is walked (a tree of 4,000 folders without the
-// application, walked through 40 links to it, would take the search many seconds).
+// application, walked through 999 links to it, would take the search many seconds).
 void TestPinverkSearch::cancelEndsTheSearch_data()
 {
     QTest::addColumn<bool>("beforeStart");
@@ -512,7 +512,7 @@ void TestPinverkSearch::cancelEndsTheSearch()
         for (int i = 0; i < 4000; ++i)
             QVERIFY(QDir().mkpath(fixture.root() + QStringLiteral("/Tree/a/b/c/d%1").arg(i)));
         registry.clear();
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 999; ++i) {
             const QString link = QStringLiteral("/Link%1").arg(i);
             QVERIFY(QFile::link(fixture.root() + QStringLiteral("/Tree"), fixture.root() + link));
             registry += QStringLiteral("Location=@") + link + u'\n';
