@@ -1,6 +1,6 @@
-// libFuzzer target: reads the input as the installer registry file. Its lines name folders (up to 12
-// letters, digits or slashes, relative to a small tree made once in a temporary folder, where "One"
-// holds the application) that the search walks for "Host.app".
+// libFuzzer target: reads the input as the installer registry file, each "@" standing for a small
+// tree made once in a temporary folder ("@/One" holds the application). Lines name folders of that
+// tree (up to 12 letters, digits or slashes after "@/"), which the search walks for "Host.app".
 
 #include "installer/Bundle.h"
 #include "installer/PinverkSearch.h"
@@ -25,7 +25,6 @@ struct Tree
         QDir().mkpath(dir.filePath(QStringLiteral("Two/a/b/Host.app")));
         QDir().mkpath(dir.filePath(QStringLiteral("Empty")));
         registry = dir.filePath(QStringLiteral("registry"));
-        QDir::setCurrent(dir.path());
     }
 };
 
@@ -37,14 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile file(tree.registry);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    file.write(QByteArray(input).replace('@', tree.dir.path().toUtf8()));
     file.close();
 
     Quarel::InstallerEnvironment environment;
     environment.registryFile = tree.registry;
     Quarel::PinverkSearch::Rule rule;
     rule.bundleNameRegex = QStringLiteral("Host\\.app");
-    rule.registryEntryRegex = QStringLiteral("^Location=([A-Za-z0-9/]{1,12})$");
+    rule.registryEntryRegex = QStringLiteral("^Location=(\\Q%1\\E/[A-Za-z0-9/]{0,12})$").arg(tree.dir.path());
     QList<Quarel::PinverkCandidate> candidates;
     Quarel::PinverkSearch(environment).searchRegistry(rule, candidates);
     return 0;
