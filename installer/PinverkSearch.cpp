@@ -105,9 +105,9 @@ bool foldVersions(QVariantMap& info, QString& error)
     return true;
 }
 
-// The candidates one source adds: each folder once (however it is spelt: "/a/" and "/a//" are "/a"),
-// as first named, and at most OutsideFileLimits::CandidateFolders
-// folders named. A source that names more adds none (logged), and the next source runs.
+// The candidates one source adds: each folder once, as first named (however it is spelt: "/a/" and
+// "/a//" are "/a"), and at most OutsideFileLimits::CandidateFolders folders named. A source that names
+// more adds none (logged), and the next source runs.
 class CandidateFolders
 {
 public:
