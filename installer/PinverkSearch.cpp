@@ -187,11 +187,7 @@ PinverkSearch::Outcome PinverkSearch::run(const Bundle& package) const
             searchSystemProfiler(*rule, outcome.candidates);
         if (outcome.candidates.isEmpty())
             searchLaunchServices(*rule, outcome.candidates);
-        if (isCancelled()) {
-            outcome.candidates.clear();
-            return outcome;
-        }
-        filter(*rule, outcome.candidates);
+        filter(*rule, outcome.candidates, m_cancellation);
         outcome.fillList = !outcome.candidates.isEmpty() && outcome.scriptName.has_value();
     } catch (const std::exception& exception) {
         SystemLog::write(QStringLiteral("The search for the application failed: %1")
@@ -312,12 +308,17 @@ void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidat
     });
 }
 
-void PinverkSearch::filter(const Rule& rule, QList<PinverkCandidate>& candidates)
+void PinverkSearch::filter(
+    const Rule& rule, QList<PinverkCandidate>& candidates, const TaskCancellation* cancellation)
 {
     QString parseError = QStringLiteral("no predicate");
     const std::optional<Predicate> predicate
         = rule.predicate ? Predicate::parse(*rule.predicate, &parseError) : std::nullopt;
     for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
+        if (cancellation && cancellation->isCancelled()) {
+            candidates.clear();
+            return;
+        }
         const PinverkCandidate& candidate = candidates.at(i);
         const QString bundlePath = candidate.folder + u'/' + candidate.bundleName;
         const std::optional<Bundle> bundle = Bundle::open(bundlePath);

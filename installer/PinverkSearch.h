@@ -62,8 +62,10 @@ public:
     void searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     void searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     // Keeps the candidates whose bundle exists and whose information dictionary, with its versions
-    // folded, satisfies the rule's predicate; the rest are removed (errors are logged).
-    static void filter(const Rule& rule, QList<PinverkCandidate>& candidates);
+    // folded, satisfies the rule's predicate; the rest are removed (errors are logged). A cancelled
+    // `cancellation` (when given) ends the filter with no candidate.
+    static void filter(const Rule& rule, QList<PinverkCandidate>& candidates,
+        const TaskCancellation* cancellation = nullptr);
 
     // "a.b.c.d" as a×2^48 + b×2^32 + c×2^16 + d: missing parts are 0, parts after the fourth are
     // ignored, a part that is not a decimal integer counts as 0 and a part of 65536 or more spills over.
