@@ -486,8 +486,13 @@ void TestPinverkSearch::registryFloodIsReadQuickly()
     qInfo("1.2 million lines: %lld ms, grew %lld MB", elapsed, grownMegabytes);
     QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
     QVERIFY2(elapsed < 3000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    // The file itself is held while it is read.
-    QVERIFY2(grownMegabytes < (registry.size() / (1024 * 1024) + 64) * CostAllowance,
+    // The file itself is held while it is read. AddressSanitizer keeps the freed line of every read in
+    // its quarantine (up to 256 MB) instead of reusing it.
+    qint64 allowedMegabytes = registry.size() / (1024 * 1024) + 64;
+#if defined(__SANITIZE_ADDRESS__)
+    allowedMegabytes += 256;
+#endif
+    QVERIFY2(grownMegabytes < allowedMegabytes * CostAllowance,
         qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
 }
 
