@@ -51,9 +51,18 @@ inline constexpr qint64 PropertyListContainers = 20000; // arrays, sets and dict
 inline constexpr qint64 PropertyListObjects = 250000;
 inline constexpr int PropertyListLevels = 512;
 inline constexpr qint64 StringTableBytes = 8 * 1024 * 1024;
+// Entries of a string table in text form, counted as they are read: each costs the table some 140
+// bytes however short its text (a million entries in 8 MB would grow the process by 140 MB). A table
+// in property-list form is bounded by the property-list caps.
+inline constexpr qint64 StringTableEntries = 20000;
+// Nesting of parentheses and NOT in a rule's predicate text: the parser recurses once per level.
+inline constexpr int PredicateNesting = 64;
 
 // The installer's registry file.
 inline constexpr qint64 RegistryBytes = 64 * 1024 * 1024;
+// Distinct folders one source of the installer's search (the registry file, a system tool's output)
+// may name: each is walked or filtered, and offered in the list. A source naming more offers none.
+inline constexpr qsizetype CandidateFolders = 1000;
 
 // A system tool run by the installer: its merged output, held in memory until it ends, and its time.
 inline constexpr qint64 ToolOutputBytes = 64 * 1024 * 1024;

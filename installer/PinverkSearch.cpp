@@ -6,12 +6,14 @@
 #include "installer/Predicate.h"
 #include "installer/PropertyList.h"
 #include "installer/SystemLog.h"
+#include "installer/TaskCancellation.h"
 
 #include "inc/OutsideFile.h"
 #include "inc/OutsideFileLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <exception>
 #include <functional>
 
@@ -27,6 +29,8 @@ const QString SystemProfilerPattern = QStringLiteral("^\\s*Location\\:\\s+(.+)/(
 const QString LaunchServicesPattern = QStringLiteral("^\\s+path\\:\\s*(.+)/(%1)/?$");
 const QString RecordEndPattern = QStringLiteral("^\\s*----------.+$");
 const QString RecordStartPattern = QStringLiteral("^\\s*bundle\\s*id\\:\\s*.+$");
+// Lines read between two looks at the cancellation.
+constexpr qsizetype CancellationCheckLines = 1024;
 
 std::optional<QString> stringValue(const QVariantMap& map, const char* key)
 {
@@ -48,10 +52,12 @@ bool compiled(const IcuRegex& regex, int groups, const QString& source)
 }
 
 // The relative path of the first entry below `folder` (depth first, names in order, symbolic links
-// not followed) that `regex` matches.
-std::optional<QString> firstMatchingEntry(
-    const QString& folder, const QString& relative, const IcuRegex& regex)
+// not followed) that `regex` matches. A cancel ends the walk (nothing found).
+std::optional<QString> firstMatchingEntry(const QString& folder, const QString& relative,
+    const IcuRegex& regex, const TaskCancellation* cancellation)
 {
+    if (cancellation && cancellation->isCancelled())
+        return std::nullopt;
     const QDir dir(relative.isEmpty() ? folder : folder + u'/' + relative);
     const QFileInfoList entries = dir.entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -60,7 +66,7 @@ std::optional<QString> firstMatchingEntry(
         if (regex.findIn(path))
             return path;
         if (entry.isDir() && !entry.isSymLink()) {
-            if (auto found = firstMatchingEntry(folder, path, regex))
+            if (auto found = firstMatchingEntry(folder, path, regex, cancellation))
                 return found;
         }
     }
@@ -98,6 +104,45 @@ bool foldVersions(QVariantMap& info, QString& error)
     }
     return true;
 }
+
+// The candidates one source adds: each folder once, as first named (however it is spelt: "/a/" and
+// "/a//" are "/a"), and at most OutsideFileLimits::CandidateFolders folders named. A source that names
+// more adds none (logged), and the next source runs.
+class CandidateFolders
+{
+public:
+    CandidateFolders(const QString& source, QList<PinverkCandidate>& candidates)
+        : m_source(source)
+        , m_candidates(candidates)
+        , m_first(candidates.size())
+    { }
+
+    // Adds `folder` with the bundle `bundleNameOf` finds in it (none: not added) the first time it is
+    // named; false, with the source's candidates dropped, once the source names one folder too many.
+    bool offer(const QString& folder, const std::function<std::optional<QString>()>& bundleNameOf)
+    {
+        const QString key = QDir::cleanPath(folder);
+        if (m_named.contains(key))
+            return true;
+        if (m_named.size() == OutsideFileLimits::CandidateFolders) {
+            SystemLog::write(QStringLiteral("%1: more than %2 folders, none taken")
+                                 .arg(m_source)
+                                 .arg(OutsideFileLimits::CandidateFolders));
+            m_candidates.remove(m_first, m_candidates.size() - m_first);
+            return false;
+        }
+        m_named.insert(key);
+        if (const std::optional<QString> bundleName = bundleNameOf())
+            m_candidates.append({ folder, *bundleName });
+        return true;
+    }
+
+private:
+    QString m_source;
+    QList<PinverkCandidate>& m_candidates;
+    qsizetype m_first;
+    QSet<QString> m_named;
+};
 
 } // namespace
 
@@ -142,7 +187,7 @@ PinverkSearch::Outcome PinverkSearch::run(const Bundle& package) const
             searchSystemProfiler(*rule, outcome.candidates);
         if (outcome.candidates.isEmpty())
             searchLaunchServices(*rule, outcome.candidates);
-        filter(*rule, outcome.candidates);
+        filter(*rule, outcome.candidates, m_cancellation);
         outcome.fillList = !outcome.candidates.isEmpty() && outcome.scriptName.has_value();
     } catch (const std::exception& exception) {
         SystemLog::write(QStringLiteral("The search for the application failed: %1")
@@ -161,73 +206,119 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
         = OutsideFile::read(m_environment.registryFile, OutsideFileLimits::RegistryBytes);
     if (registry.status != OutsideFile::Status::Read)
         return;
-    const QStringList entries = lines(registry.bytes);
     const IcuRegex entryRegex(*rule.registryEntryRegex);
     const IcuRegex bundleRegex(rule.bundleNameRegex);
     const QString source = QStringLiteral("Installer registry file");
     if (!compiled(entryRegex, 1, source) || !compiled(bundleRegex, 0, source))
         return;
-    for (const QString& line : entries) {
-        const std::optional<QString> folder = entryRegex.firstMatchGroup(line, 1);
-        if (!folder || folder->isEmpty() || !QFileInfo(*folder).isDir())
-            continue;
-        if (const auto bundleName = firstMatchingEntry(*folder, QString(), bundleRegex))
-            candidates.append({ *folder, *bundleName });
-    }
+    // Each folder is walked once, however many lines name it.
+    CandidateFolders found(source, candidates);
+    forEachLine(registry.bytes, [&](const QString& line) {
+        // An empty line names no folder, whatever the expression.
+        const std::optional<QString> folder
+            = line.isEmpty() ? std::nullopt : entryRegex.firstMatchGroup(line, 1);
+        if (!folder || folder->isEmpty())
+            return true;
+        return found.offer(*folder, [&]() -> std::optional<QString> {
+            if (!QFileInfo(*folder).isDir())
+                return std::nullopt;
+            return firstMatchingEntry(*folder, QString(), bundleRegex, m_cancellation);
+        });
+    });
 }
 
-QStringList PinverkSearch::toolOutput(const QString& program, const QString& argument) const
+QByteArray PinverkSearch::toolOutput(const QString& program, const QString& argument) const
 {
     const std::optional<QByteArray> output = NTSynchronousTask::task(
         program, QString(), { argument }, std::nullopt, m_environment.commandLimits, m_cancellation);
-    return output ? lines(*output) : QStringList();
+    return output.value_or(QByteArray());
+}
+
+bool PinverkSearch::isCancelled() const
+{
+    return m_cancellation && m_cancellation->isCancelled();
+}
+
+bool PinverkSearch::forEachLine(
+    const QByteArray& output, const std::function<bool(const QString&)>& visit) const
+{
+    // Split before decoding, without building a list: no byte of a UTF-8 sequence is a line feed, so
+    // each line decodes as it would within the whole text.
+    qsizetype start = 0;
+    for (qsizetype count = 0; start <= output.size(); ++count) {
+        if (count % CancellationCheckLines == 0 && isCancelled())
+            return false;
+        qsizetype end = output.indexOf('\n', start);
+        if (end < 0)
+            end = output.size();
+        QString line = QString::fromUtf8(QByteArrayView(output).sliced(start, end - start));
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!visit(line))
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const
 {
-    const QStringList output
+    const QByteArray output
         = toolOutput(m_environment.systemProfiler, QLatin1String(PVK_SystemProfilerApplicationsDataType));
     if (output.isEmpty())
         return;
+    const QString source = QStringLiteral("System profiler");
     const IcuRegex location(SystemProfilerPattern.arg(rule.bundleNameRegex));
-    if (!compiled(location, 2, QStringLiteral("System profiler")))
+    if (!compiled(location, 2, source))
         return;
-    for (const QString& line : output) {
+    CandidateFolders found(source, candidates);
+    forEachLine(output, [&](const QString& line) {
         const auto folder = location.firstMatchGroup(line, 1);
-        if (folder)
-            candidates.append({ *folder, location.firstMatchGroup(line, 2).value_or(QString()) });
-    }
+        return !folder || found.offer(*folder, [&] {
+            return std::optional<QString>(location.firstMatchGroup(line, 2).value_or(QString()));
+        });
+    });
 }
 
 void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const
 {
-    const QStringList output = toolOutput(m_environment.launchServicesRegister, LaunchServicesDumpArgument);
+    const QByteArray output = toolOutput(m_environment.launchServicesRegister, LaunchServicesDumpArgument);
     if (output.isEmpty())
         return;
+    const QString source = QStringLiteral("Launch services");
     const IcuRegex path(LaunchServicesPattern.arg(rule.bundleNameRegex));
-    if (!compiled(path, 2, QStringLiteral("Launch services")))
+    if (!compiled(path, 2, source))
         return;
     const IcuRegex recordEnd(RecordEndPattern);
     const IcuRegex recordStart(RecordStartPattern);
+    CandidateFolders found(source, candidates);
     bool insideRecord = false;
-    for (const QString& line : output) {
+    forEachLine(output, [&](const QString& line) {
         if (recordEnd.findIn(line)) {
             insideRecord = false;
         } else if (recordStart.findIn(line)) {
             insideRecord = true;
         } else if (insideRecord) {
-            if (const auto folder = path.firstMatchGroup(line, 1))
-                candidates.append({ *folder, path.firstMatchGroup(line, 2).value_or(QString()) });
+            const auto folder = path.firstMatchGroup(line, 1);
+            return !folder || found.offer(*folder, [&] {
+                return std::optional<QString>(path.firstMatchGroup(line, 2).value_or(QString()));
+            });
         }
-    }
+        return true;
+    });
 }
 
-void PinverkSearch::filter(const Rule& rule, QList<PinverkCandidate>& candidates)
+void PinverkSearch::filter(
+    const Rule& rule, QList<PinverkCandidate>& candidates, const TaskCancellation* cancellation)
 {
     QString parseError = QStringLiteral("no predicate");
     const std::optional<Predicate> predicate
         = rule.predicate ? Predicate::parse(*rule.predicate, &parseError) : std::nullopt;
     for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
+        if (cancellation && cancellation->isCancelled()) {
+            candidates.clear();
+            return;
+        }
         const PinverkCandidate& candidate = candidates.at(i);
         const QString bundlePath = candidate.folder + u'/' + candidate.bundleName;
         const std::optional<Bundle> bundle = Bundle::open(bundlePath);
@@ -268,11 +359,11 @@ quint64 PinverkSearch::foldVersion(const QString& version)
 
 QStringList PinverkSearch::lines(const QByteArray& output)
 {
-    QStringList result = QString::fromUtf8(output).split(u'\n');
-    for (QString& line : result) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
+    QStringList result;
+    PinverkSearch(InstallerEnvironment()).forEachLine(output, [&result](const QString& line) {
+        result << line;
+        return true;
+    });
     return result;
 }
 

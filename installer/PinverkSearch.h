@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace Quarel {
@@ -26,8 +27,9 @@ struct PinverkCandidate
 
 // The search for the application that a package's rule describes: the installer registry file, the
 // system profiler's application list and the launch-services dump, asked in turn until one yields
-// candidates, then the candidates whose information dictionary satisfies the rule's predicate. Touches
-// no view; runs on any thread.
+// candidates, then the candidates whose information dictionary satisfies the rule's predicate. A source
+// offers each folder once, and at most OutsideFileLimits::CandidateFolders folders (a source naming
+// more offers none). Touches no view; runs on any thread.
 class PinverkSearch
 {
 public:
@@ -47,8 +49,8 @@ public:
         bool fillList = false;
     };
 
-    // A cancelled `cancellation` (when given) ends the system tool running and keeps the search from
-    // starting another.
+    // A cancelled `cancellation` (when given) ends the system tool running, the reading of a source and
+    // the walk of a folder, and ends the search with no candidate.
     explicit PinverkSearch(const InstallerEnvironment& environment, TaskCancellation* cancellation = nullptr);
 
     Outcome run(const Bundle& package) const;
@@ -60,8 +62,10 @@ public:
     void searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     void searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     // Keeps the candidates whose bundle exists and whose information dictionary, with its versions
-    // folded, satisfies the rule's predicate; the rest are removed (errors are logged).
-    static void filter(const Rule& rule, QList<PinverkCandidate>& candidates);
+    // folded, satisfies the rule's predicate; the rest are removed (errors are logged). A cancelled
+    // `cancellation` (when given) ends the filter with no candidate.
+    static void filter(const Rule& rule, QList<PinverkCandidate>& candidates,
+        const TaskCancellation* cancellation = nullptr);
 
     // "a.b.c.d" as a×2^48 + b×2^32 + c×2^16 + d: missing parts are 0, parts after the fourth are
     // ignored, a part that is not a decimal integer counts as 0 and a part of 65536 or more spills over.
@@ -71,7 +75,11 @@ public:
     static QStringList lines(const QByteArray& output);
 
 private:
-    QStringList toolOutput(const QString& program, const QString& argument) const;
+    QByteArray toolOutput(const QString& program, const QString& argument) const;
+    bool isCancelled() const;
+    // Calls `visit` with each line of `output` (as lines() splits it) until it answers false or the
+    // search is cancelled; false then.
+    bool forEachLine(const QByteArray& output, const std::function<bool(const QString&)>& visit) const;
 
     InstallerEnvironment m_environment;
     TaskCancellation* m_cancellation;

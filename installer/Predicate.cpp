@@ -2,6 +2,8 @@
 
 #include "installer/IcuRegex.h"
 
+#include "inc/OutsideFileLimits.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <cmath>
@@ -12,8 +14,9 @@ namespace Quarel {
 
 namespace {
 
-// Nesting deeper than this is refused, so that a hostile text cannot exhaust the stack.
-constexpr int MaximumNesting = 64;
+// Nesting deeper than OutsideFileLimits::PredicateNesting is refused, so that a hostile text cannot
+// exhaust the stack.
+constexpr int MaximumNesting = OutsideFileLimits::PredicateNesting;
 
 enum class Operator {
     Equal,

@@ -5,11 +5,14 @@
 #include "inc/OutsideFile.h"
 #include "inc/OutsideFileLimits.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <plist/plist.h>
+#include <utility>
 
 namespace Quarel {
 
@@ -60,6 +63,166 @@ bool withinCaps(const QByteArray& data)
     return xmlContainerCount(data) <= OutsideFileLimits::PropertyListContainers
         && xmlElementCount(data) <= OutsideFileLimits::PropertyListObjects;
 }
+
+// libplist replaces each reference in a text by moving the rest of the text, which takes time in
+// proportion to the references times the text's length (an 8 MB string of "&amp;" takes minutes),
+// but copies a CDATA section as it stands. The text of every string and key that holds a reference
+// is therefore decoded here, in one pass, and handed over as one CDATA section: the same text, read in
+// time in proportion to its length. Decoded as libplist decodes it: the five predefined entities
+// (case-sensitive) and decimal or hexadecimal character references from 1 to U+10FFFF (surrogates
+// included, written as three bytes each). Any other reference fails the list, as it fails libplist.
+// Other elements' text is left alone: libplist reads their references as they stand.
+class ReferenceDecoder
+{
+public:
+    explicit ReferenceDecoder(const QByteArray& xml)
+        : m_xml(xml)
+    { }
+
+    // Nothing when a reference in a string or key is not one libplist reads.
+    std::optional<QByteArray> decoded()
+    {
+        if (!m_xml.contains('&'))
+            return m_xml;
+        QByteArray result;
+        result.reserve(m_xml.size());
+        qsizetype pos = 0;
+        bool inText = false; // directly inside <string> or <key>
+        while (pos < m_xml.size()) {
+            const qsizetype open = m_xml.indexOf('<', pos);
+            const qsizetype end = open < 0 ? m_xml.size() : open;
+            const QByteArrayView text(m_xml.constData() + pos, end - pos);
+            if (inText && text.contains('&')) {
+                if (!appendAsCdata(result, text))
+                    return std::nullopt;
+            } else {
+                result += text;
+            }
+            if (open < 0)
+                break;
+            pos = skipMarkup(open, inText);
+            result += QByteArrayView(m_xml.constData() + open, pos - open);
+        }
+        return result;
+    }
+
+private:
+    // The end of the markup that starts at `open`: a comment, CDATA section, declaration, processing
+    // instruction or tag. A start tag of a string or key enters its text; any other tag leaves it.
+    qsizetype skipMarkup(qsizetype open, bool& inText) const
+    {
+        const auto through = [this, open](const char* closing, qsizetype from) {
+            const qsizetype at = m_xml.indexOf(closing, open + from);
+            return at < 0 ? m_xml.size() : at + qsizetype(qstrlen(closing));
+        };
+        const QByteArrayView rest = QByteArrayView(m_xml).sliced(open);
+        if (rest.startsWith("<!--"))
+            return through("-->", 4);
+        if (rest.startsWith("<![CDATA["))
+            return through("]]>", 9);
+        if (rest.startsWith("<!") || rest.startsWith("<?"))
+            return through(">", 1);
+        const qsizetype close = through(">", 1);
+        const QByteArrayView tag = QByteArrayView(m_xml).sliced(open + 1, close - open - 1);
+        inText = !tag.endsWith("/>") && (opens(tag, "string") || opens(tag, "key"));
+        return close;
+    }
+
+    // Whether `tag` (what follows "<", up to and with its ">") starts an element called `name`.
+    static bool opens(QByteArrayView tag, QByteArrayView name)
+    {
+        if (!tag.startsWith(name) || tag.size() == name.size())
+            return false;
+        const char next = tag.at(name.size());
+        return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+    }
+
+    static int digitValue(char c, bool hex)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (hex && c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    static bool appendAsCdata(QByteArray& result, QByteArrayView text)
+    {
+        QByteArray plain;
+        plain.reserve(text.size());
+        for (qsizetype i = 0; i < text.size();) {
+            if (text.at(i) != '&') {
+                plain += text.at(i++);
+                continue;
+            }
+            const qsizetype semicolon = text.indexOf(';', i);
+            if (semicolon < 0 || !appendReference(plain, text.sliced(i + 1, semicolon - i - 1)))
+                return false;
+            i = semicolon + 1;
+        }
+        result += "<![CDATA[";
+        result += plain.replace("]]>", "]]]]><![CDATA[>");
+        result += "]]>";
+        return true;
+    }
+
+    static bool appendReference(QByteArray& plain, QByteArrayView name)
+    {
+        static const std::pair<const char*, char> Predefined[]
+            = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' } };
+        for (const auto& [entity, character] : Predefined) {
+            if (name == entity) {
+                plain += character;
+                return true;
+            }
+        }
+        if (!name.startsWith('#'))
+            return false;
+        const bool hex = name.size() > 1 && (name.at(1) == 'x' || name.at(1) == 'X');
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        if (digits.isEmpty())
+            return false;
+        char32_t value = 0;
+        for (const char c : digits) {
+            const int digit = digitValue(c, hex);
+            if (digit < 0)
+                return false;
+            value = value * (hex ? 16 : 10) + char32_t(digit);
+            if (value > MaxCodePoint)
+                return false;
+        }
+        if (value == 0)
+            return false;
+        appendUtf8(plain, value);
+        return true;
+    }
+
+    // Every code point below U+110000 in the generic form, surrogates included.
+    static void appendUtf8(QByteArray& plain, char32_t value)
+    {
+        if (value < 0x80) {
+            plain += char(value);
+        } else if (value < 0x800) {
+            plain += char(0xC0 | (value >> 6));
+            plain += char(0x80 | (value & 0x3F));
+        } else if (value < 0x10000) {
+            plain += char(0xE0 | (value >> 12));
+            plain += char(0x80 | ((value >> 6) & 0x3F));
+            plain += char(0x80 | (value & 0x3F));
+        } else {
+            plain += char(0xF0 | (value >> 18));
+            plain += char(0x80 | ((value >> 12) & 0x3F));
+            plain += char(0x80 | ((value >> 6) & 0x3F));
+            plain += char(0x80 | (value & 0x3F));
+        }
+    }
+
+    static constexpr char32_t MaxCodePoint = 0x10FFFF;
+
+    const QByteArray& m_xml;
+};
 
 // libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the
 // signed range is either a negative number or an unsigned one past that range; only the node's own
@@ -204,7 +367,14 @@ QVariant PropertyList::fromData(const QByteArray& data)
     if (data.isEmpty() || data.size() > OutsideFileLimits::PropertyListBytes || !withinCaps(data))
         return QVariant();
     plist_t root = nullptr;
-    plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    if (data.startsWith(BinaryMagic)) {
+        plist_from_memory(data.constData(), uint32_t(data.size()), &root);
+    } else {
+        const std::optional<QByteArray> xml = ReferenceDecoder(data).decoded();
+        if (!xml)
+            return QVariant();
+        plist_from_memory(xml->constData(), uint32_t(xml->size()), &root);
+    }
     if (!root)
         return QVariant();
     const PlistPtr owner(root);

@@ -58,6 +58,8 @@ public:
             if (peek() != u';')
                 return std::nullopt;
             ++m_pos;
+            if (++m_entries > OutsideFileLimits::StringTableEntries)
+                return std::nullopt;
             result.insert(*key, value);
         }
     }
@@ -182,6 +184,7 @@ private:
 
     const QString& m_text;
     qsizetype m_pos = 0;
+    qint64 m_entries = 0;
 };
 
 QString decode(const QByteArray& data)

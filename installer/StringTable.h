@@ -15,7 +15,8 @@ class StringTable
 public:
     StringTable() = delete;
 
-    // Nothing when the text is not a well-formed table.
+    // Nothing when the text is not a well-formed table, or holds more than
+    // OutsideFileLimits::StringTableEntries entries (a key given twice counts twice).
     static std::optional<QHash<QString, QString>> parse(const QByteArray& data);
     // An empty table when the file is not a regular file of at most OutsideFileLimits::StringTableBytes
     // bytes, cannot be read or is not well-formed.

@@ -1,11 +1,14 @@
 #include "installer/PinverkSearch.h"
 #include "installer/TaskCancellation.h"
 
+#include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
+#include "support/PeakGrowth.h"
 
 #include <QThread>
 #include <QtTest>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 using Quarel::Bundle;
@@ -55,6 +58,13 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+qint64 threadProcessorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 QString describe(const QList<PinverkCandidate>& candidates)
 {
     QStringList parts;
@@ -83,6 +93,11 @@ private slots:
     void toolOutputLines();
     void runawaySystemProfilerGivesWay_data();
     void runawaySystemProfilerGivesWay();
+    void candidateFolders_data();
+    void candidateFolders();
+    void registryFloodIsReadQuickly();
+    void cancelEndsTheSearch_data();
+    void cancelEndsTheSearch();
 };
 
 // Applications of the fixture (all with the identifier the rule asks for):
@@ -389,6 +404,152 @@ void TestPinverkSearch::runawaySystemProfilerGivesWay()
     }
     QVERIFY2(ended, "the system profiler was not ended at its time limit");
     QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
+}
+
+// Each source offers a folder once, and names at most 1,000 folders (the README's cap, the last taken
+// and the first refused): a source naming more offers none, and the next one is asked.
+void TestPinverkSearch::candidateFolders_data()
+{
+    QTest::addColumn<QString>("registry"); // null: no registry file
+    QTest::addColumn<QString>("profiler"); // null: no tool
+    QTest::addColumn<QStringList>("expected");
+
+    QString named999;
+    QString named1000;
+    for (int i = 0; i < 999; ++i)
+        named999 += QStringLiteral("Location=@/Apps/None%1\n").arg(i);
+    named1000 = named999 + QStringLiteral("Location=@/Apps/None999\n");
+    const QString profiler = QStringLiteral("      Location: @/Apps/Three/Host.app\n");
+
+    QTest::newRow("registry naming one folder twice")
+        << "Location=@/Apps/One\nLocation=@/Apps/One\r\nLocation=@/Apps/One\n"
+        << QString() << QStringList { "@/Apps/One|Host.app" };
+    QTest::newRow("profiler naming one folder twice")
+        << QString() << "      Location: @/Apps/Two/Host.app\n      Location: @/Apps/Two/Host.app\n"
+        << QStringList { "@/Apps/Two|Host.app" };
+    QTest::newRow("registry naming 1000 folders, the last holding the application") << named999
+            + "Location=@/Apps/One\n" << profiler << QStringList { "@/Apps/One|Host.app" };
+    QTest::newRow("registry naming 1001 folders: the profiler is asked") << named1000
+            + "Location=@/Apps/One\n" << profiler << QStringList { "@/Apps/Three|Host.app" };
+    QTest::newRow("registry naming 1001 folders, the first holding the application")
+        << "Location=@/Apps/One\n" + named1000 << profiler << QStringList { "@/Apps/Three|Host.app" };
+}
+
+void TestPinverkSearch::candidateFolders()
+{
+    QFETCH(QString, registry);
+    QFETCH(QString, profiler);
+    QFETCH(QStringList, expected);
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    for (const char* folder : { "Apps/One", "Apps/Two", "Apps/Three" })
+        fixture.writeApplication(QLatin1String(folder), QStringLiteral("Host.app"), info);
+    if (!registry.isNull())
+        fixture.writeRegistry(fixture.rooted(registry));
+    if (!profiler.isNull())
+        fixture.writeSystemProfiler(fixture.rooted(profiler));
+    fixture.writePackage(rule());
+    const LogCapture log;
+
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QStringList found;
+    for (const PinverkCandidate& candidate : outcome.candidates)
+        found << candidate.folder + u'|' + candidate.bundleName;
+    QCOMPARE(found, fixture.rooted(expected.join(u'\n')).split(u'\n'));
+    QCOMPARE(log.entries().filter(QStringLiteral("more than 1000 folders")).size(),
+        QTest::currentDataTag() == QByteArray("registry naming 1001 folders: the profiler is asked")
+                || QTest::currentDataTag()
+                    == QByteArray("registry naming 1001 folders, the first holding the application")
+            ? 1
+            : 0);
+}
+
+// A registry file under its cap whose 1.2 million lines name the one folder that holds the
+// application: the folder is walked once, and the file read line by line.
+void TestPinverkSearch::registryFloodIsReadQuickly()
+{
+    InstallerFixture fixture;
+    fixture.writeApplication(
+        QStringLiteral("Apps/One"), QStringLiteral("Host.app"), InstallerFixture::info(HostId, "8.0"));
+    const QByteArray line = fixture.rooted(QStringLiteral("Location=@/Apps/One\n")).toUtf8();
+    const QByteArray registry = line.repeated(1200000);
+    QVERIFY(registry.size() <= 64 * 1024 * 1024);
+    QVERIFY(InstallerFixture::writeFile(fixture.environment().registryFile, registry));
+    fixture.writePackage(rule());
+
+    const PeakGrowth growth;
+    QVERIFY(growth.isMeasuring());
+    const qint64 start = threadProcessorMilliseconds();
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    const qint64 elapsed = threadProcessorMilliseconds() - start;
+    const qint64 grownMegabytes = growth.kilobytes() / 1024;
+    qInfo("1.2 million lines: %lld ms, grew %lld MB", elapsed, grownMegabytes);
+    QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
+    QVERIFY2(elapsed < 3000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // The file itself is held while it is read. AddressSanitizer keeps the freed line of every read in
+    // its quarantine (up to 256 MB) instead of reusing it.
+    qint64 allowedMegabytes = registry.size() / (1024 * 1024) + 64;
+#if defined(__SANITIZE_ADDRESS__)
+    allowedMegabytes += 256;
+#endif
+    QVERIFY2(grownMegabytes < allowedMegabytes * CostAllowance,
+        qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
+}
+
+// A cancel ends the search in every source, with no candidate: one that came before the search starts,
+// and one that comes while a folder the registry names is walked (a tree of 4,000 folders without the
+// application, walked through 999 links to it, would take the search many seconds).
+void TestPinverkSearch::cancelEndsTheSearch_data()
+{
+    QTest::addColumn<bool>("beforeStart");
+    QTest::newRow("cancelled before the search") << true;
+    QTest::newRow("cancelled while the registry's folders are walked") << false;
+}
+
+void TestPinverkSearch::cancelEndsTheSearch()
+{
+    QFETCH(bool, beforeStart);
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    fixture.writeApplication(QStringLiteral("Apps/One"), QStringLiteral("Host.app"), info);
+    QString registry = QStringLiteral("Location=@/Apps/One\n");
+    if (!beforeStart) {
+        for (int i = 0; i < 4000; ++i)
+            QVERIFY(QDir().mkpath(fixture.root() + QStringLiteral("/Tree/a/b/c/d%1").arg(i)));
+        registry.clear();
+        for (int i = 0; i < 999; ++i) {
+            const QString link = QStringLiteral("/Link%1").arg(i);
+            QVERIFY(QFile::link(fixture.root() + QStringLiteral("/Tree"), fixture.root() + link));
+            registry += QStringLiteral("Location=@") + link + u'\n';
+        }
+        registry += QStringLiteral("Location=@/Apps/One\n");
+    }
+    fixture.writeRegistry(fixture.rooted(registry));
+    fixture.writeLaunchServicesRegister(
+        fixture.rooted(QStringLiteral("bundle id:            1\n    path:          @/Apps/One/Host.app\n")));
+    fixture.writePackage(rule());
+
+    Quarel::TaskCancellation cancellation;
+    if (beforeStart)
+        cancellation.cancel();
+    PinverkSearch::Outcome outcome;
+    std::atomic<bool> started = false;
+    const std::unique_ptr<QThread> search(QThread::create([&] {
+        started = true;
+        outcome
+            = PinverkSearch(fixture.environment(), &cancellation).run(*Bundle::open(fixture.packageFolder()));
+    }));
+    search->start();
+    if (!beforeStart) {
+        QTRY_VERIFY(started);
+        QTest::qWait(100);
+        cancellation.cancel();
+    }
+    const bool ended = search->wait(QDeadlineTimer(std::chrono::seconds(2) * int(CostAllowance)));
+    if (!ended)
+        search->wait();
+    QVERIFY2(ended, "the search went on after the cancel");
+    QCOMPARE(describe(outcome.candidates), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPinverkSearch)

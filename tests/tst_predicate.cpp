@@ -27,6 +27,8 @@ private slots:
     void syntaxErrors();
     void evaluationErrors_data();
     void evaluationErrors();
+    void nestingCap_data();
+    void nestingCap();
 };
 
 void TestPredicate::evaluate_data()
@@ -140,6 +142,36 @@ void TestPredicate::evaluationErrors()
     QVERIFY2(predicate, qPrintable(error));
     QVERIFY(!predicate->evaluate(object(), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// The README's cap of 64 levels, the last read and the first refused: the predicate itself is a level,
+// and so is each parenthesis, NOT or list around or inside it, and a comparison's operand (a comparison
+// inside 62 parentheses is 64 levels deep).
+void TestPredicate::nestingCap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    const auto parenthesised
+        = [](int levels) { return QString(levels - 2, u'(') + "Count == 3" + QString(levels - 2, u')'); };
+    const auto negated = [](int levels) { return QString(levels - 2, u'!') + "Count == 3"; };
+    const auto listed = [](int levels) {
+        return "Count IN " + QString(levels - 2, u'{') + "3" + QString(levels - 2, u'}');
+    };
+    QTest::newRow("64 levels of parentheses") << parenthesised(64) << true;
+    QTest::newRow("65 levels of parentheses") << parenthesised(65) << false;
+    QTest::newRow("64 levels of NOT") << negated(64) << true;
+    QTest::newRow("65 levels of NOT") << negated(65) << false;
+    QTest::newRow("64 levels of lists") << listed(64) << true;
+    QTest::newRow("65 levels of lists") << listed(65) << false;
+}
+
+void TestPredicate::nestingCap()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QString error;
+    QCOMPARE(Predicate::parse(text, &error).has_value(), read);
+    QCOMPARE(error.contains(QStringLiteral("nested too deeply")), !read);
 }
 
 QTEST_GUILESS_MAIN(TestPredicate)

@@ -80,7 +80,7 @@ void appendBigEndian(QByteArray& bytes, quint64 value, int size)
 
 // A binary list written byte by byte, so that one object can be named from several places (libplist's
 // own writer never does that): objects are numbered in the order they are added, and a container
-// names its items by number, earlier or later ones alike. Offsets take 4 bytes, references as many as
+// names its items by number, earlier or later ones alike. Offsets and references take as many bytes as
 // asked (4 unless told).
 //
 //   "bplist00" | objects | offset table | 6 unused, offset size, reference size, object count, top
@@ -90,8 +90,9 @@ class BinaryList
 public:
     enum Type { Data = 0x4, Ascii = 0x5, Utf16 = 0x6, Array = 0xA, Set = 0xC, Dictionary = 0xD };
 
-    explicit BinaryList(int referenceWidth = Width)
+    explicit BinaryList(int referenceWidth = Width, int offsetWidth = Width)
         : m_referenceWidth(referenceWidth)
+        , m_offsetWidth(offsetWidth)
     { }
 
     int container(Type type, const QList<int>& items)
@@ -125,9 +126,9 @@ public:
         }
         const quint64 tableStart = quint64(result.size());
         for (const quint64 offset : offsets)
-            appendBigEndian(result, offset, Width);
+            appendBigEndian(result, offset, m_offsetWidth);
         result += QByteArray(6, '\0');
-        result += char(Width);
+        result += char(m_offsetWidth);
         result += char(m_referenceWidth);
         appendBigEndian(result, quint64(m_objects.size()), 8);
         appendBigEndian(result, quint64(top), 8);
@@ -169,6 +170,7 @@ private:
     }
 
     int m_referenceWidth;
+    int m_offsetWidth;
     QList<QByteArray> m_objects;
 };
 
@@ -340,6 +342,72 @@ QByteArray dictionaryCycle()
     return list.bytes(key + 1);
 }
 
+// An Info.plist as a common writer stores a small one: offsets of 2 bytes (the objects pass 255
+// bytes), references of 1 byte (fewer than 256 objects). 533 bytes in all.
+QByteArray infoPlistWithNarrowReferences()
+{
+    BinaryList list(1, 2);
+    const QList<QPair<QByteArray, QByteArray>> entries = {
+        { "CFBundleDevelopmentRegion", "en" },
+        { "CFBundleExecutable", "Host" },
+        { "CFBundleIdentifier", "com.example.host" },
+        { "CFBundleInfoDictionaryVersion", "6.0" },
+        { "CFBundleName", "Host" },
+        { "CFBundlePackageType", "APPL" },
+        { "CFBundleShortVersionString", "8.0.3117" },
+        { "CFBundleSignature", "????" },
+        { "CFBundleVersion", "8.0.3117" },
+        { "LSMinimumSystemVersion", "10.13.0" },
+        { "NSHumanReadableCopyright", "(c) 2023 Example Ltd." },
+        { "NSPrincipalClass", "NSApplication" },
+        { "NSHighResolutionCapable", "" },
+    };
+    QList<int> keys;
+    QList<int> values;
+    for (const auto& [key, value] : entries) {
+        keys << list.string(key);
+        values << (value.isEmpty() ? list.boolean(true) : list.string(value));
+    }
+    const int top = list.dictionary(keys, values);
+    return list.bytes(top);
+}
+
+// An array of three strings whose offset table takes 8 bytes an offset.
+QByteArray wideOffsets()
+{
+    BinaryList list(1, 8);
+    list.array({ 1, 2, 3 });
+    list.string("one");
+    list.string("two");
+    list.utf16(QStringLiteral("drei"));
+    return list.bytes();
+}
+
+// A dictionary whose key is UTF-16 text without U+0000, as a common writer stores a key that is not
+// ASCII.
+QByteArray utf16Key(const QString& key)
+{
+    BinaryList list;
+    const int text = list.utf16(key);
+    const int value = list.string("value");
+    list.dictionary({ text }, { value });
+    return list.bytes(value + 1);
+}
+
+// An XML list whose one string holds `references` copies of `reference`, wrapped as `reader` needs it
+// (a rule, a string table, an application's information dictionary).
+QByteArray escapedXml(const QByteArray& reference, int references, bool asRule)
+{
+    const QByteArray text = reference.repeated(references);
+    const QByteArray inner = asRule
+        ? "<dict><key>Application Bundle Name Regex</key><string>Host\\.app</string>"
+          "<key>Info.plist Predicate</key><string>"
+            + text + "</string></dict>"
+        : "<string>" + text + "</string>";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>"
+        + QByteArray(asRule ? "Application Rule" : "CFBundleName") + "</key>" + inner + "</dict></plist>\n";
+}
+
 // The readers of property lists in the installer.
 enum class Reader { Data, RuleList, StringTable, InfoDictionary };
 
@@ -427,6 +495,12 @@ private slots:
     void largestListsAreReadQuickly();
     void outsideFiles_data();
     void outsideFiles();
+    void listsOfOtherWriters_data();
+    void listsOfOtherWriters();
+    void references_data();
+    void references();
+    void escapedTextIsReadQuickly_data();
+    void escapedTextIsReadQuickly();
 };
 
 // Written by Python's plistlib (tests/data/plist/make-fixtures.py), not by this program.
@@ -627,6 +701,114 @@ void TestPropertyList::outsideFiles()
     clock.start();
     QVERIFY(!PropertyList::fromFile(path).isValid());
     QVERIFY2(clock.elapsed() < 5000, "the read blocked");
+}
+
+// Binary lists as other writers lay them out: narrow references beside wider offsets, 8-byte
+// offsets, a key that is not ASCII (UTF-16 without U+0000).
+void TestPropertyList::listsOfOtherWriters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("Info.plist, 2-byte offsets, 1-byte references")
+        << infoPlistWithNarrowReferences() << "CFBundleShortVersionString" << QVariant("8.0.3117");
+    QTest::newRow("8-byte offsets") << wideOffsets() << QString()
+                                    << QVariant(QStringList { "one", "two", "drei" });
+    QTest::newRow("UTF-16 key \"Größe\"")
+        << utf16Key(QStringLiteral("Größe")) << "Größe" << QVariant("value");
+}
+
+void TestPropertyList::listsOfOtherWriters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    if (QTest::currentDataTag() == QByteArray("Info.plist, 2-byte offsets, 1-byte references")) {
+        QCOMPARE(bytes.size(), 533);
+        QCOMPARE(bytes.at(bytes.size() - 26), char(2)); // offset size
+        QCOMPARE(bytes.at(bytes.size() - 25), char(1)); // reference size
+    }
+    QVERIFY(Quarel::BinaryPropertyList::expandsWithin(bytes, { 20000, 512, 8388608, 250000 }));
+    const QVariant root = PropertyList::fromData(bytes);
+    if (key.isNull())
+        QCOMPARE(root.toStringList(), value.toStringList());
+    else
+        QCOMPARE(root.toMap().value(key), value);
+}
+
+// Text in strings and keys reads as libplist reads it, references and all; other elements' text is
+// left to libplist as it stands.
+void TestPropertyList::references_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<QVariant>("value"); // null: the list is refused
+
+    QTest::newRow("predefined entities")
+        << QByteArray("<string>a&amp;b&lt;&gt;&quot;&apos;</string>") << QVariant("a&b<>\"'");
+    QTest::newRow("character references") << QByteArray("<string>&#65;&#x42;&#X43;&#00068;&#x1F600;</string>")
+                                          << QVariant(QStringLiteral("ABCD\U0001F600"));
+    QTest::newRow("decoded text holding ]]>")
+        << QByteArray("<string>]]&gt;]]&gt;</string>") << QVariant("]]>]]>");
+    QTest::newRow("beside CDATA and a comment")
+        << QByteArray("<string>a<![CDATA[&x]]>&amp;<!-- &c; -->b</string>") << QVariant("a&x&b");
+    QTest::newRow("in a key") << QByteArray("<dict><key>k&amp;y</key><true/></dict>")
+                              << QVariant(QVariantMap { { "k&y", true } });
+    QTest::newRow("string with an attribute")
+        << QByteArray("<string id=\"1\">&lt;</string>") << QVariant("<");
+    QTest::newRow("in an integer, as libplist reads it")
+        << QByteArray("<integer>&#49;2</integer>") << QVariant(qint64(0));
+    QTest::newRow("unknown entity") << QByteArray("<string>&foo;</string>") << QVariant();
+    QTest::newRow("entity in capitals") << QByteArray("<string>&AMP;</string>") << QVariant();
+    QTest::newRow("no semicolon") << QByteArray("<string>&amp</string>") << QVariant();
+    QTest::newRow("no digits") << QByteArray("<string>&#x;</string>") << QVariant();
+    QTest::newRow("U+0000") << QByteArray("<string>&#0;</string>") << QVariant();
+    QTest::newRow("past U+10FFFF") << QByteArray("<string>&#x110000;</string>") << QVariant();
+    QTest::newRow("bare ampersand") << QByteArray("<string>a & b</string>") << QVariant();
+}
+
+void TestPropertyList::references()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(QVariant, value);
+    const QVariant root = PropertyList::fromData(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + element + "</plist>\n");
+    QCOMPARE(root.isValid(), value.isValid());
+    if (value.isValid())
+        QCOMPARE(root, value);
+}
+
+// An XML list of 8 MB whose one string holds 1.6 million references: libplist alone moves the rest
+// of the text for each one (minutes). Every reader takes it in well under a second.
+void TestPropertyList::escapedTextIsReadQuickly_data()
+{
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<QByteArray>("bytes");
+
+    constexpr int References = 1600000;
+    QTest::newRow("Info.plist, 1.6 million &amp;")
+        << Reader::InfoDictionary << escapedXml("&amp;", References, false);
+    QTest::newRow("rule list, 1.6 million &amp;")
+        << Reader::RuleList << escapedXml("&amp;", References, true);
+    QTest::newRow("string table, 1.6 million &amp;")
+        << Reader::StringTable << escapedXml("&amp;", References, false);
+    QTest::newRow("Info.plist, 1.3 million &#38;")
+        << Reader::InfoDictionary << escapedXml("&#38;", 1300000, false);
+}
+
+void TestPropertyList::escapedTextIsReadQuickly()
+{
+    QFETCH(Reader, reader);
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() <= 8388608);
+    qint64 milliseconds = ReadingMilliseconds;
+    qint64 kilobytes = ReadingGrowthKilobytes;
+#if defined(__SANITIZE_ADDRESS__)
+    // As for the largest XML lists: libplist's parse buffer grows by copies under the sanitizer.
+    milliseconds = kilobytes = std::numeric_limits<qint64>::max() / 4;
+#endif
+    const QString excess = excessOfReading(reader, bytes, false, milliseconds, kilobytes);
+    QVERIFY2(excess.isEmpty(), qPrintable(excess));
 }
 
 QTEST_GUILESS_MAIN(TestPropertyList)

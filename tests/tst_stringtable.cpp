@@ -2,10 +2,14 @@
 #include "installer/PropertyList.h"
 #include "installer/StringTable.h"
 
+#include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
+#include "support/PeakGrowth.h"
 
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <ctime>
 
 using Quarel::Bundle;
 using Quarel::StringTable;
@@ -23,7 +27,30 @@ private slots:
     void malformed();
     void encodings();
     void bundleLookup();
+    void entriesCap_data();
+    void entriesCap();
+    void floodIsRefusedQuickly();
 };
+
+namespace {
+
+// A text table of `count` entries "kN" = "v";.
+QByteArray textEntries(int count)
+{
+    QByteArray data;
+    for (int i = 0; i < count; ++i)
+        data += "\"k" + QByteArray::number(i) + "\" = \"v\";\n";
+    return data;
+}
+
+qint64 threadProcessorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+} // namespace
 
 void TestStringTable::parse_data()
 {
@@ -110,6 +137,52 @@ void TestStringTable::bundleLookup()
 
     QVERIFY(!Bundle::open(fixture.root() + "/missing"));
     QVERIFY(!Bundle::open(fixture.packageFolder() + "/Contents/Resources/InstallerStrings.strings"));
+}
+
+// The README's cap on a text table's entries, the last read and the first refused; a key given twice
+// counts twice (the table is bounded by what it reads, not by what it keeps).
+void TestStringTable::entriesCap_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("20000 entries") << textEntries(20000) << true;
+    QTest::newRow("20001 entries") << textEntries(20001) << false;
+    QTest::newRow("20001 entries, one key given twice") << textEntries(20000) + "\"k0\";" << false;
+}
+
+void TestStringTable::entriesCap()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, read);
+    const auto table = StringTable::parse(data);
+    QCOMPARE(table.has_value(), read);
+    if (read)
+        QCOMPARE(table->size(), 20000);
+}
+
+// A text table of 8 MB holding a million entries would cost some 140 bytes an entry: refused in a
+// fraction of a second, the process grown by little more than the decoded text (16 MB).
+void TestStringTable::floodIsRefusedQuickly()
+{
+    QByteArray data;
+    for (int i = 0; data.size() < 8 * 1024 * 1024 - 16; ++i)
+        data += "k" + QByteArray::number(i, 36) + ";";
+    QVERIFY(data.count(';') > 1000000);
+    InstallerFixture fixture;
+    const QString path = fixture.root() + "/InstallerStrings.strings";
+    QVERIFY(InstallerFixture::writeFile(path, data));
+
+    const PeakGrowth growth;
+    QVERIFY(growth.isMeasuring());
+    const qint64 start = threadProcessorMilliseconds();
+    const QHash<QString, QString> table = StringTable::fromFile(path);
+    const qint64 elapsed = threadProcessorMilliseconds() - start;
+    const qint64 grownKilobytes = growth.kilobytes();
+    qInfo("a million entries: %lld ms, grew %lld kB", elapsed, grownKilobytes);
+    QVERIFY(table.isEmpty());
+    QVERIFY2(elapsed < 500 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(
+        grownKilobytes < 40 * 1024 * CostAllowance, qPrintable(QStringLiteral("%1 kB").arg(grownKilobytes)));
 }
 
 QTEST_GUILESS_MAIN(TestStringTable)

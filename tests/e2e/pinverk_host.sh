@@ -2,11 +2,15 @@
 # pinverk-host loads the built plug-in from a package under a private Xvfb server: the pane finds the
 # one application of the fixture, writes the script and the window's picture is saved. Without any
 # display, --help and a wrong option are answered at once. A host that quits while a system tool runs
-# (one that ignores SIGTERM and leaves a child holding the pipe) leaves no process of the tool behind.
-#   pinverk_host.sh PINVERK_HOST PLUGIN
+# (one that ignores SIGTERM and leaves a child holding the pipe) leaves no process of the tool behind;
+# SIGTERM, SIGINT and SIGHUP each quit it promptly with 128 + the signal, and a second signal while
+# the pane is torn down ends it at once. Lists whose text holds 1.6 million references let it settle
+# within seconds.
+#   pinverk_host.sh PINVERK_HOST PLUGIN SLOW_TEARDOWN_PLUGIN
 set -euo pipefail
 host="$1"
 plugin="$2"
+slow_plugin="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 tool_group=""
@@ -24,6 +28,8 @@ wait_until() {
 # The processes of group $1 that have not ended (zombies have).
 group_members() { ps -eo pgid=,pid=,stat=,args= | awk -v g="$1" '$1 == g && $3 !~ /^Z/'; }
 group_ended() { [ -z "$(group_members "$1")" ]; }
+# Whether process $1 has ended (a zombie child has).
+process_ended() { ! ps -o stat= -p "$1" | grep -q '^[^Z]'; }
 
 no_display=(env -u DISPLAY -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY)
 "${no_display[@]}" "$host" --help > "$work/help" || fail "--help without a display: status $?"
@@ -36,6 +42,10 @@ status=0
 "${no_display[@]}" "$host" > /dev/null 2> "$work/error" || status=$?
 [ "$status" = 2 ] || fail "no package without a display: status $status"
 grep -q "no package folder given" "$work/error" || fail "no package: no reason given"
+status=0
+"${no_display[@]}" "$host" "$work" "$work" > /dev/null 2> "$work/error" || status=$?
+[ "$status" = 2 ] || fail "two packages without a display: status $status"
+grep -q "one package folder expected, 2 given" "$work/error" || fail "two packages: no reason given"
 status=0
 "${no_display[@]}" "$host" -platform offscreen "$work" > /dev/null 2> "$work/error" || status=$?
 [ "$status" = 2 ] || fail "Qt's -platform without a display: status $status"
@@ -92,4 +102,93 @@ wait_until 30 test -s "$work/tool" || fail "the system profiler did not start"
 read -r tool_group < "$work/tool"
 wait "$session" || true
 wait_until 10 group_ended "$tool_group" || fail "the system profiler outlived the host: $(group_members "$tool_group")"
+# Each signal the README names quits the host while a system tool runs (128 + the signal), at once,
+# and ends the tool's group.
+patient="$work/patient-profiler"
+cat > "$patient" <<SCRIPT
+#!/bin/sh
+echo "\$\$" > "$work/patient"
+exec sleep 1000
+SCRIPT
+chmod +x "$patient"
+for signal in TERM INT HUP; do
+    rm -f "$work/patient"
+    QT_QPA_PLATFORM=offscreen "$host" --registry "$work/none" --system-profiler "$patient" \
+        --lsregister "$work/none" --script-folder "$work/tmp" "$package" 2> "$work/host-$signal.err" &
+    host_pid=$!
+    wait_until 30 test -s "$work/patient" || fail "SIG$signal: the system profiler did not start"
+    read -r tool_group < "$work/patient"
+    sent=$SECONDS
+    kill "-$signal" "$host_pid"
+    if ! wait_until 10 process_ended "$host_pid"; then
+        kill -KILL "$host_pid"
+        fail "SIG$signal did not quit the host within 10 s"
+    fi
+    status=0
+    wait "$host_pid" || status=$?
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$status" = "$expected" ] || fail "SIG$signal: status $status, not $expected"
+    wait_until 10 group_ended "$tool_group" || fail "SIG$signal: the tool outlived the host"
+    echo "SIG$signal: quit in $((SECONDS - sent)) s, status $status"
+done
+
+# A second signal while the pane is torn down (here, a pane that takes 30 s to go) ends the host at
+# once, by that signal.
+QT_QPA_PLATFORM=offscreen "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
+host_pid=$!
+wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
+kill -TERM "$host_pid"
+wait_until 10 grep -q teardown "$work/slow.out" || fail "SIGTERM did not start the teardown"
+sent=$SECONDS
+kill -HUP "$host_pid"
+if ! wait_until 10 process_ended "$host_pid"; then
+    kill -KILL "$host_pid"
+    fail "a second signal during the teardown was swallowed"
+fi
+status=0
+wait "$host_pid" || status=$?
+[ "$status" = 129 ] || fail "a second signal during the teardown: status $status, not 129 (SIGHUP)"
+echo "second signal: ended in $((SECONDS - sent)) s"
+
+# A rule list, an application's Info.plist and an XML string table of 8 MB whose one string holds 1.6
+# million "&amp;": the host settles and writes its picture within seconds. Not under AddressSanitizer,
+# where libplist's parse buffer grows by copies and any large XML list takes tens of seconds.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    echo "escaped lists: not timed under AddressSanitizer"
+    echo "ok"
+    exit 0
+fi
+references="$(yes '&amp;' | head -n 1600000 | tr -d '\n' || true)"
+escaped="$work/Escaped.pkg"
+escaped_app="$work/EscapedApps/Host"
+mkdir -p "$escaped/Contents/Resources" "$escaped_app/Host.app/Contents"
+{
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict><key>Application Rule</key><dict>\n'
+    printf '<key>Application Bundle Name Regex</key><string>Host\\.app</string>\n'
+    printf '<key>Info.plist Predicate</key><string>CFBundleShortVersionString &gt;= 2251799813685248</string>\n'
+    printf '<key>Target Path Shell Script Name</key><string>escaped_path.sh</string>\n'
+    printf '<key>VPD Entry Regex</key><string>^Host=(.+)$</string>\n'
+    printf '<key>Comment</key><string>%s</string></dict></dict></plist>\n' "$references"
+} > "$escaped/Contents/Resources/InstallScript.plist"
+{
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+    printf '<key>CFBundleShortVersionString</key><string>8.0.1</string>'
+    printf '<key>CFBundleGetInfoString</key><string>%s</string></dict></plist>\n' "$references"
+} > "$escaped_app/Host.app/Contents/Info.plist"
+{
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0"><dict>'
+    printf '<key>PaneTitle</key><string>Host folder</string>'
+    printf '<key>Unused</key><string>%s</string></dict></plist>\n' "$references"
+} > "$escaped/Contents/Resources/InstallerStrings.strings"
+printf 'Host=%s\n' "$escaped_app" > "$work/escaped-registry"
+started=$SECONDS
+status=0
+QT_QPA_PLATFORM=offscreen timeout -k 5 90 "$host" --registry "$work/escaped-registry" \
+    --system-profiler "$work/none" --lsregister "$work/none" --script-folder "$work/tmp" \
+    --screenshot "$work/escaped.png" "$escaped" || status=$?
+took=$((SECONDS - started))
+echo "escaped lists: settled in $took s, status $status"
+[ "$status" = 0 ] || fail "escaped lists: status $status after $took s"
+[ "$took" -le 15 ] || fail "escaped lists: settled after $took s"
+[ "$(sh "$work/tmp/escaped_path.sh")" = "$escaped_app" ] || fail "escaped lists: the script names another folder"
 echo "ok"
