@@ -155,21 +155,24 @@ bool judgeAttributeReferences(
     return true;
 }
 
-// Stops the parse once a tag's namespaces in scope, or the errors reported, pass their cap.
+// Why a tag goes past the caps of the parse: namespaces in scope, or errors reported so far.
+QString overTagCaps(xmlParserCtxtPtr parser, const Collector& collector)
+{
+    if (parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope)
+        return QStringLiteral("more than %1 namespace declarations in scope")
+            .arg(OutsideFileLimits::ExchangeNamespacesInScope);
+    if (collector.errors && collector.errors->count() > OutsideFileLimits::ExchangeErrors)
+        return QStringLiteral("more than %1 errors").arg(OutsideFileLimits::ExchangeErrors);
+    return QString();
+}
+
 bool withinTagCaps(xmlParserCtxtPtr parser)
 {
-    Collector& collector = collectorOf(parser);
-    if (parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope) {
-        stop(parser,
-            QStringLiteral("more than %1 namespace declarations in scope")
-                .arg(OutsideFileLimits::ExchangeNamespacesInScope));
-        return false;
-    }
-    if (collector.errors && collector.errors->count() > OutsideFileLimits::ExchangeErrors) {
-        stop(parser, QStringLiteral("more than %1 errors").arg(OutsideFileLimits::ExchangeErrors));
-        return false;
-    }
-    return true;
+    const QString reason = overTagCaps(parser, collectorOf(parser));
+    if (reason.isEmpty())
+        return true;
+    stop(parser, reason);
+    return false;
 }
 
 // Every start tag of the document, in document order.
@@ -208,7 +211,7 @@ struct TextReferences
     QSet<QByteArray> inTextSeen;
     QList<QByteArray> inAttributes;
     QSet<QByteArray> inAttributesSeen;
-    bool capped = false;
+    QString capped; // why the parse of the text was stopped
 };
 
 TextReferences*& textReferences()
@@ -222,10 +225,8 @@ void noteTextStartTag(void* context, const xmlChar*, const xmlChar*, const xmlCh
 {
     TextReferences& references = *textReferences();
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
-    const bool overCap = parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope
-        || references.collector->errors->count() > OutsideFileLimits::ExchangeErrors;
-    if (overCap) {
-        references.capped = true;
+    references.capped = overTagCaps(parser, *references.collector);
+    if (!references.capped.isEmpty()) {
         xmlStopParser(parser);
         return;
     }
@@ -273,7 +274,7 @@ bool parsesAsElementContent(Collector& collector, const QByteArray& text, TextRe
     const int status = xmlParseBalancedChunkMemory(collector.document->myDoc, &handler, nullptr, 0,
         reinterpret_cast<const xmlChar*>(text.constData()), nullptr);
     textReferences() = outer;
-    return status == 0 && !references.capped;
+    return status == 0 && references.capped.isEmpty();
 }
 
 Entity* declared(Collector& collector, const QByteArray& name)
@@ -347,11 +348,8 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
     entity->asElementText = Entity::Verdict::Judging;
     TextReferences references;
     const bool parsed = parsesAsElementContent(collector, entity->text, references);
-    if (references.capped)
-        return refuse(collector,
-            QStringLiteral("more than %1 namespace declarations in scope or %2 errors")
-                .arg(OutsideFileLimits::ExchangeNamespacesInScope)
-                .arg(OutsideFileLimits::ExchangeErrors));
+    if (!references.capped.isEmpty())
+        return refuse(collector, references.capped);
     if (!parsed)
         return refuse(collector, entityReason("an entity whose text is not well-formed", name));
     for (const QByteArray& reference : qAsConst(references.inText))
