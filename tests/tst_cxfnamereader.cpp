@@ -285,15 +285,16 @@ void TestCxfNameReader::names_data()
         << withDtd(entity("a", "&b;") + entity("b", "ok"), "&a;", "x&a;") << true << QStringList { "x" };
     QTest::newRow("a general entity declared inside a parameter entity ends a name") << withDtd(
         "<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;", QByteArray(), "Red &e; X") << true << QStringList { "Red " };
-    // The parser refuses references nested deeper: 17 in element text, 8 in an attribute value.
+    // The parser refuses references nested deeper than 17 (in an attribute value it may refuse
+    // fewer, by a guard against expansion that weighs them against the length of the file).
     QTest::newRow("17 entities nested in element text")
         << withDtd(entityChain(17), "&e17;") << true << QStringList { "n" };
     QTest::newRow("18 entities nested in element text")
         << withDtd(entityChain(18), "&e18;") << false << QStringList();
-    QTest::newRow("8 entities nested in an attribute")
-        << withDtd(entityChain(8), QByteArray(), "x&e8;") << true << QStringList { "x" };
-    QTest::newRow("9 entities nested in an attribute")
-        << withDtd(entityChain(9), QByteArray(), "x&e9;") << false << QStringList();
+    QTest::newRow("17 entities nested in an attribute")
+        << withDtd(entityChain(17), QByteArray(), "x&e17;") << true << QStringList { "x" };
+    QTest::newRow("18 entities nested in an attribute")
+        << withDtd(entityChain(18), QByteArray(), "x&e18;") << false << QStringList();
 }
 
 void TestCxfNameReader::names()

@@ -42,9 +42,8 @@ bool equal(const xmlChar* text, const char* expected)
 }
 
 // How deep references may nest, counted from the one in the document: libxml2 stops deeper ones as
-// entity loops, in an attribute value sooner than in element text.
-constexpr int ElementTextLevels = 17;
-constexpr int AttributeLevels = 8;
+// entity loops.
+constexpr int EntityLevels = 17;
 
 // A general entity the DTD declares, as the parser stores it (character references and parameter
 // entities replaced), and the verdicts on its text, each reached once.
@@ -313,9 +312,8 @@ bool judgeAsAttributeText(Collector& collector, const QByteArray& name, int leve
         return refuse(collector, entityReason("an external entity in an attribute value", name));
     if (entity->asAttributeText == Entity::Verdict::Judging)
         return refuse(collector, entityReason("an entity that refers to itself", name));
-    if (level > AttributeLevels)
-        return refuse(
-            collector, entityReason("entities nested more than 8 deep in an attribute value", name));
+    if (level > EntityLevels)
+        return refuse(collector, entityReason("entities nested more than 17 deep", name));
     if (entity->text.contains('<'))
         return refuse(
             collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
@@ -339,8 +337,8 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
         return true;
     if (entity->asElementText == Entity::Verdict::Judging)
         return refuse(collector, entityReason("an entity that refers to itself", name));
-    if (level > ElementTextLevels)
-        return refuse(collector, entityReason("entities nested more than 17 deep in element text", name));
+    if (level > EntityLevels)
+        return refuse(collector, entityReason("entities nested more than 17 deep", name));
     if (entity->text.isEmpty()) {
         entity->asElementText = Entity::Verdict::Sound;
         return true;
@@ -404,8 +402,10 @@ void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
     xmlSAX2EntityDecl(context, name, type, publicId, systemId, content ? nothing : nullptr);
 }
 
-// A parameter entity is read at its first reference only; later ones read a blank one. The text
-// read in one DTD is bounded.
+// A parameter entity referred to between declarations is read at its first reference only: what
+// it declares holds from then on (the first declaration binds), so later references read a blank
+// one. One referred to inside an entity value gives its text each time (libxml2 bounds such a copy
+// by what it has read of the text around it). Either way, the text read in one DTD is bounded.
 xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
@@ -418,9 +418,22 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
         collector.parameterEntityDeclared.clear();
         return entity;
     }
-    if (collector.parameterEntitiesRead.contains(key))
-        return collector.blankParameterEntity;
-    collector.parameterEntitiesRead.insert(key);
+    // Between declarations the reference has just been read up to its ";"; inside an entity value,
+    // the whole quoted value has.
+    const xmlParserInputPtr input = parser->input;
+    const bool betweenDeclarations = input && input->cur > input->base && input->cur[-1] == ';';
+    if (betweenDeclarations) {
+        for (int i = 0; i < parser->inputNr; ++i)
+            if (parser->inputTab[i] && parser->inputTab[i]->base == entity->content) {
+                stop(parser,
+                    QStringLiteral("a parameter entity that refers to itself (entity \"%1\")")
+                        .arg(QString::fromUtf8(key)));
+                return collector.blankParameterEntity;
+            }
+        if (collector.parameterEntitiesRead.contains(key))
+            return collector.blankParameterEntity;
+        collector.parameterEntitiesRead.insert(key);
+    }
     collector.parameterEntityBytes += xmlStrlen(entity->content);
     if (collector.parameterEntityBytes > OutsideFileLimits::ExchangeParameterEntityBytes) {
         stop(parser,
