@@ -233,6 +233,10 @@ void TestCapsureImport::click_data()
         << exchangeFile({ "Grey", "Only Gamma" }) << -1 << true << QStringList() << qint64(-1) << QUuid();
     QTest::newRow("malformed: no dialog")
         << exchangeFile({ "Red" }).chopped(8) << -1 << true << QStringList() << qint64(-1) << QUuid();
+    QTest::newRow("an entity of unbalanced markup in element text: no dialog")
+        << "<!DOCTYPE cx:CxF [ <!ENTITY open \"<a>\"> ]>\n<cx:CxF xmlns:cx=\"" + Core
+            + "\"><cx:Object Name=\"Red\">&open;</cx:Object></cx:CxF>\n"
+        << -1 << true << QStringList() << qint64(-1) << QUuid();
     QTest::newRow("empty file: no dialog")
         << QByteArray() << -1 << true << QStringList() << qint64(-1) << QUuid();
 }

@@ -118,14 +118,14 @@ QString firstTextNode(const xmlChar* start, const xmlChar* end)
 QList<QByteArray> referencesIn(QByteArrayView text)
 {
     QList<QByteArray> names;
-    QSet<QByteArray> seen;
+    QSet<QByteArrayView> seen; // views into `text`
     for (qsizetype at = 0; (at = text.indexOf('&', at)) >= 0;) {
         const qsizetype end = text.indexOf(';', at);
         if (end < 0)
             break;
         const QByteArrayView name = text.sliced(at + 1, end - at - 1);
-        if (!name.startsWith('#') && !seen.contains(name.toByteArray())) {
-            seen.insert(name.toByteArray());
+        if (!name.startsWith('#') && !seen.contains(name)) {
+            seen.insert(name);
             names.append(name.toByteArray());
         }
         at = end + 1;
@@ -183,6 +183,8 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
     if (!withinTagCaps(parser)
         || !judgeAttributeReferences(collector, attributeCount, defaultedCount, attributes, 1))
         return;
+    // An entity's text never comes through here (the parser has none, see declareEntity): a tag
+    // at a depth above 0 would be one, parsed apart from the document.
     if (parser->depth > 0 || !equal(localName, ObjectElement)
         || !equal(namespaceUri, CxfNameReader::CoreNamespace))
         return;
@@ -268,6 +270,8 @@ bool parsesAsElementContent(Collector& collector, const QByteArray& text, TextRe
     handler.reference = noteTextReference;
     handler.serror = Xml::errorToDebugOutput;
     references.collector = &collector;
+    if (!collector.document->myDoc)
+        return false;
     TextReferences* const outer = textReferences();
     textReferences() = &references;
     const int status = xmlParseBalancedChunkMemory(collector.document->myDoc, &handler, nullptr, 0,
