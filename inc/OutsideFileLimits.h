@@ -36,9 +36,9 @@ inline constexpr int ExchangeNamespacesInScope = 64;
 // Errors and warnings the parse of one file may report: each is formatted and copied by libxml2,
 // and a file of small faulty elements holds more than a million of them.
 inline constexpr int ExchangeErrors = 1000;
-// Bytes of parameter-entity text parsed in one DTD. A parameter entity is read at its first
-// reference only (what it declares is declared by then: a second reading declares nothing new),
-// but the text one reading takes in can copy others, each copy as long as they are.
+// Bytes of parameter-entity text read in one DTD. One referred to between declarations is read
+// at its first reference only (a second reading would declare nothing new), but one referred to
+// inside an entity value is read at each reference, and such a value can copy others.
 inline constexpr qint64 ExchangeParameterEntityBytes = 10000000;
 // Characters of a name that the device import looks up: the codes and names of a collection are
 // far shorter, so a longer name matches no chip and is not searched.
