@@ -281,6 +281,15 @@ void TestCxfNameReader::names_data()
         << withDtd(parameter + entity("a", "&nowhere;"), QByteArray(), "x&a;") << true << QStringList { "x" };
     QTest::newRow("an undeclared entity inside an entity in element text, parameter entities referred to")
         << withDtd(parameter + entity("a", "&nowhere;"), "&a;") << false << QStringList();
+    // The parser judges an entity's text at its first reference only, by where that stands.
+    const QByteArray markup = entity("l", "<b/>") + entity("e", "&l;");
+    QTest::newRow("markup through an entity, first in element text, then in an attribute")
+        << withDtd(markup, "&e;<cc:Object Name=\"m&e;\"/>") << true << QStringList { "n", "m" };
+    QTest::newRow("markup through an entity, first in an attribute, then in element text")
+        << withDtd(markup, "<cc:Object Name=\"m&e;\"/>&e;") << false << QStringList();
+    QTest::newRow("an undeclared entity inside an entity, first in an attribute, then in element text")
+        << withDtd(parameter + entity("a", "&nowhere;"), "<cc:Comment Other=\"&a;\"/>&a;") << true
+        << QStringList { "n" };
     QTest::newRow("an entity declared after the one that refers to it")
         << withDtd(entity("a", "&b;") + entity("b", "ok"), "&a;", "x&a;") << true << QStringList { "x" };
     QTest::newRow("a general entity declared inside a parameter entity ends a name") << withDtd(

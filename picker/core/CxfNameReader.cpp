@@ -312,6 +312,14 @@ bool judgeAsAttributeText(Collector& collector, const QByteArray& name, int leve
     }
     if (entity->asAttributeText == Entity::Verdict::Sound)
         return true;
+    if (entity->asElementText == Entity::Verdict::Sound) {
+        // Judged first in element text: the parser then looks at the entity's own text only.
+        if (entity->text.contains('<'))
+            return refuse(
+                collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
+        entity->asAttributeText = Entity::Verdict::Sound;
+        return true;
+    }
     if (entity->external)
         return refuse(collector, entityReason("an external entity in an attribute value", name));
     if (entity->asAttributeText == Entity::Verdict::Judging)
@@ -339,6 +347,12 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
     // Undeclared, external and unparsed entities the parser judges at the reference itself.
     if (!entity || entity->external || entity->asElementText == Entity::Verdict::Sound)
         return true;
+    if (entity->asAttributeText == Entity::Verdict::Sound) {
+        // Judged first in an attribute value: the parser then reads the text again in element text,
+        // but lets its faults pass.
+        entity->asElementText = Entity::Verdict::Sound;
+        return true;
+    }
     if (entity->asElementText == Entity::Verdict::Judging)
         return refuse(collector, entityReason("an entity that refers to itself", name));
     if (level > EntityLevels)
