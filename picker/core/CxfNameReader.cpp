@@ -111,29 +111,36 @@ QString firstTextNode(const xmlChar* start, const xmlChar* end)
     return at == 0 ? QString::fromUtf8(value) : QString::fromUtf8(text.append(value.sliced(at)));
 }
 
-// The names of the general entities that `text` refers to, each once, in the order of their first
-// reference: "&name;" other than a character reference. In a value the parser hands over, only
-// declared entities are left as references (and "&#38;" for an ampersand); in an entity's stored
-// text, character references have been replaced and any "&" starts a reference.
-QList<QByteArray> referencesIn(QByteArrayView text)
+// Calls `judge` with the name of each general entity that `text` refers to, in order, until it
+// answers false: each "&name;" other than a character reference. In a value the parser hands over,
+// only declared entities are left as references (and "&#38;" for an ampersand); in an entity's
+// stored text, character references have been replaced and any other "&" starts a reference.
+template <typename Judge> bool forEachReference(QByteArrayView text, Judge judge)
 {
-    QList<QByteArray> names;
-    QSet<QByteArrayView> seen; // views into `text`
     for (qsizetype at = 0; (at = text.indexOf('&', at)) >= 0;) {
         const qsizetype end = text.indexOf(';', at);
         if (end < 0)
             break;
         const QByteArrayView name = text.sliced(at + 1, end - at - 1);
-        if (!name.startsWith('#') && !seen.contains(name)) {
-            seen.insert(name);
-            names.append(name.toByteArray());
-        }
         at = end + 1;
+        if (!name.startsWith('#') && !judge(name))
+            return false;
     }
-    return names;
+    return true;
 }
 
-bool judgeAsAttributeText(Collector& collector, const QByteArray& name, int level);
+// A name of the view as a key, without a copy: valid while the viewed bytes are.
+QByteArray keyOf(QByteArrayView name)
+{
+    return QByteArray::fromRawData(name.data(), name.size());
+}
+
+bool predefined(QByteArrayView name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+}
+
+bool judgeAsAttributeText(Collector& collector, QByteArrayView name, int level);
 
 // References in the values of a tag's attributes (those the DTD gives by default excepted): each
 // entity they name must be fit for an attribute value.
@@ -143,13 +150,10 @@ bool judgeAttributeReferences(
     for (int i = 0; i < attributeCount - defaultedCount; ++i) {
         const xmlChar** attribute = attributes + i * FieldCount;
         const QByteArrayView value(attribute[ValueStart], attribute[ValueEnd] - attribute[ValueStart]);
-        if (!value.contains('&'))
-            continue;
-        QByteArray escaped = value.toByteArray();
-        escaped.replace(EscapedAmpersand, QByteArray());
-        for (const QByteArray& name : referencesIn(escaped))
-            if (!judgeAsAttributeText(collector, name, level))
-                return false;
+        const bool sound = forEachReference(
+            value, [&](QByteArrayView name) { return judgeAsAttributeText(collector, name, level); });
+        if (!sound)
+            return false;
     }
     return true;
 }
@@ -233,14 +237,14 @@ void noteTextStartTag(void* context, const xmlChar*, const xmlChar*, const xmlCh
     }
     for (int i = 0; i < attributeCount - defaultedCount; ++i) {
         const xmlChar** attribute = attributes + i * FieldCount;
-        QByteArray value(reinterpret_cast<const char*>(attribute[ValueStart]),
-            attribute[ValueEnd] - attribute[ValueStart]);
-        value.replace(EscapedAmpersand, QByteArray());
-        for (const QByteArray& name : referencesIn(value))
-            if (!references.inAttributesSeen.contains(name)) {
-                references.inAttributesSeen.insert(name);
-                references.inAttributes.append(name);
+        const QByteArrayView value(attribute[ValueStart], attribute[ValueEnd] - attribute[ValueStart]);
+        forEachReference(value, [&](QByteArrayView name) {
+            if (!references.inAttributesSeen.contains(keyOf(name))) {
+                references.inAttributesSeen.insert(name.toByteArray());
+                references.inAttributes.append(name.toByteArray());
             }
+            return true;
+        });
     }
 }
 
@@ -280,9 +284,9 @@ bool parsesAsElementContent(Collector& collector, const QByteArray& text, TextRe
     return status == 0 && references.capped.isEmpty();
 }
 
-Entity* declared(Collector& collector, const QByteArray& name)
+Entity* declared(Collector& collector, QByteArrayView name)
 {
-    const auto found = collector.entities.find(name);
+    const auto found = collector.entities.find(keyOf(name));
     return found == collector.entities.end() ? nullptr : &found.value();
 }
 
@@ -292,16 +296,16 @@ bool refuse(Collector& collector, const QString& reason)
     return false;
 }
 
-QString entityReason(const char* what, const QByteArray& name)
+QString entityReason(const char* what, QByteArrayView name)
 {
     return QStringLiteral("%1 (entity \"%2\")").arg(QLatin1String(what), QString::fromUtf8(name));
 }
 
 // An entity referred to in an attribute value, directly or through others: its text may hold no
 // "<", and every entity it refers to must be declared, internal and fit in turn.
-bool judgeAsAttributeText(Collector& collector, const QByteArray& name, int level)
+bool judgeAsAttributeText(Collector& collector, QByteArrayView name, int level)
 {
-    if (xmlGetPredefinedEntity(reinterpret_cast<const xmlChar*>(name.constData())))
+    if (predefined(name))
         return true;
     const xmlParserCtxtPtr document = collector.document;
     Entity* entity = declared(collector, name);
@@ -330,10 +334,11 @@ bool judgeAsAttributeText(Collector& collector, const QByteArray& name, int leve
         return refuse(
             collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
     entity->asAttributeText = Entity::Verdict::Judging;
-    const QList<QByteArray> references = referencesIn(entity->text);
-    for (const QByteArray& reference : references)
-        if (!judgeAsAttributeText(collector, reference, level + 1))
-            return false;
+    // No entity is declared while the document is judged: the texts stay where they are.
+    const bool sound = forEachReference(entity->text,
+        [&](QByteArrayView reference) { return judgeAsAttributeText(collector, reference, level + 1); });
+    if (!sound)
+        return false;
     // The entity may have been re-entered through a reference above; it is sound only now.
     declared(collector, name)->asAttributeText = Entity::Verdict::Sound;
     return true;
@@ -469,14 +474,12 @@ void countAttributeDefaults(void* context, const xmlChar* element, const xmlChar
     int defaultKind, const xmlChar* defaultValue, xmlEnumerationPtr values)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
-    if (defaultValue) {
-        QByteArray value(reinterpret_cast<const char*>(defaultValue));
-        value.replace(EscapedAmpersand, QByteArray());
-        for (const QByteArray& reference : referencesIn(value))
-            if (!judgeAsAttributeText(collectorOf(parser), reference, 1)) {
-                xmlFreeEnumeration(values);
-                return;
-            }
+    const auto judge
+        = [&](QByteArrayView reference) { return judgeAsAttributeText(collectorOf(parser), reference, 1); };
+    if (defaultValue
+        && !forEachReference(QByteArrayView(reinterpret_cast<const char*>(defaultValue)), judge)) {
+        xmlFreeEnumeration(values);
+        return;
     }
     xmlSAX2AttributeDecl(context, element, name, type, defaultKind, defaultValue, values);
     const bool defaulted
