@@ -1,7 +1,8 @@
 // The device import on the demo collection: an exchange file of 100,000 distinct names (the demo
 // chips' codes and names, the rest found nowhere) read and looked up, beside the lookup one name at a
 // time; then files under the reader's caps that libxml2 2.9 would spend far more on than their size
-// (each read in a process of its own: milliseconds and the growth of its peak memory). Medians;
+// (each read in a process of its own: milliseconds and the growth of its peak memory), and the
+// look-up of the longest name such a file holds. Medians;
 // prints figures beside the one-by-one lookup and beside their goals, and checks nothing.
 
 #include "bench/BenchStartUp.h"
@@ -118,6 +119,27 @@ void hostileFiles()
         elements += "<e" + QByteArray::number(i) + "/>";
     readInChild("distinct element names up to the file cap (refused)", open + elements + close);
     readInChild("one text up to the file cap", open + "<t>" + QByteArray(room, 't') + "</t>" + close);
+    QByteArray prefixes;
+    for (int i = 0; i < 256; ++i)
+        prefixes += " xmlns:p" + QByteArray::number(i) + "='urn:p'";
+    const QByteArray nested = ("<g" + prefixes + ">").repeated(250);
+    readInChild("250 tags of 256 namespaces, then empty elements (refused)",
+        open + nested + QByteArray("<a/>").repeated((room - nested.size()) / 4) + close);
+    readInChild("elements of an undeclared prefix, to the cap (refused)",
+        open + QByteArray("<u:a/>").repeated(room / 6) + close);
+    readInChild(
+        "one Name up to the file cap", open + "<cc:Object Name=\"" + QByteArray(room, 'n') + "\"/>" + close);
+}
+
+// The look-up of a name as long as a file allows, beside a short one.
+void longNameLookup()
+{
+    const QStringList names { QString(9999700, QLatin1Char('n')), QStringLiteral("Lagoon 2C") };
+    int offered = 0;
+    const double ms = Bench::millisecondsOf([&] { offered = CapsureCandidates::find(names).size(); });
+    std::printf("A name of 9,999,700 characters and a demo chip's name looked up: %.1f ms (%d chips "
+                "offered)\n",
+        ms, offered);
 }
 
 } // namespace
@@ -151,5 +173,6 @@ int main(int argc, char* argv[])
     std::printf("  one search per name: %.3f ms a name, %.0f ms for all\n", oneByOneMs / OneByOneNames,
         oneByOneMs / OneByOneNames * NameCount);
     hostileFiles();
+    longNameLookup();
     return 0;
 }

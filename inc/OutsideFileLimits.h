@@ -30,6 +30,20 @@ inline constexpr int ExchangeNames = 100000;
 // and compares it with every other attribute of the tag, so that a dozen defaults double the cost
 // of a file of short tags.
 inline constexpr int ExchangeAttributeDefaults = 8;
+// Namespace declarations in scope at a tag: libxml2 looks up each prefix of a tag (the element's,
+// none included, and its attributes') through all of them, so that 250 nested tags of 256
+// declarations make each small element after them cost a minute's worth in ten megabytes.
+inline constexpr int ExchangeNamespacesInScope = 64;
+// Errors and warnings the parse of one file may report: each is formatted and copied by libxml2,
+// and a file of small faulty elements holds more than a million of them.
+inline constexpr int ExchangeErrors = 1000;
+// Bytes of parameter-entity text read in one DTD. One referred to between declarations is read
+// at its first reference only (a second reading would declare nothing new), but one referred to
+// inside an entity value is read at each reference, and such a value can copy others.
+inline constexpr qint64 ExchangeParameterEntityBytes = 10000000;
+// Characters of a name that the device import looks up: the codes and names of a collection are
+// far shorter, so a longer name matches no chip and is not searched.
+inline constexpr int ExchangeNameCharacters = 1000;
 
 // Both XML readers. A palette tag has four attributes, a CxF3 tag a handful; libxml2 2.9 compares
 // each attribute of a tag with every other one (a tag of a few hundred thousand attributes takes
@@ -40,6 +54,8 @@ inline constexpr qsizetype XmlAttributesPerTag = 256;
 // further distinct name costing more than the last. The dictionary takes a little more than this
 // (some ten thousand short names) and then refuses new ones, which fails the parse.
 inline constexpr std::size_t XmlNameBytes = 64 * 1024;
+// Parse errors written to the debug output for one file (the rest are counted in one more line).
+inline constexpr int XmlErrorsShown = 5;
 
 // The installer's property lists (Info.plist, rule lists) and string tables. In a binary list an
 // object counts once for each place that names it, and so counted its objects may not pass

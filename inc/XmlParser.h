@@ -32,11 +32,61 @@ inline void ensureParserInitialised()
     Q_UNUSED(initialised)
 }
 
-inline void errorToDebugOutput(void*, xmlErrorPtr error)
+inline void writeToDebugOutput(xmlErrorPtr error)
 {
     if (error && error->message)
         qDebug().noquote() << "XML:" << QString::fromUtf8(error->message).trimmed() << "at line"
                            << error->line;
+}
+
+// The errors of the parses a reader runs on one file, while it is alive on the thread: the first
+// OutsideFileLimits::XmlErrorsShown go to the debug output, the rest are counted, and the count
+// ends it in one more line. A file of a million faults writes a few lines, not a million.
+class ErrorReport
+{
+public:
+    ErrorReport()
+        : m_outer(current())
+    {
+        current() = this;
+    }
+    ~ErrorReport()
+    {
+        current() = m_outer;
+        if (m_count > OutsideFileLimits::XmlErrorsShown)
+            qDebug().noquote() << "XML:" << m_count - OutsideFileLimits::XmlErrorsShown
+                               << "further errors not shown";
+    }
+    ErrorReport(const ErrorReport&) = delete;
+    ErrorReport& operator=(const ErrorReport&) = delete;
+
+    qint64 count() const { return m_count; }
+
+    static void note(xmlErrorPtr error)
+    {
+        ErrorReport* report = current();
+        if (!report) {
+            writeToDebugOutput(error);
+            return;
+        }
+        if (++report->m_count <= OutsideFileLimits::XmlErrorsShown)
+            writeToDebugOutput(error);
+    }
+
+private:
+    static ErrorReport*& current()
+    {
+        static thread_local ErrorReport* report = nullptr;
+        return report;
+    }
+
+    ErrorReport* m_outer;
+    qint64 m_count = 0;
+};
+
+inline void errorToDebugOutput(void*, xmlErrorPtr error)
+{
+    ErrorReport::note(error);
 }
 
 inline void routeErrorsToDebugOutput(xmlParserCtxtPtr context)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks cxf3-names against an independent reading of the same files: xmllint's XPath over the
 # Object elements of the CxF3 core namespace, matched by local name and namespace URI (no
-# prefix), each Name read whole with string(). Empty names are left out by cxf3-names. string()
+# prefix), each Name read whole with string(). Empty names are left out by cxf3-names, and it
+# escapes backslashes, line feeds and carriage returns (\\, \n, \r) to keep each name on one
+# line: so are xmllint's values here. string()
 # expands references to declared entities, which the import does not (it reads a Name's first text
 # node): a fixture with such references carries its expected names beside it (NAME.names), and
 # xmllint only has to read it.
@@ -29,6 +31,9 @@ independent_names() {
         # xmllint ends the value with a newline; the x keeps trailing newlines of the value itself.
         value="$(xmllint --xpath "string(($objects)[$i])" "$file"; printf x)"
         value="${value%$'\n'x}"
+        value="${value//\\/\\\\}"
+        value="${value//$'\n'/\\n}"
+        value="${value//$'\r'/\\r}"
         [ -n "$value" ] && printf '%s\n' "$value"
     done
     return 0
@@ -62,6 +67,12 @@ for file in "$fixtures"/*.cxf; do
         expect "$label (not XML)" "$file"
     fi
 done
+
+# Escapes, as literals: a name holding line breaks keeps one line.
+printf '<c:CxF xmlns:c="%s"><c:Object Name="a&#10;b"/><c:Object Name="c&#13;&#10;d\\e"/><c:Object Name="plain"/></c:CxF>' \
+    "$core" > "$work/escapes.cxf"
+printf '%s\n' 'a\nb' 'c\r\nd\\e' 'plain' > "$work/escapes.expected"
+expect "escaped names" "$work/escapes.cxf" "$work/escapes.expected"
 
 # The name cap: a file at the cap is read whole, one over it is refused.
 generate() {

@@ -9,7 +9,10 @@
 #include "widgets/TaskButton.h"
 
 #include "support/CapsureFixture.h"
+#include "support/CostAllowance.h"
+#include "support/DebugLog.h"
 #include "support/ModalAnswer.h"
+#include "support/PeakGrowth.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <ctime>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -84,6 +88,13 @@ struct ChooserAnswer
     ModalAnswer<CapsureSelectDialog> dialog;
 };
 
+qint64 threadProcessorMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 // Counts the chip columns that the statements prepared on a connection read.
 int countChipReads(void* reads, int action, const char* table, const char*, const char*, const char*)
 {
@@ -103,6 +114,7 @@ private slots:
     void candidates_data();
     void candidates();
     void oneStatementForAllNames();
+    void longNameStaysCheap();
     void click_data();
     void click();
     void vanishedFileCreatesNothing();
@@ -137,6 +149,11 @@ void TestCapsureImport::candidates_data()
         << QStringList { "Only Gamma", "GA-1" } << QList<qint64> {};
     QTest::newRow("no match, spaces not trimmed") << QStringList { "Grey", " Red" } << QList<qint64> {};
     QTest::newRow("no names") << QStringList {} << QList<qint64> {};
+    // The longest name searched: a chip of a longer name is never offered.
+    QTest::newRow("a name of 1,000 characters is searched")
+        << QStringList { QString(1000, QLatin1Char('l')), "Blue" } << QList<qint64> { 202, 102 };
+    QTest::newRow("a name of 1,001 characters is not")
+        << QStringList { QString(1001, QLatin1Char('m')), "Blue" } << QList<qint64> { 102 };
 }
 
 void TestCapsureImport::candidates()
@@ -168,6 +185,28 @@ void TestCapsureImport::oneStatementForAllNames()
     QCOMPARE(reads, readsForOneName);
 }
 
+// A name as long as an exchange file allows is not searched: the look-up of a file of it costs
+// about what that of a file of short names does. Searched, it cost some 0.3 s here, and ten times
+// as much in a collection of a few hundred chips (SQLite reads the whole name from its overflow
+// pages at each comparison), beside the 0.4 s the file takes to read: 0.1 s is the bound.
+void TestCapsureImport::longNameStaysCheap()
+{
+    const QStringList names { QString(9999700, QLatin1Char('x')), QStringLiteral("Red") };
+    DebugLog log;
+    const PeakGrowth growth;
+    QVERIFY(growth.isMeasuring());
+    const qint64 start = threadProcessorMilliseconds();
+    const QList<qint64> found = idsOf(CapsureCandidates::find(names));
+    const qint64 elapsed = threadProcessorMilliseconds() - start;
+    const QString cost = QStringLiteral("%1 ms, grew %2 kB").arg(elapsed).arg(growth.kilobytes());
+    QVERIFY2(found == (QList<qint64> { 201, 101 }), qPrintable(cost));
+    QVERIFY2(elapsed <= 100 * CostAllowance, qPrintable(cost));
+    // The names themselves take 20 MB.
+    QVERIFY2(growth.kilobytes() <= 150 * 1024 * CostAllowance, qPrintable(cost));
+    QCOMPARE(log.messages(),
+        QStringList { QStringLiteral("Device import: 1 names of more than 1000 characters not searched") });
+}
+
 void TestCapsureImport::click_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -194,6 +233,10 @@ void TestCapsureImport::click_data()
         << exchangeFile({ "Grey", "Only Gamma" }) << -1 << true << QStringList() << qint64(-1) << QUuid();
     QTest::newRow("malformed: no dialog")
         << exchangeFile({ "Red" }).chopped(8) << -1 << true << QStringList() << qint64(-1) << QUuid();
+    QTest::newRow("an entity of unbalanced markup in element text: no dialog")
+        << "<!DOCTYPE cx:CxF [ <!ENTITY open \"<a>\"> ]>\n<cx:CxF xmlns:cx=\"" + Core
+            + "\"><cx:Object Name=\"Red\">&open;</cx:Object></cx:CxF>\n"
+        << -1 << true << QStringList() << qint64(-1) << QUuid();
     QTest::newRow("empty file: no dialog")
         << QByteArray() << -1 << true << QStringList() << qint64(-1) << QUuid();
 }

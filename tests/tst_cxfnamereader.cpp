@@ -78,6 +78,43 @@ QByteArray attributeDefaults(const QByteArray& element, int count)
     return list + ">";
 }
 
+// `count` elements of an undeclared prefix, each one namespace error.
+QByteArray undeclaredPrefixes(int count)
+{
+    return document("<cc:Object Name=\"n\"/>" + QByteArray("<u:a/>").repeated(count));
+}
+
+// An Object named "n" on a tag that binds the core namespace and `others` more prefixes.
+QByteArray namespacesInScope(int others)
+{
+    QByteArray declarations;
+    for (int i = 0; i < others; ++i)
+        declarations += " xmlns:p" + QByteArray::number(i) + "=\"urn:p\"";
+    return "<cc:CxF xmlns:cc=\"" + Core + "\"" + declarations + "><cc:Object Name=\"n\"/></cc:CxF>";
+}
+
+// Entities e1 ... e`length`, each referring to the one before; e1 holds "x".
+QByteArray entityChain(int length)
+{
+    QByteArray declarations = entity("e1", "x");
+    for (int i = 2; i <= length; ++i)
+        declarations += entity("e" + QByteArray::number(i), "&e" + QByteArray::number(i - 1) + ";");
+    return declarations;
+}
+
+// A DTD that reads `bytes` of parameter-entity text: "w" (spaces, then a declaration of "b" that
+// copies "a"), "a" of 4,000,000 spaces in that copy and "b". Each is read once, and the text read
+// passes the file's size. (libxml2 lets a copy grow to ten times what it has read of the text
+// that holds it, hence the spaces before it.)
+QByteArray parameterEntityText(qint64 bytes)
+{
+    const qint64 copied = 4000000;
+    const QByteArray declaration = "<!ENTITY % b '%a;'>"; // as the parser stores it in w's text
+    const QByteArray spaces(bytes - 2 * copied - declaration.size(), ' ');
+    return "<!ENTITY % a \"" + QByteArray(copied, ' ') + "\"><!ENTITY % w \"" + spaces
+        + "<!ENTITY &#37; b '&#37;a;'>\">%w;%b;";
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -103,7 +140,12 @@ private slots:
     void names();
     void everyFileIsReadAsUtf8_data();
     void everyFileIsReadAsUtf8();
+    void capsAtTheirValues_data();
+    void capsAtTheirValues();
+    void errorsWritten_data();
+    void errorsWritten();
     void nameCount();
+    void sizeCap_data();
     void sizeCap();
     void attributeDefaultCap();
     void filesUnderTheCapsStayCheap_data();
@@ -207,6 +249,63 @@ void TestCxfNameReader::names_data()
         << withDtd(entity("obj", "<Object xmlns='" + Core + "' Name='inside'/>") + entity("t", "text"),
                "<cc:Description>&t;&obj;</cc:Description><cc:Object Name=\"a&#38;b&t;c\"/>")
         << true << QStringList { "n", "a&b" };
+    // An entity's text is judged as the tree builder judges it at the first reference.
+    QTest::newRow("\"<\" in an entity of a Name")
+        << withDtd(entity("e", "a<b"), QByteArray(), "x&e;") << false << QStringList();
+    QTest::newRow("\"<\" in an entity of another attribute, through another entity")
+        << withDtd(entity("less", "a&#60;b") + entity("e", "&less;"), "<cc:Comment Other=\"&e;\"/>") << false
+        << QStringList();
+    QTest::newRow("\"<\" in an entity of an attribute default")
+        << withDtd(entity("e", "<") + "<!ATTLIST cc:Comment Other CDATA \"&e;\">", QByteArray()) << false
+        << QStringList();
+    QTest::newRow("\"<\" only as an escaped reference in an attribute's entity")
+        << withDtd(entity("e", "a&#38;#60;b"), QByteArray(), "x&e;") << true << QStringList { "x" };
+    QTest::newRow("unbalanced markup in element text")
+        << withDtd(entity("e", "<a>"), "<cc:Comment>&e;</cc:Comment>") << false << QStringList();
+    QTest::newRow("a closing tag in element text")
+        << withDtd(entity("e", "</cc:Object>"), "&e;") << false << QStringList();
+    QTest::newRow("unbalanced markup never referred to")
+        << withDtd(entity("e", "<a>"), QByteArray()) << true << QStringList { "n" };
+    QTest::newRow("an entity loop in element text")
+        << withDtd(entity("a", "&b;") + entity("b", "x&a;"), "&a;") << false << QStringList();
+    QTest::newRow("an entity loop in an attribute")
+        << withDtd(entity("a", "&b;") + entity("b", "&a;"), QByteArray(), "x&a;") << false << QStringList();
+    QTest::newRow("an entity loop never referred to")
+        << withDtd(entity("a", "&b;") + entity("b", "&a;"), QByteArray()) << true << QStringList { "n" };
+    QTest::newRow("an undeclared entity inside an entity in element text")
+        << withDtd(entity("a", "&nowhere;"), "&a;") << false << QStringList();
+    QTest::newRow("an undeclared entity inside an entity in an attribute")
+        << withDtd(entity("a", "&nowhere;"), QByteArray(), "x&a;") << false << QStringList();
+    // A DTD that refers to a parameter entity may declare anything there: the parser lets an
+    // undeclared entity pass in an attribute value, not in element text.
+    const QByteArray parameter = "<!ENTITY % p \"\"> %p; ";
+    QTest::newRow("an undeclared entity inside an entity in an attribute, parameter entities referred to")
+        << withDtd(parameter + entity("a", "&nowhere;"), QByteArray(), "x&a;") << true << QStringList { "x" };
+    QTest::newRow("an undeclared entity inside an entity in element text, parameter entities referred to")
+        << withDtd(parameter + entity("a", "&nowhere;"), "&a;") << false << QStringList();
+    // The parser judges an entity's text at its first reference only, by where that stands.
+    const QByteArray markup = entity("l", "<b/>") + entity("e", "&l;");
+    QTest::newRow("markup through an entity, first in element text, then in an attribute")
+        << withDtd(markup, "&e;<cc:Object Name=\"m&e;\"/>") << true << QStringList { "n", "m" };
+    QTest::newRow("markup through an entity, first in an attribute, then in element text")
+        << withDtd(markup, "<cc:Object Name=\"m&e;\"/>&e;") << false << QStringList();
+    QTest::newRow("an undeclared entity inside an entity, first in an attribute, then in element text")
+        << withDtd(parameter + entity("a", "&nowhere;"), "<cc:Comment Other=\"&a;\"/>&a;") << true
+        << QStringList { "n" };
+    QTest::newRow("an entity declared after the one that refers to it")
+        << withDtd(entity("a", "&b;") + entity("b", "ok"), "&a;", "x&a;") << true << QStringList { "x" };
+    QTest::newRow("a general entity declared inside a parameter entity ends a name") << withDtd(
+        "<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;", QByteArray(), "Red &e; X") << true << QStringList { "Red " };
+    // The parser refuses references nested deeper than 17 (in an attribute value it may refuse
+    // fewer, by a guard against expansion that weighs them against the length of the file).
+    QTest::newRow("17 entities nested in element text")
+        << withDtd(entityChain(17), "&e17;") << true << QStringList { "n" };
+    QTest::newRow("18 entities nested in element text")
+        << withDtd(entityChain(18), "&e18;") << false << QStringList();
+    QTest::newRow("17 entities nested in an attribute")
+        << withDtd(entityChain(17), QByteArray(), "x&e17;") << true << QStringList { "x" };
+    QTest::newRow("18 entities nested in an attribute")
+        << withDtd(entityChain(18), QByteArray(), "x&e18;") << false << QStringList();
 }
 
 void TestCxfNameReader::names()
@@ -262,6 +361,59 @@ void TestCxfNameReader::everyFileIsReadAsUtf8()
         QCOMPARE(result.reason, QStringLiteral("not well-formed XML"));
 }
 
+// The caps the parse checks, each at its value: the last accepted and the first refused.
+void TestCxfNameReader::capsAtTheirValues_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // empty: accepted
+
+    // Every prefix of a tag (none included) is looked up through all declarations in scope.
+    QTest::newRow("64 namespace declarations in scope") << namespacesInScope(63) << QString();
+    QTest::newRow("65 namespace declarations in scope")
+        << namespacesInScope(64) << "more than 64 namespace declarations in scope";
+    QTest::newRow("1,000 errors") << undeclaredPrefixes(1000) << QString();
+    QTest::newRow("1,001 errors") << undeclaredPrefixes(1001) << "more than 1000 errors";
+    QTest::newRow("10,000,000 bytes of parameter-entity text")
+        << withDtd(parameterEntityText(10000000), QByteArray()) << QString();
+    QTest::newRow("10,000,001 bytes of parameter-entity text") << withDtd(
+        parameterEntityText(10000001), QByteArray()) << "more than 10000000 bytes of parameter-entity text";
+}
+
+void TestCxfNameReader::capsAtTheirValues()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    DebugLog log;
+    const CxfNameReader::Result result = CxfNameReader::readBytes(bytes);
+    QCOMPARE(result.reason, reason);
+    QCOMPARE(result.names, reason.isEmpty() ? QStringList { "n" } : QStringList());
+}
+
+// A file of many faults writes its first five to the debug output, then how many more it held.
+void TestCxfNameReader::errorsWritten_data()
+{
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<QString>("last"); // the last debug line
+
+    const QString fault = QStringLiteral("XML: Namespace prefix u on a is not defined at line 4");
+    QTest::newRow("5 errors") << 5 << fault;
+    QTest::newRow("6 errors") << 6 << "XML: 1 further errors not shown";
+    QTest::newRow("1,000 errors") << 1000 << "XML: 995 further errors not shown";
+}
+
+void TestCxfNameReader::errorsWritten()
+{
+    QFETCH(int, errors);
+    QFETCH(QString, last);
+
+    DebugLog log;
+    QVERIFY(CxfNameReader::readBytes(undeclaredPrefixes(errors)).accepted);
+    const QStringList messages = log.messages();
+    QCOMPARE(messages.size(), errors > 5 ? 6 : errors);
+    QCOMPARE(messages.last(), last);
+}
+
 void TestCxfNameReader::nameCount()
 {
     const CxfNameReader::Result atTheCap
@@ -279,22 +431,33 @@ void TestCxfNameReader::nameCount()
 
 // libxml2 reads no text longer than 10,000,000 bytes (without the option that also drops its guard
 // against entity expansion): the cap keeps every file within that, and a larger file is refused for
-// its size, not as malformed.
+// its size, not as malformed. The sizes are the README's, not derived from the constant.
+void TestCxfNameReader::sizeCap_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("10,000,000 bytes") << qsizetype(10000000) << true;
+    QTest::newRow("10,000,001 bytes") << qsizetype(10000001) << false;
+}
+
 void TestCxfNameReader::sizeCap()
 {
-    const QByteArray frame = document("<cc:Object Name=\"Red\"/><t></t>");
-    const qsizetype text = OutsideFileLimits::ExchangeFileBytes - frame.size();
-    QByteArray atTheCap = frame;
-    atTheCap.insert(frame.indexOf("</t>"), QByteArray(text, 'x'));
-    QCOMPARE(atTheCap.size(), OutsideFileLimits::ExchangeFileBytes);
-    const CxfNameReader::Result read = CxfNameReader::readBytes(atTheCap);
-    QVERIFY2(read.accepted, qPrintable(read.reason));
-    QCOMPARE(read.names, QStringList { "Red" });
+    QFETCH(qsizetype, size);
+    QFETCH(bool, accepted);
 
-    atTheCap.insert(frame.indexOf("</t>"), QByteArray(2 * 1024 * 1024, 'x'));
-    const CxfNameReader::Result over = CxfNameReader::readBytes(atTheCap);
-    QVERIFY(!over.accepted);
-    QCOMPARE(over.reason, QStringLiteral("larger than %1 bytes").arg(OutsideFileLimits::ExchangeFileBytes));
+    QByteArray bytes = document("<cc:Object Name=\"Red\"/><t></t>");
+    bytes.insert(bytes.indexOf("</t>"), QByteArray(size - bytes.size(), 'x'));
+    QCOMPARE(bytes.size(), size);
+    const CxfNameReader::Result read = CxfNameReader::readBytes(bytes);
+    QCOMPARE(read.accepted, accepted);
+    QCOMPARE(read.names, accepted ? QStringList { "Red" } : QStringList());
+    QCOMPARE(read.reason, accepted ? QString() : QStringLiteral("larger than 10000000 bytes"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("exchange.cxf"));
+    QVERIFY(writeFile(path, bytes));
+    QCOMPARE(CxfNameReader::read(path).accepted, accepted);
 }
 
 void TestCxfNameReader::attributeDefaultCap()
@@ -364,6 +527,35 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
            "<!ENTITY % pe SYSTEM \"file://@PIPE@\"> %pe; ]>\n<cc:CxF xmlns:cc=\""
             + Core + "\"><cc:Object Name=\"n\"><cc:Description>&ext;</cc:Description></cc:Object></cc:CxF>\n"
         << n << QString();
+    // libxml2 looks up each prefix of a tag through every namespace declaration in scope.
+    QByteArray prefixes;
+    for (int i = 0; i < 256; ++i)
+        prefixes += " xmlns:p" + QByteArray::number(i) + "='urn:p'";
+    const QByteArray nested = ("<g" + prefixes + ">").repeated(250);
+    const QByteArray closed = QByteArray("</g>").repeated(250);
+    const QByteArray small = QByteArray("<a/>").repeated(2000000);
+    QTest::newRow("250 nested tags of 256 namespace declarations, then 2,000,000 small elements") << document(
+        nested + small + closed) << QStringList() << "more than 64 namespace declarations in scope";
+    QTest::newRow("the same in an entity's text, referred to in element text")
+        << withDtd(entity("ns", nested + small + closed), "&ns;") << QStringList()
+        << "more than 64 namespace declarations in scope";
+    QByteArray sixtyThree;
+    for (int i = 0; i < 63; ++i)
+        sixtyThree += " xmlns:p" + QByteArray::number(i) + "=\"urn:p" + QByteArray::number(i) + "\"";
+    QTest::newRow("64 namespaces in scope, then 1,300,000 elements of the first prefix")
+        << "<cc:CxF xmlns:cc=\"" + Core + "\"" + sixtyThree + "><cc:Object Name=\"n\"/>"
+            + QByteArray("<p0:a/>").repeated(1300000) + "</cc:CxF>"
+        << n << QString();
+    // Each fault is reported: a file of them writes a few lines and is stopped.
+    QTest::newRow("1,650,000 elements of an undeclared prefix")
+        << undeclaredPrefixes(1650000) << QStringList() << "more than 1000 errors";
+    // Entities are judged once each, however often they are referred to.
+    QByteArray chain = entity("c1", QByteArray(100000, 'c'));
+    for (int i = 2; i <= 8; ++i)
+        chain += entity(
+            "c" + QByteArray::number(i), QByteArray(100000, 'c') + "&c" + QByteArray::number(i - 1) + ";");
+    QTest::newRow("8 nested entities of 100,000 characters in 650,000 attribute values")
+        << withDtd(chain, QByteArray("<a o=\"&c8;\"/>").repeated(650000)) << n << QString();
     QTest::newRow("1,000 attribute defaults for 100,000 tags") << withDtd(attributeDefaults("a", 1000),
         QByteArray("<a/>").repeated(100000)) << QStringList() << "more than 8 attribute defaults";
 }
@@ -373,7 +565,7 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, names);
     QFETCH(QString, reason);
-    QVERIFY(bytes.size() <= OutsideFileLimits::ExchangeFileBytes);
+    QVERIFY(bytes.size() <= 10000000);
     QTemporaryDir folder;
     const QString pipe = folder.filePath(QStringLiteral("pipe"));
     QVERIFY(makePickedFile(PickedFile::Pipe, pipe));
@@ -388,6 +580,9 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap()
     const MeasuredRun run = MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { path });
     const QString excess = run.excessOver(baseline, 1.0, 150);
     QVERIFY2(excess.isEmpty(), qPrintable(excess));
+    // At most five errors, the count of the others and the reason.
+    QVERIFY2(
+        run.err.count('\n') <= 7, qPrintable(QStringLiteral("%1 lines on stderr").arg(run.err.count('\n'))));
     if (reason.isEmpty()) {
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), names);
@@ -422,7 +617,7 @@ void TestCxfNameReader::files()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(document("<cc:Object Name=\"Red\"/>"));
         if (kind == QLatin1String("huge"))
-            QVERIFY(file.resize(OutsideFileLimits::ExchangeFileBytes + 1)); // sparse: no disk used
+            QVERIFY(file.resize(10000001)); // sparse: no disk used
         file.close();
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("exchange.cxf")));

@@ -58,6 +58,25 @@ tree() {
     }'
 }
 
+# `depth` nested tags, each declaring `prefixes` namespaces (p0 ... in scope), then `count` copies of
+# `body` (its two %d: its number) and the closing tags.
+namespaces() {
+    local depth="$1" prefixes="$2" count="$3" body="$4"
+    awk -v depth="$depth" -v prefixes="$prefixes" -v count="$count" -v body="$body" 'BEGIN {
+        for (d = 0; d < depth; ++d) {
+            printf "<g"
+            for (p = 0; p < prefixes; ++p)
+                printf " xmlns:p%d=\"urn:%d:%d\"", d * prefixes + p, d, p
+            printf ">\n"
+        }
+        for (i = 0; i < count; ++i)
+            printf body "\n", i, i
+        for (d = 0; d < depth; ++d)
+            printf "</g>"
+        print ""
+    }'
+}
+
 core="http://colorexchangeformat.com/CxF3-core"
 chip='<chip row="%d" col="0"><entry uuid-of-collection="{a1000000-0000-0000-0000-0000000000a1}" '\
 'page-index="3" row-index="2" color-code="B-2"/></chip>'
@@ -79,6 +98,14 @@ cxfnames)
         attributes 350 256 '<cc:Object Name="n"%s/>'
         echo "</cc:CxF>"
     } >"$folder/large-attributes.cxf"
+    # Namespaces up to the cap in scope (63 and the core one) with elements of the outermost prefix
+    # below them, then 900 elements of an undeclared prefix (each an error, under that cap).
+    {
+        echo "<cc:CxF xmlns:cc=\"$core\">"
+        namespaces 7 9 9000 '<p0:a p62:b="%d"/><cc:Object Name="n%d"/>'
+        printf '<u:c/>%.0s' $(seq 900)
+        echo "</cc:CxF>"
+    } >"$folder/large-namespaces.cxf"
     ;;
 palettefile)
     {

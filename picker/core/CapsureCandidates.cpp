@@ -1,7 +1,9 @@
 #include "picker/core/CapsureCandidates.h"
 
 #include "database/DBManager.h"
+#include "inc/OutsideFileLimits.h"
 
+#include <QDebug>
 #include <QMap>
 #include <QSet>
 
@@ -12,10 +14,23 @@ QVector<DB::ColorEntry> CapsureCandidates::find(const QStringList& names)
     QVector<long long> order;
     if (DBManager::GetCapsurableCollectionIdsInOrder(order) != DBManager::Success || order.isEmpty())
         return {};
+    // A name longer than any code or name of a collection matches no chip: it is not searched (its
+    // place is kept empty, so that the order of the others stands).
+    QStringList searched = names;
+    int skipped = 0;
+    for (QString& name : searched) {
+        if (name.size() > OutsideFileLimits::ExchangeNameCharacters) {
+            name.clear();
+            ++skipped;
+        }
+    }
+    if (skipped > 0)
+        qDebug().noquote() << "Device import:" << skipped << "names of more than"
+                           << OutsideFileLimits::ExchangeNameCharacters << "characters not searched";
     // One search over all names: each chip once per collection, in the order of the first name that
     // names it.
     QVector<DBManager::CapsureMatch> matches;
-    if (DBManager::SearchForCapsureColorEntries(names, matches) != DBManager::Success)
+    if (DBManager::SearchForCapsureColorEntries(searched, matches) != DBManager::Success)
         return {};
     QMap<qint64, QVector<DB::ColorEntry>> groups;
     for (const DBManager::CapsureMatch& match : qAsConst(matches))

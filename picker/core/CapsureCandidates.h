@@ -10,7 +10,8 @@ namespace Quarel {
 // The chips that the names of an exchange file name in the collections that take device
 // colours: grouped by collection in the collections' device priority, within a group in the
 // order of the names (several chips of one name in the order the search gives them), each chip
-// at most once per collection.
+// at most once per collection. A name of more than OutsideFileLimits::ExchangeNameCharacters
+// characters matches nothing and is not searched.
 class CapsureCandidates
 {
 public:

@@ -8,6 +8,10 @@
 #include <libxml/SAX2.h>
 #include <libxml/entities.h>
 
+#include <QHash>
+#include <QList>
+#include <QSet>
+
 #include <cstring>
 
 namespace Quarel {
@@ -37,12 +41,35 @@ bool equal(const xmlChar* text, const char* expected)
     return text && std::strcmp(reinterpret_cast<const char*>(text), expected) == 0;
 }
 
+// How deep references may nest, counted from the one in the document: libxml2 stops deeper ones as
+// entity loops.
+constexpr int EntityLevels = 17;
+
+// A general entity the DTD declares, as the parser stores it (character references and parameter
+// entities replaced), and the verdicts on its text, each reached once.
+struct Entity
+{
+    enum class Verdict { Unjudged, Judging, Sound };
+    QByteArray text;
+    bool external = false;
+    Verdict asElementText = Verdict::Unjudged;
+    Verdict asAttributeText = Verdict::Unjudged;
+};
+
 // What the names are collected into while the document streams past.
 struct Collector
 {
     QStringList names;
     int attributeDefaults = 0;
     QString refusal; // why the parse was stopped
+    xmlParserCtxtPtr document = nullptr;
+    const Xml::ErrorReport* errors = nullptr;
+    QHash<QByteArray, Entity> entities;
+    QSet<QByteArray> parameterEntitiesRead;
+    qint64 parameterEntityBytes = 0;
+    QByteArray parameterEntityDeclared; // the parser looks each declared one up once more
+    XmlPointer<xmlDoc> blankHolder; // holds the blank parameter entity
+    xmlEntityPtr blankParameterEntity = nullptr;
 };
 
 Collector& collectorOf(xmlParserCtxtPtr parser)
@@ -50,10 +77,19 @@ Collector& collectorOf(xmlParserCtxtPtr parser)
     return *static_cast<Collector*>(parser->_private);
 }
 
+void stop(Collector& collector, const QString& reason)
+{
+    if (collector.refusal.isEmpty())
+        collector.refusal = reason;
+    xmlStopParser(collector.document);
+}
+
 void stop(xmlParserCtxtPtr parser, const QString& reason)
 {
-    collectorOf(parser).refusal = reason;
-    xmlStopParser(parser);
+    Collector& collector = collectorOf(parser);
+    stop(collector, reason);
+    if (parser != collector.document)
+        xmlStopParser(parser);
 }
 
 // The attribute's first text node, as the tree builder would make it. The parser hands a value
@@ -75,13 +111,84 @@ QString firstTextNode(const xmlChar* start, const xmlChar* end)
     return at == 0 ? QString::fromUtf8(value) : QString::fromUtf8(text.append(value.sliced(at)));
 }
 
-// Every start tag of the document, in document order. Elements inside an entity's replacement text
-// are parsed apart from the document (at a depth above 0) and are no part of it: skipped.
+// Calls `judge` with the name of each general entity that `text` refers to, in order, until it
+// answers false: each "&name;" other than a character reference. In a value the parser hands over,
+// only declared entities are left as references (and "&#38;" for an ampersand); in an entity's
+// stored text, character references have been replaced and any other "&" starts a reference.
+template <typename Judge> bool forEachReference(QByteArrayView text, Judge judge)
+{
+    for (qsizetype at = 0; (at = text.indexOf('&', at)) >= 0;) {
+        const qsizetype end = text.indexOf(';', at);
+        if (end < 0)
+            break;
+        const QByteArrayView name = text.sliced(at + 1, end - at - 1);
+        at = end + 1;
+        if (!name.startsWith('#') && !judge(name))
+            return false;
+    }
+    return true;
+}
+
+// A name of the view as a key, without a copy: valid while the viewed bytes are.
+QByteArray keyOf(QByteArrayView name)
+{
+    return QByteArray::fromRawData(name.data(), name.size());
+}
+
+bool predefined(QByteArrayView name)
+{
+    return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+}
+
+bool judgeAsAttributeText(Collector& collector, QByteArrayView name, int level);
+
+// References in the values of a tag's attributes (those the DTD gives by default excepted): each
+// entity they name must be fit for an attribute value.
+bool judgeAttributeReferences(
+    Collector& collector, int attributeCount, int defaultedCount, const xmlChar** attributes, int level)
+{
+    for (int i = 0; i < attributeCount - defaultedCount; ++i) {
+        const xmlChar** attribute = attributes + i * FieldCount;
+        const QByteArrayView value(attribute[ValueStart], attribute[ValueEnd] - attribute[ValueStart]);
+        const bool sound = forEachReference(
+            value, [&](QByteArrayView name) { return judgeAsAttributeText(collector, name, level); });
+        if (!sound)
+            return false;
+    }
+    return true;
+}
+
+// Why a tag goes past the caps of the parse: namespaces in scope, or errors reported so far.
+QString overTagCaps(xmlParserCtxtPtr parser, const Collector& collector)
+{
+    if (parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope)
+        return QStringLiteral("more than %1 namespace declarations in scope")
+            .arg(OutsideFileLimits::ExchangeNamespacesInScope);
+    if (collector.errors && collector.errors->count() > OutsideFileLimits::ExchangeErrors)
+        return QStringLiteral("more than %1 errors").arg(OutsideFileLimits::ExchangeErrors);
+    return QString();
+}
+
+bool withinTagCaps(xmlParserCtxtPtr parser)
+{
+    const QString reason = overTagCaps(parser, collectorOf(parser));
+    if (reason.isEmpty())
+        return true;
+    stop(parser, reason);
+    return false;
+}
+
+// Every start tag of the document, in document order.
 void startElement(void* context, const xmlChar* localName, const xmlChar*, const xmlChar* namespaceUri, int,
     const xmlChar**, int attributeCount, int defaultedCount, const xmlChar** attributes)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
     Collector& collector = collectorOf(parser);
+    if (!withinTagCaps(parser)
+        || !judgeAttributeReferences(collector, attributeCount, defaultedCount, attributes, 1))
+        return;
+    // An entity's text never comes through here (the parser has none, see declareEntity): a tag
+    // at a depth above 0 would be one, parsed apart from the document.
     if (parser->depth > 0 || !equal(localName, ObjectElement)
         || !equal(namespaceUri, CxfNameReader::CoreNamespace))
         return;
@@ -101,28 +208,279 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
     }
 }
 
+// The references one entity's text makes, found while that text is parsed as element content.
+struct TextReferences
+{
+    Collector* collector = nullptr;
+    QList<QByteArray> inText;
+    QSet<QByteArray> inTextSeen;
+    QList<QByteArray> inAttributes;
+    QSet<QByteArray> inAttributesSeen;
+    QString capped; // why the parse of the text was stopped
+};
+
+TextReferences*& textReferences()
+{
+    static thread_local TextReferences* references = nullptr;
+    return references;
+}
+
+void noteTextStartTag(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**,
+    int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    TextReferences& references = *textReferences();
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    references.capped = overTagCaps(parser, *references.collector);
+    if (!references.capped.isEmpty()) {
+        xmlStopParser(parser);
+        return;
+    }
+    for (int i = 0; i < attributeCount - defaultedCount; ++i) {
+        const xmlChar** attribute = attributes + i * FieldCount;
+        const QByteArrayView value(attribute[ValueStart], attribute[ValueEnd] - attribute[ValueStart]);
+        forEachReference(value, [&](QByteArrayView name) {
+            if (!references.inAttributesSeen.contains(keyOf(name))) {
+                references.inAttributesSeen.insert(name.toByteArray());
+                references.inAttributes.append(name.toByteArray());
+            }
+            return true;
+        });
+    }
+}
+
+void noteTextReference(void*, const xmlChar* name)
+{
+    TextReferences& references = *textReferences();
+    const QByteArray key(reinterpret_cast<const char*>(name));
+    if (!references.inTextSeen.contains(key)) {
+        references.inTextSeen.insert(key);
+        references.inText.append(key);
+    }
+}
+
+// Parses an entity's text as element content, as the tree builder does at its first reference:
+// the entities it declares stand for nothing there, so the text costs its own length.
+bool parsesAsElementContent(Collector& collector, const QByteArray& text, TextReferences& references)
+{
+    xmlSAXHandler handler {};
+    xmlSAXVersion(&handler, 2);
+    handler.startElementNs = noteTextStartTag;
+    handler.endElementNs = nullptr;
+    handler.characters = nullptr;
+    handler.ignorableWhitespace = nullptr;
+    handler.cdataBlock = nullptr;
+    handler.comment = nullptr;
+    handler.processingInstruction = nullptr;
+    handler.reference = noteTextReference;
+    handler.serror = Xml::errorToDebugOutput;
+    references.collector = &collector;
+    if (!collector.document->myDoc)
+        return false;
+    TextReferences* const outer = textReferences();
+    textReferences() = &references;
+    const int status = xmlParseBalancedChunkMemory(collector.document->myDoc, &handler, nullptr, 0,
+        reinterpret_cast<const xmlChar*>(text.constData()), nullptr);
+    textReferences() = outer;
+    return status == 0 && references.capped.isEmpty();
+}
+
+Entity* declared(Collector& collector, QByteArrayView name)
+{
+    const auto found = collector.entities.find(keyOf(name));
+    return found == collector.entities.end() ? nullptr : &found.value();
+}
+
+bool refuse(Collector& collector, const QString& reason)
+{
+    stop(collector, reason);
+    return false;
+}
+
+QString entityReason(const char* what, QByteArrayView name)
+{
+    return QStringLiteral("%1 (entity \"%2\")").arg(QLatin1String(what), QString::fromUtf8(name));
+}
+
+// An entity referred to in an attribute value, directly or through others: its text may hold no
+// "<", and every entity it refers to must be declared, internal and fit in turn.
+bool judgeAsAttributeText(Collector& collector, QByteArrayView name, int level)
+{
+    if (predefined(name))
+        return true;
+    const xmlParserCtxtPtr document = collector.document;
+    Entity* entity = declared(collector, name);
+    if (!entity) {
+        const bool strict
+            = document->standalone == 1 || (!document->hasExternalSubset && !document->hasPErefs);
+        return !strict || refuse(collector, entityReason("a reference to an undeclared entity", name));
+    }
+    if (entity->asAttributeText == Entity::Verdict::Sound)
+        return true;
+    if (entity->asElementText == Entity::Verdict::Sound) {
+        // Judged first in element text: the parser then looks at the entity's own text only.
+        if (entity->text.contains('<'))
+            return refuse(
+                collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
+        entity->asAttributeText = Entity::Verdict::Sound;
+        return true;
+    }
+    if (entity->external)
+        return refuse(collector, entityReason("an external entity in an attribute value", name));
+    if (entity->asAttributeText == Entity::Verdict::Judging)
+        return refuse(collector, entityReason("an entity that refers to itself", name));
+    if (level > EntityLevels)
+        return refuse(collector, entityReason("entities nested more than 17 deep", name));
+    if (entity->text.contains('<'))
+        return refuse(
+            collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
+    entity->asAttributeText = Entity::Verdict::Judging;
+    // No entity is declared while the document is judged: the texts stay where they are.
+    const bool sound = forEachReference(entity->text,
+        [&](QByteArrayView reference) { return judgeAsAttributeText(collector, reference, level + 1); });
+    if (!sound)
+        return false;
+    // The entity may have been re-entered through a reference above; it is sound only now.
+    declared(collector, name)->asAttributeText = Entity::Verdict::Sound;
+    return true;
+}
+
+// An entity referred to in element text, directly or through others: its text must be
+// well-formed content, and every entity it refers to fit in turn.
+bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
+{
+    Entity* entity = declared(collector, name);
+    // Undeclared, external and unparsed entities the parser judges at the reference itself.
+    if (!entity || entity->external || entity->asElementText == Entity::Verdict::Sound)
+        return true;
+    if (entity->asAttributeText == Entity::Verdict::Sound) {
+        // Judged first in an attribute value: the parser then reads the text again in element text,
+        // but lets its faults pass.
+        entity->asElementText = Entity::Verdict::Sound;
+        return true;
+    }
+    if (entity->asElementText == Entity::Verdict::Judging)
+        return refuse(collector, entityReason("an entity that refers to itself", name));
+    if (level > EntityLevels)
+        return refuse(collector, entityReason("entities nested more than 17 deep", name));
+    if (entity->text.isEmpty()) {
+        entity->asElementText = Entity::Verdict::Sound;
+        return true;
+    }
+    entity->asElementText = Entity::Verdict::Judging;
+    TextReferences references;
+    const bool parsed = parsesAsElementContent(collector, entity->text, references);
+    if (!references.capped.isEmpty())
+        return refuse(collector, references.capped);
+    if (!parsed)
+        return refuse(collector, entityReason("an entity whose text is not well-formed", name));
+    for (const QByteArray& reference : qAsConst(references.inText))
+        if (!judgeAsElementText(collector, reference, level + 1))
+            return false;
+    for (const QByteArray& reference : qAsConst(references.inAttributes))
+        if (!judgeAsAttributeText(collector, reference, level + 1))
+            return false;
+    declared(collector, name)->asElementText = Entity::Verdict::Sound;
+    return true;
+}
+
+// A reference in the document's element text (after the parser has handled the entity).
+void elementTextReference(void* context, const xmlChar* name)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    judgeAsElementText(collectorOf(parser), QByteArray(reinterpret_cast<const char*>(name)), 1);
+}
+
 // libxml2 2.9 parses an internal entity's replacement text anew at each reference in element
-// content when no tree keeps what it parsed, and at each reference to a parameter entity in the
-// DTD: every reference costs the size of its entity, and nested entities multiply it. No name
-// needs that text (a reference ends a name; elements inside an entity are no part of the
-// document), so each entity is declared with none. A redeclared predefined entity keeps its text:
-// libxml2 checks it against the predefined one and never reads it from the DTD. Only a general
-// entity is predefined: a parameter entity named "amp" is as costly as any other.
-void declareWithoutReplacementText(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+// content when no tree keeps what it parsed, and expands it anew inside every attribute value
+// that refers to it through another: every reference costs the size of its entity, and nested
+// entities multiply it. So the parser gets each general entity without its text, and the reader
+// judges the text itself, once for element text and once for attribute values, as the parser
+// would at the first reference. A redeclared predefined entity keeps its text: libxml2 checks it
+// against the predefined one and never reads it from the DTD. Only a general entity is
+// predefined: a parameter entity named "amp" is read like any other (see parameterEntity).
+void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* publicId,
     const xmlChar* systemId, xmlChar* content)
 {
     static xmlChar nothing[] = "";
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    Collector& collector = collectorOf(parser);
+    const bool general = type == XML_INTERNAL_GENERAL_ENTITY || type == XML_EXTERNAL_GENERAL_PARSED_ENTITY
+        || type == XML_EXTERNAL_GENERAL_UNPARSED_ENTITY;
     const bool predefined = type == XML_INTERNAL_GENERAL_ENTITY && xmlGetPredefinedEntity(name);
-    const bool keepText = !content || predefined;
-    xmlSAX2EntityDecl(context, name, type, publicId, systemId, keepText ? content : nothing);
+    collector.parameterEntityDeclared.clear();
+    if (type == XML_INTERNAL_PARAMETER_ENTITY)
+        collector.parameterEntityDeclared = reinterpret_cast<const char*>(name);
+    if (!general || predefined) {
+        xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+        return;
+    }
+    const QByteArray key(reinterpret_cast<const char*>(name));
+    if (!collector.entities.contains(key)) { // the first declaration binds
+        Entity entity;
+        entity.external = type != XML_INTERNAL_GENERAL_ENTITY;
+        if (content && !entity.external)
+            entity.text = QByteArray(reinterpret_cast<const char*>(content));
+        collector.entities.insert(key, entity);
+    }
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content ? nothing : nullptr);
+}
+
+// A parameter entity referred to between declarations is read at its first reference only: what
+// it declares holds from then on (the first declaration binds), so later references read a blank
+// one. One referred to inside an entity value gives its text each time (libxml2 bounds such a copy
+// by what it has read of the text around it). Either way, the text read in one DTD is bounded.
+xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    Collector& collector = collectorOf(parser);
+    const xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
+    if (!entity || !entity->content || !collector.blankParameterEntity)
+        return entity;
+    const QByteArray key(reinterpret_cast<const char*>(name));
+    if (key == collector.parameterEntityDeclared) { // the parser's look-up right after the declaration
+        collector.parameterEntityDeclared.clear();
+        return entity;
+    }
+    // Between declarations the reference has just been read up to its ";"; inside an entity value,
+    // the whole quoted value has.
+    const xmlParserInputPtr input = parser->input;
+    const bool betweenDeclarations = input && input->cur > input->base && input->cur[-1] == ';';
+    if (betweenDeclarations) {
+        for (int i = 0; i < parser->inputNr; ++i)
+            if (parser->inputTab[i] && parser->inputTab[i]->base == entity->content) {
+                stop(parser,
+                    QStringLiteral("a parameter entity that refers to itself (entity \"%1\")")
+                        .arg(QString::fromUtf8(key)));
+                return collector.blankParameterEntity;
+            }
+        if (collector.parameterEntitiesRead.contains(key))
+            return collector.blankParameterEntity;
+        collector.parameterEntitiesRead.insert(key);
+    }
+    collector.parameterEntityBytes += xmlStrlen(entity->content);
+    if (collector.parameterEntityBytes > OutsideFileLimits::ExchangeParameterEntityBytes) {
+        stop(parser,
+            QStringLiteral("more than %1 bytes of parameter-entity text")
+                .arg(OutsideFileLimits::ExchangeParameterEntityBytes));
+        return collector.blankParameterEntity;
+    }
+    return entity;
 }
 
 // Counts the attributes the DTD gives a default value (libxml2 adds those to every tag of their
-// element, whatever handler declares them).
+// element, whatever handler declares them). The entities a default value refers to are judged as
+// the parser judges them, at the declaration.
 void countAttributeDefaults(void* context, const xmlChar* element, const xmlChar* name, int type,
     int defaultKind, const xmlChar* defaultValue, xmlEnumerationPtr values)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    const auto judge
+        = [&](QByteArrayView reference) { return judgeAsAttributeText(collectorOf(parser), reference, 1); };
+    if (defaultValue
+        && !forEachReference(QByteArrayView(reinterpret_cast<const char*>(defaultValue)), judge)) {
+        xmlFreeEnumeration(values);
+        return;
+    }
     xmlSAX2AttributeDecl(context, element, name, type, defaultKind, defaultValue, values);
     const bool defaulted
         = defaultValue && defaultKind != XML_ATTRIBUTE_IMPLIED && defaultKind != XML_ATTRIBUTE_REQUIRED;
@@ -133,20 +491,29 @@ void countAttributeDefaults(void* context, const xmlChar* element, const xmlChar
 }
 
 // The document streams through the handlers: no tree of it is built, only its DTD (without the
-// replacement text of its entities).
+// text of its general entities).
 void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
 {
     parser->_private = &collector;
+    collector.document = parser;
+    collector.blankHolder.reset(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    if (collector.blankHolder
+        && xmlCreateIntSubset(
+            collector.blankHolder.get(), reinterpret_cast<const xmlChar*>("blank"), nullptr, nullptr))
+        collector.blankParameterEntity
+            = xmlAddDocEntity(collector.blankHolder.get(), reinterpret_cast<const xmlChar*>("blank"),
+                XML_INTERNAL_PARAMETER_ENTITY, nullptr, nullptr, reinterpret_cast<const xmlChar*>(""));
     xmlSAXHandlerPtr handler = parser->sax;
     handler->startElementNs = startElement;
     handler->endElementNs = nullptr;
     handler->characters = nullptr;
     handler->ignorableWhitespace = nullptr;
     handler->cdataBlock = nullptr;
-    handler->reference = nullptr;
+    handler->reference = elementTextReference;
     handler->comment = nullptr;
     handler->processingInstruction = nullptr;
-    handler->entityDecl = declareWithoutReplacementText;
+    handler->entityDecl = declareEntity;
+    handler->getParameterEntity = parameterEntity;
     handler->attributeDecl = countAttributeDefaults;
 }
 
@@ -167,7 +534,9 @@ Result CxfNameReader::readBytes(const QByteArray& bytes)
         = Xml::outsideParser(bytes, OutsideFileLimits::ExchangeFileBytes, refusal);
     if (!parser)
         return refused(refusal);
+    const Xml::ErrorReport errors;
     Collector collector;
+    collector.errors = &errors;
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));

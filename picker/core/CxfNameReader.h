@@ -10,11 +10,13 @@ namespace Quarel {
 // element in the CxF3 core namespace (whatever prefix the file binds to it, at any depth), in
 // document order, the attribute's first text node. The parser replaces the predefined entities and
 // character references; a reference to a declared entity is not expanded: the text before it is
-// the name (none when the value starts with one). The replacement text of the entities a file
-// declares is never read: a reference stands for nothing wherever it is. An attribute that only the
-// file's DTD gives, by its default value, is no name. The bytes are parsed as UTF-8 whatever the
-// file declares, and streamed (no tree of the document is built). Values are kept as they stand,
-// except that empty ones are skipped (an empty name would match every chip with an empty name slot).
+// the name (none when the value starts with one). The text of a general entity is never expanded:
+// it is judged once for element text and once for attribute values, and a file whose entities the
+// tree builder would refuse at their first reference is refused. An attribute that only the file's
+// DTD gives, by its default value, is no name. The bytes are parsed as UTF-8 whatever the file
+// declares, and streamed (no tree of the document is built). Values are kept as they stand, except
+// that empty ones are skipped (an empty name would match every chip with an empty name slot).
+// Parse errors go to the debug output, the first few of them (Xml::ErrorReport).
 class CxfNameReader
 {
 public:

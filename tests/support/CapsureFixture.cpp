@@ -14,6 +14,8 @@ const QList<CapsureFixture::Chip> CapsureFixture::Chips {
     { 103, 1, 11, 1, 3, QStringLiteral("AL-3"), QStringLiteral("Twin"), QColor(40, 160, 60) },
     { 104, 1, 12, 2, 1, QStringLiteral("AL-4"), QStringLiteral("Twin"), QColor(250, 240, 100) },
     { 201, 2, 21, 1, 1, QStringLiteral("BE-1"), QStringLiteral("Red"), QColor(90, 90, 100) },
+    { 202, 2, 21, 1, 2, QStringLiteral("BE-2"), QString(1000, QLatin1Char('L')), QColor(30, 60, 90) },
+    { 203, 2, 21, 1, 3, QStringLiteral("BE-3"), QString(1001, QLatin1Char('M')), QColor(60, 30, 90) },
     { 301, 3, 31, 1, 1, QStringLiteral("GA-1"), QStringLiteral("Red"), QColor(120, 0, 0) },
     { 302, 3, 31, 1, 2, QStringLiteral("GA-2"), QStringLiteral("Only Gamma"), QColor(0, 0, 120) },
 };

@@ -1,6 +1,8 @@
 // cxf3-names FILE: prints the names that the picker's device import would search in a CxF3
 // exchange file, one per line in document order, so that a file can be checked against any
-// other XML tool. A refused file prints nothing and gives its reason on stderr.
+// other XML tool. A line break or backslash in a name is escaped ("\n", "\r", "\\"), so that each
+// name keeps one line; other names print as they are. A refused file prints nothing and gives its
+// reason on stderr.
 
 #include "picker/core/CxfNameReader.h"
 
@@ -17,6 +19,16 @@ constexpr int ExitAccepted = 0;
 constexpr int ExitRefused = 1;
 constexpr int ExitUsage = 2;
 
+// The name on one line: line feeds, carriage returns and backslashes escaped.
+QByteArray escaped(const QString& name)
+{
+    QByteArray line = name.toUtf8();
+    line.replace('\\', "\\\\");
+    line.replace('\n', "\\n");
+    line.replace('\r', "\\r");
+    return line;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -27,7 +39,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints the Name of every Object in the CxF3 core namespace of an exchange file, one per line in "
-        "document order, as the picker's device import reads them (empty names are left out)."));
+        "document order, as the picker's device import reads them (empty names are left out; line breaks "
+        "and backslashes in a name are escaped as \\n, \\r and \\\\)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The exchange file."));
     parser.process(application);
@@ -44,7 +57,7 @@ int main(int argc, char* argv[])
         return ExitRefused;
     }
     for (const QString& name : result.names) {
-        const QByteArray line = name.toUtf8() + '\n';
+        const QByteArray line = escaped(name) + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     return std::fflush(stdout) == 0 ? ExitAccepted : ExitRefused;
