@@ -305,8 +305,6 @@ void TestMainWidget::dialogFolderAndModes()
         qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
-// Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
-// no room), the search line at x 12 ending above the link labels.
 // Qt's file dialog keeps its own state (last folder, history, view) in QtProject.conf under the
 // user's configuration folder, as for every Qt program: beside the settings folder, not inside it.
 void TestMainWidget::fileDialogStateBesideTheSettingsFolder()
@@ -334,6 +332,8 @@ void TestMainWidget::fileDialogStateBesideTheSettingsFolder()
     QCOMPARE(settings.dir().entryList(QDir::Files), QStringList { settings.fileName() });
 }
 
+// Wheel centred under the chooser (234 wide, y 71..100), the mood filter under it (card type 0:
+// no room), the search line at x 12 ending above the link labels.
 void TestMainWidget::leftColumnPlacement()
 {
     MainWidget widget(Global::g_mainWidget, nullptr);

@@ -93,6 +93,15 @@ QString longCode(int row)
         + QStringLiteral("%1").arg(row, 2, 10, QLatin1Char('0'));
 }
 
+// Gamma's card 32 at page index 3: chips whose codes alone are about as long as a palette file may
+// be (512 KiB) or longer than libxml2 writes a text (10,000,000 bytes), rows 1..3.
+struct OverlongChip
+{
+    qint64 id;
+    int codeLength;
+};
+const OverlongChip OverlongChips[] = { { 3201, 10000001 }, { 3202, 524289 }, { 3203, 524288 } };
+
 // The first `count` long chips, rows outer, columns inner.
 PaletteGrid longChipPalette(int count)
 {
@@ -220,6 +229,8 @@ private slots:
     void everyFileIsReadAsUtf8();
     void saveNeverWritesMoreThanLoadReads_data();
     void saveNeverWritesMoreThanLoadReads();
+    void overlongTextFailsTheSave_data();
+    void overlongTextFailsTheSave();
 
 private:
     TestFolder m_folder;
@@ -278,6 +289,21 @@ void TestPaletteFile::initTestCase()
         row.rowIndex = 1 + i;
         row.code = longCode(1 + i);
         row.names = QStringList { QStringLiteral("Long %1").arg(1 + i) };
+        builder.addRow(row);
+    }
+    CollectionBuilder::Page overlongCard;
+    overlongCard.id = 32;
+    overlongCard.pageIndex = 3;
+    overlongCard.names = QStringList { QStringLiteral("Card 32") };
+    builder.addPage(overlongCard);
+    builder.mapPage(3, overlongCard.id);
+    for (const OverlongChip& chip : OverlongChips) {
+        CollectionBuilder::Row row;
+        row.id = chip.id;
+        row.pageId = overlongCard.id;
+        row.rowIndex = int(chip.id - 3200);
+        row.code = QString(chip.codeLength, QLatin1Char('H'));
+        row.names = QStringList { QStringLiteral("Overlong %1").arg(row.rowIndex) };
         builder.addRow(row);
     }
     QVERIFY2(builder.isOk(), qPrintable(builder.lastError()));
@@ -815,6 +841,58 @@ void TestPaletteFile::saveNeverWritesMoreThanLoadReads()
     QCOMPARE(result.chips.size(), qsizetype(chips));
     for (const PaletteFileReader::Chip& chip : result.chips)
         QVERIFY(chip.found);
+}
+
+void TestPaletteFile::overlongTextFailsTheSave_data()
+{
+    QTest::addColumn<qint64>("chipAtFirstCell"); // one of OverlongChips, before the fixture's chips; 0: none
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("reason"); // how the reason starts
+    const QString tooLong = QStringLiteral("%1 takes %2 bytes, more than the 524288 a palette file may");
+    const QString code = QStringLiteral("the colour code at row 0, column 0");
+    const QString description = QStringLiteral("the description");
+    const QString file = QStringLiteral("the file would take ");
+    QTest::newRow("code of 10,000,001 characters")
+        << qint64(3201) << FixtureDescription << tooLong.arg(code).arg(10000001);
+    QTest::newRow("code of 524,289 bytes")
+        << qint64(3202) << FixtureDescription << tooLong.arg(code).arg(524289);
+    QTest::newRow("code of 524,288 bytes") << qint64(3203) << FixtureDescription << file;
+    QTest::newRow("description of 10,000,001 characters")
+        << qint64(0) << QString(10000001, QLatin1Char('d')) << tooLong.arg(description).arg(10000001);
+    // Measured in UTF-8: 174,763 characters of 3 bytes each.
+    QTest::newRow("description of 524,289 bytes")
+        << qint64(0) << QString(174763, QChar(0x20AC)) << tooLong.arg(description).arg(524289);
+    QTest::newRow("description of 524,288 bytes") << qint64(0) << QString(262144, QChar(0xE9)) << file;
+}
+
+// A description or a colour code longer than a palette file may be fails the save, and the old file
+// stays. Past 10,000,000 bytes libxml2 drops the text and the rest of the document while its writer
+// reports success, so the file must not be written from what it built.
+void TestPaletteFile::overlongTextFailsTheSave()
+{
+    QFETCH(qint64, chipAtFirstCell);
+    QFETCH(QString, description);
+    QFETCH(QString, reason);
+    PaletteGrid grid = fixturePalette();
+    if (chipAtFirstCell != 0)
+        grid[0][0] = item(Gamma, 32, chipAtFirstCell);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("overlong.palette"));
+    const QByteArray old = "old palette\n";
+    QVERIFY(writeFile(path, old));
+    QString why;
+    if (PaletteFileWriter::save(XmlPaletteFile, path, grid, description, &why)) {
+        const PaletteFileReader::Result result = PaletteFileReader::read(path);
+        QFAIL(qPrintable(QStringLiteral("saved: %1 bytes, read back with %2 of %3 chips")
+                             .arg(QFileInfo(path).size())
+                             .arg(result.chips.size())
+                             .arg(chipAtFirstCell != 0 ? 4 : 3)));
+    }
+    QVERIFY2(why.startsWith(reason), qPrintable(why));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "overlong.palette" });
 }
 
 QTEST_GUILESS_MAIN(TestPaletteFile)

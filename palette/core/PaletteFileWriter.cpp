@@ -21,67 +21,155 @@ const xmlChar* xml(const QByteArray& utf8)
     return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
-// Thin layer over the text writer: every call takes Qt strings, written as UTF-8 without the
-// characters XML cannot hold. Remembers whether every call succeeded.
+// Thin layer over the text writer: every call takes the UTF-8 bytes to write. Writing into a
+// document, libxml2 returns success from these calls even where it has dropped the rest of the
+// document (a text of more than 10,000,000 bytes), so the built tree is checked afterwards
+// (holdsPalette) in place of the calls' results.
 class XmlWriter
 {
 public:
     explicit XmlWriter(xmlTextWriterPtr writer)
         : m_writer(writer)
     { }
-    void start(const char* name) { check(xmlTextWriterStartElement(m_writer, xml(name))); }
-    void end() { check(xmlTextWriterEndElement(m_writer)); }
-    void attribute(const char* name, const QString& value)
+    void start(const char* name) { xmlTextWriterStartElement(m_writer, xml(name)); }
+    void end() { xmlTextWriterEndElement(m_writer); }
+    void attribute(const char* name, const QByteArray& value)
     {
-        check(xmlTextWriterWriteAttribute(m_writer, xml(name), xml(paletteFileText(value).toUtf8())));
+        xmlTextWriterWriteAttribute(m_writer, xml(name), xml(value));
     }
-    void text(const QString& value)
-    {
-        check(xmlTextWriterWriteString(m_writer, xml(paletteFileText(value).toUtf8())));
-    }
-    bool isOk() const { return m_ok; }
+    void text(const QByteArray& value) { xmlTextWriterWriteString(m_writer, xml(value)); }
 
 private:
-    void check(int written) { m_ok = m_ok && written >= 0; }
-
     xmlTextWriterPtr m_writer;
-    bool m_ok = true;
 };
 
-void writePalette(
-    XmlWriter& out, const QVector<PaletteFileWriter::SavedCell>& cells, const QString& description)
+// The values of one "chip" element and its "entry", as they are to be written.
+struct ChipValues
+{
+    QByteArray row;
+    QByteArray col;
+    QByteArray collection;
+    QByteArray pageIndex;
+    QByteArray rowIndex;
+    QByteArray code;
+};
+
+QVector<ChipValues> chipValues(const QVector<PaletteFileWriter::SavedCell>& cells)
+{
+    QVector<ChipValues> chips;
+    chips.reserve(cells.size());
+    for (const PaletteFileWriter::SavedCell& saved : cells) {
+        chips.append({ QByteArray::number(saved.cell.y()), QByteArray::number(saved.cell.x()),
+            saved.item.collection.toString().toUtf8(), QByteArray::number(saved.card.pageIndex),
+            QByteArray::number(saved.chip.rowIndex), paletteFileText(saved.chip.code).toUtf8() });
+    }
+    return chips;
+}
+
+void writePalette(XmlWriter& out, const QVector<ChipValues>& chips, const QByteArray& description)
 {
     out.start("velk-palette");
-    out.attribute("version", QStringLiteral("3.0"));
-    out.attribute("system", QStringLiteral("multi-collection"));
-    out.text(QStringLiteral("\n\t"));
+    out.attribute("version", "3.0");
+    out.attribute("system", "multi-collection");
+    out.text("\n\t");
     out.start("description");
     if (!description.isEmpty())
         out.text(description);
     out.end();
-    out.text(QStringLiteral("\n\t"));
+    out.text("\n\t");
     out.start("chips");
-    for (const PaletteFileWriter::SavedCell& saved : cells) {
-        out.text(QStringLiteral("\n\t\t"));
+    for (const ChipValues& chip : chips) {
+        out.text("\n\t\t");
         out.start("chip");
-        out.attribute("row", QString::number(saved.cell.y()));
-        out.attribute("col", QString::number(saved.cell.x()));
-        out.text(QStringLiteral("\n\t\t\t"));
+        out.attribute("row", chip.row);
+        out.attribute("col", chip.col);
+        out.text("\n\t\t\t");
         out.start("entry");
-        out.attribute("uuid-of-collection", saved.item.collection.toString());
-        out.attribute("page-index", QString::number(saved.card.pageIndex));
-        out.attribute("row-index", QString::number(saved.chip.rowIndex));
-        out.attribute("color-code", saved.chip.code);
+        out.attribute("uuid-of-collection", chip.collection);
+        out.attribute("page-index", chip.pageIndex);
+        out.attribute("row-index", chip.rowIndex);
+        out.attribute("color-code", chip.code);
         out.end();
-        out.text(QStringLiteral("\n\t\t"));
+        out.text("\n\t\t");
         out.end();
     }
-    out.text(QStringLiteral("\n\t"));
+    out.text("\n\t");
     out.end();
-    out.text(QStringLiteral("\n"));
+    out.text("\n");
     out.end();
 }
 
+bool isNamed(xmlNodePtr node, const char* name)
+{
+    return node && node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, xml(name)) == 0;
+}
+
+// The child elements of the node, in document order.
+QVector<xmlNodePtr> childElements(xmlNodePtr node)
+{
+    QVector<xmlNodePtr> elements;
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE)
+            elements << child;
+    }
+    return elements;
+}
+
+bool hasAttribute(xmlNodePtr node, const char* name, const QByteArray& value)
+{
+    XmlPointer<xmlChar> found(xmlGetProp(node, xml(name)));
+    return found && value == reinterpret_cast<const char*>(found.get());
+}
+
+bool hasContent(xmlNodePtr node, const QByteArray& text)
+{
+    XmlPointer<xmlChar> content(xmlNodeGetContent(node));
+    return content && text == reinterpret_cast<const char*>(content.get());
+}
+
+// Whether the document libxml2 built holds the description and every chip that was written.
+bool holdsPalette(xmlDocPtr document, const QVector<ChipValues>& chips, const QByteArray& description)
+{
+    const xmlNodePtr root = xmlDocGetRootElement(document);
+    if (!isNamed(root, "velk-palette") || !hasAttribute(root, "version", "3.0")
+        || !hasAttribute(root, "system", "multi-collection"))
+        return false;
+    const QVector<xmlNodePtr> parts = childElements(root);
+    if (parts.size() != 2 || !isNamed(parts.at(0), "description") || !hasContent(parts.at(0), description)
+        || !isNamed(parts.at(1), "chips"))
+        return false;
+    const QVector<xmlNodePtr> chipElements = childElements(parts.at(1));
+    if (chipElements.size() != chips.size())
+        return false;
+    for (qsizetype i = 0; i < chips.size(); ++i) {
+        const ChipValues& chip = chips.at(i);
+        const xmlNodePtr element = chipElements.at(i);
+        const QVector<xmlNodePtr> entries = childElements(element);
+        if (!isNamed(element, "chip") || !hasAttribute(element, "row", chip.row)
+            || !hasAttribute(element, "col", chip.col) || entries.size() != 1)
+            return false;
+        const xmlNodePtr entry = entries.first();
+        if (!isNamed(entry, "entry") || !hasAttribute(entry, "uuid-of-collection", chip.collection)
+            || !hasAttribute(entry, "page-index", chip.pageIndex)
+            || !hasAttribute(entry, "row-index", chip.rowIndex)
+            || !hasAttribute(entry, "color-code", chip.code))
+            return false;
+    }
+    return true;
+}
+
+// The text of a palette file larger than Load reads, for `what`; empty when it fits.
+QString tooLong(const QString& what, const QByteArray& text)
+{
+    if (text.size() <= OutsideFileLimits::PaletteFileBytes)
+        return QString();
+    return QStringLiteral("%1 takes %2 bytes, more than the %3 a palette file may")
+        .arg(what)
+        .arg(text.size())
+        .arg(OutsideFileLimits::PaletteFileBytes);
+}
+
+// The document as UTF-8 text; a null string when libxml2 reports an error.
 QString serialised(xmlDocPtr document)
 {
     XmlPointer<xmlBuffer> buffer(xmlBufferCreate());
@@ -90,9 +178,9 @@ QString serialised(xmlDocPtr document)
     xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), Utf8, 0);
     if (!save)
         return QString();
-    xmlSaveDoc(save, document);
-    xmlSaveFlush(save);
-    xmlSaveClose(save);
+    const bool saved = xmlSaveDoc(save, document) >= 0;
+    if (xmlSaveClose(save) < 0 || !saved)
+        return QString();
     return QString::fromUtf8(
         reinterpret_cast<const char*>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
 }
@@ -130,22 +218,46 @@ QVector<PaletteFileWriter::SavedCell> PaletteFileWriter::savedCells(const Palett
     return saved;
 }
 
-QString PaletteFileWriter::xmlText(const QVector<SavedCell>& cells, const QString& description)
+QString PaletteFileWriter::xmlText(
+    const QVector<SavedCell>& cells, const QString& description, QString* reason)
 {
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return QString();
+    };
+    // A text longer than a palette file may be can never be saved whole; refused before libxml2,
+    // which drops a text of more than 10,000,000 bytes and all that follows it.
+    const QByteArray descriptionText = paletteFileText(description).toUtf8();
+    QString refusal = tooLong(QStringLiteral("the description"), descriptionText);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    const QVector<ChipValues> chips = chipValues(cells);
+    for (const ChipValues& chip : chips) {
+        refusal = tooLong(QStringLiteral("the colour code at row %1, column %2")
+                              .arg(QString::fromLatin1(chip.row), QString::fromLatin1(chip.col)),
+            chip.code);
+        if (!refusal.isEmpty())
+            return fail(refusal);
+    }
+
     xmlDocPtr rawDocument = nullptr;
     XmlPointer<xmlTextWriter> writer(xmlNewTextWriterDoc(&rawDocument, 0));
     XmlPointer<xmlDoc> document(rawDocument);
     if (!writer || !document)
-        return QString();
+        return fail(QStringLiteral("libxml2 could not start a document"));
     if (xmlTextWriterStartDocument(writer.get(), nullptr, Utf8, nullptr) < 0)
-        return QString();
+        return fail(QStringLiteral("libxml2 could not start a document"));
     XmlWriter out(writer.get());
-    writePalette(out, cells, description);
-    if (!out.isOk())
-        return QString();
+    writePalette(out, chips, descriptionText);
     // Freeing the writer completes the document.
     writer.reset();
-    return serialised(document.get());
+    if (!holdsPalette(document.get(), chips, descriptionText))
+        return fail(QStringLiteral("libxml2 left part of the palette out of the document"));
+    const QString text = serialised(document.get());
+    if (text.isNull())
+        return fail(QStringLiteral("libxml2 could not write out the document"));
+    return text;
 }
 
 QString PaletteFileWriter::textExport(const QVector<SavedCell>& cells)
@@ -162,15 +274,23 @@ QString PaletteFileWriter::textExport(const QVector<SavedCell>& cells)
 }
 
 QByteArray PaletteFileWriter::fileBytes(
-    PaletteFileFormat format, const PaletteGrid& cells, const QString& description)
+    PaletteFileFormat format, const PaletteGrid& cells, const QString& description, QString* reason)
 {
     QString text;
-    if (format == XmlPaletteFile)
-        text = xmlText(savedCells(cells), description);
-    else if (format == TextExport)
+    QString why;
+    if (format == XmlPaletteFile) {
+        text = xmlText(savedCells(cells), description, &why);
+    } else if (format == TextExport) {
         text = textExport(savedCells(cells));
-    if (text.isEmpty())
+        why = QStringLiteral("nothing to write");
+    } else {
+        why = QStringLiteral("format %1 is not written").arg(int(format));
+    }
+    if (text.isEmpty()) {
+        if (reason)
+            *reason = why;
         return QByteArray();
+    }
     return ByteOrderMark + text.toUtf8();
 }
 
@@ -182,9 +302,10 @@ bool PaletteFileWriter::save(PaletteFileFormat format, const QString& path, cons
             *reason = why;
         return false;
     };
-    const QByteArray bytes = fileBytes(format, cells, description);
+    QString unwritten;
+    const QByteArray bytes = fileBytes(format, cells, description, &unwritten);
     if (bytes.isEmpty())
-        return fail(QStringLiteral("nothing to write"));
+        return fail(unwritten);
     // Load reads no larger file: the program never writes a palette file it refuses to read.
     if (format == XmlPaletteFile && bytes.size() > OutsideFileLimits::PaletteFileBytes)
         return fail(QStringLiteral("the file would take %1 bytes, more than the %2 a palette file may")

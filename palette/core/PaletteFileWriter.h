@@ -29,14 +29,19 @@ public:
     // The cells that go into a file, rows outer, columns inner; the others are left out.
     static QVector<SavedCell> savedCells(const PaletteGrid& cells);
 
-    static QString xmlText(const QVector<SavedCell>& cells, const QString& description);
+    // The XML palette file's text; a null string, with the reason in `reason` when given, when the
+    // description or a colour code alone is longer than a palette file may be
+    // (OutsideFileLimits::PaletteFileBytes in UTF-8), or when the document libxml2 built lacks part
+    // of what was written. The characters XML cannot hold are left out (paletteFileText).
+    static QString xmlText(
+        const QVector<SavedCell>& cells, const QString& description, QString* reason = nullptr);
     static QString textExport(const QVector<SavedCell>& cells);
 
-    // The file's bytes: UTF-8 with a byte-order mark; empty when nothing is to be written
-    // (a text export without saved cells, an unknown format). An XML file leaves out the characters
-    // XML cannot hold (paletteFileText).
-    static QByteArray fileBytes(
-        PaletteFileFormat format, const PaletteGrid& cells, const QString& description);
+    // The file's bytes: UTF-8 with a byte-order mark; empty, with the reason in `reason` when given,
+    // when nothing is to be written (an XML text that failed, a text export without saved cells, an
+    // unknown format).
+    static QByteArray fileBytes(PaletteFileFormat format, const PaletteGrid& cells,
+        const QString& description, QString* reason = nullptr);
 
     // Writes through a QSaveFile, so that a failed write leaves an existing file intact; in a folder
     // where no file can be created, an existing writable file is written in place. An XML palette
