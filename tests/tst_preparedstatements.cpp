@@ -4,6 +4,7 @@
 
 #include "colour/ColorMatchEntry.h"
 #include "config/CollectionSettings.h"
+#include "config/Settings.h"
 #include "config/Theme.h"
 #include "database/CollectionConnection.h"
 #include "database/ColorEntry.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -185,10 +188,67 @@ bool statementOnOwnConnection(const QString& path)
     return statement.next();
 }
 
+// Calls on a worker once the registry, the last used collection and the preferred font family were
+// filled here; each reaches its own check first and, unchecked, answers as it does here.
+bool warmCallOnWorker(const QString& work)
+{
+    QString systemId;
+    QString family;
+    const std::map<QString, std::function<bool()>> calls {
+        { "registry asked on a worker",
+            [] { return DBManager::HasInstalledCollections() == DBManager::CollectionsInstalled; } },
+        { "collection order read on a worker",
+            [] { return DBManager::GetInstalledCollectionUuidsInOrder().contains(Generated); } },
+        { "uuid by id read on a worker",
+            [] { return DBManager::GetCollectionUuidById(GeneratedId) == Generated; } },
+        { "uuid by system id read on a worker",
+            [&systemId] {
+                QUuid collection;
+                return DBManager::GetCollectionUuidBySystemId(systemId, collection) == DBManager::Success
+                    && collection == Generated;
+            } },
+        { "name orders reset on a worker",
+            [] {
+                DBManager::selectedCollectionChanged(Generated);
+                return true;
+            } },
+        { "last used collection read on a worker",
+            [] { return Settings::uuidOfLastUsedCollection() == Generated; } },
+        { "host key set on a worker",
+            [] {
+                Settings::setHostApplicationKey(QStringLiteral("host"));
+                return true;
+            } },
+        { "settings store read on a worker", [] { return Settings::hasUuidOfLastUsedCollection(); } },
+        { "preferred font family read on a worker",
+            [&family] { return Theme::preferredFontFamily() == family; } },
+        { "theme reset on a worker",
+            [] {
+                Theme::selectedCollectionChanged(Generated);
+                return true;
+            } },
+        { "font families provider set on a worker",
+            [] {
+                Theme::setInstalledFamiliesProvider({});
+                return true;
+            } },
+    };
+    const auto call = calls.find(work);
+    if (call == calls.end() || DBManager::HasInstalledCollections() != DBManager::CollectionsInstalled)
+        return false;
+    systemId = DBManager::s_installed_collections.value(Generated).pathAndSystemId.second;
+    Settings::setUuidOfLastUsedCollection(Generated);
+    Theme::setInstalledFamiliesProvider([] { return QStringList { QStringLiteral("Arial") }; });
+    family = Theme::preferredFontFamily();
+    return Settings::uuidOfLastUsedCollection() == Generated && !family.isEmpty()
+        && onWorkerThread(call->second);
+}
+
 // The work the child is asked for, in the data folder `folder`; exit code 0 when it was done.
 int databaseWork(const QString& work, const QString& folder)
 {
     DBManager::s_preferredLookupFolder = folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder + QStringLiteral("/settings"));
     const QString path = folder + QStringLiteral("/Contents/Resources/generated.db");
     bool done = false;
     if (work == QLatin1String("statement here")) {
@@ -231,6 +291,8 @@ int databaseWork(const QString& work, const QString& folder)
             && onWorkerThread(
                 [&] { return DBManager::ReadSearchSuggestions(query, words) == DBManager::Success; })
             && !words.isEmpty();
+    } else {
+        done = warmCallOnWorker(work);
     }
     return done ? 0 : 1;
 }
@@ -690,36 +752,67 @@ void TestPreparedStatements::replacedFileIsReadAfterReconnecting()
 void TestPreparedStatements::statementsOnlyOnTheUiThread_data()
 {
     QTest::addColumn<QString>("work");
-    QTest::addColumn<bool>("ended");
-    QTest::newRow("statement on the UI thread") << "statement here" << false;
-    QTest::newRow("statement on a worker's own connection") << "statement on a worker" << true;
-    QTest::newRow("collection connection on a worker") << "collection on a worker" << true;
-    QTest::newRow("collection registered on a worker") << "registry on a worker" << true;
+    // The check that ends the child, as its message names it; empty: the child runs through.
+    QTest::addColumn<QByteArray>("check");
+    const QByteArray registry = QByteArrayLiteral("DBManager::GetInstalledCollections");
+    const QByteArray collection = QByteArrayLiteral("DBManager::EnsureCollectionLoaded");
+    QTest::newRow("statement on the UI thread") << "statement here" << QByteArray();
+    QTest::newRow("statement on a worker's own connection")
+        << "statement on a worker" << QByteArrayLiteral("DB::PreparedStatement");
+    QTest::newRow("collection connection on a worker") << "collection on a worker" << collection;
+    QTest::newRow("collection registered on a worker") << "registry on a worker" << collection;
     // Each reaches one check only: the registry is warm, or the worker fills a registry of its own.
     QTest::newRow("collection opened on a worker, registry filled here")
-        << "registry filled here, collection on a worker" << true;
-    QTest::newRow("registry filled on a worker") << "registry filled on a worker" << true;
-    QTest::newRow("warm registry read on a worker") << "warm registry read on a worker" << true;
+        << "registry filled here, collection on a worker" << collection;
+    QTest::newRow("registry filled on a worker") << "registry filled on a worker" << registry;
+    QTest::newRow("warm registry read on a worker")
+        << "warm registry read on a worker" << QByteArrayLiteral("DBManager::GetCollectionIdByUuid");
     QTest::newRow("warm collection settings read on a worker")
-        << "warm collection settings read on a worker" << true;
-    QTest::newRow("warm font cache read on a worker") << "warm font cache read on a worker" << true;
-    QTest::newRow("search suggestions on a worker") << "suggestions on a worker" << false;
+        << "warm collection settings read on a worker" << QByteArrayLiteral("CollectionSettings");
+    QTest::newRow("warm font cache read on a worker")
+        << "warm font cache read on a worker" << QByteArrayLiteral("Theme::getFont");
+    // A check of its own for each reader of the registry, the name orders, the settings store, the
+    // last used collection and the theme's cache (see warmCallOnWorker).
+    const std::pair<const char*, const char*> warmCalls[] = {
+        { "registry asked on a worker", "DBManager::HasInstalledCollections" },
+        { "collection order read on a worker", "DBManager::GetInstalledCollectionUuidsInOrder" },
+        { "uuid by id read on a worker", "DBManager::GetCollectionUuidById" },
+        { "uuid by system id read on a worker", "DBManager::GetCollectionUuidBySystemId" },
+        { "name orders reset on a worker", "DBManager::selectedCollectionChanged" },
+        { "last used collection read on a worker", "Settings::uuidOfLastUsedCollection" },
+        { "host key set on a worker", "Settings::setHostApplicationKey" },
+        { "settings store read on a worker", "Settings" },
+        { "preferred font family read on a worker", "Theme::preferredFontFamily" },
+        { "theme reset on a worker", "Theme::selectedCollectionChanged" },
+        { "font families provider set on a worker", "Theme::setInstalledFamiliesProvider" },
+    };
+    for (const auto& [work, check] : warmCalls)
+        QTest::newRow(work) << QString::fromLatin1(work) << QByteArray(check);
+    QTest::newRow("search suggestions on a worker") << "suggestions on a worker" << QByteArray();
 }
 
 // The tests run with the thread check: work off the UI thread on the kept statements, the registry
-// or the caches of config/ ends the process with its message; the worker's search suggestions do not.
+// or the caches of config/ ends the process with the message of the check it reaches first; the
+// worker's search suggestions do not.
 void TestPreparedStatements::statementsOnlyOnTheUiThread()
 {
     QFETCH(QString, work);
-    QFETCH(bool, ended);
+    QFETCH(QByteArray, check);
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
         { QString::fromLatin1(ChildArgument), work, m_folder.root() });
     QVERIFY(child.waitForFinished(ChildTimeoutMs));
     const QByteArray errors = child.readAllStandardError();
     const bool failed = child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0;
-    QVERIFY2(failed == ended, errors.constData());
-    QCOMPARE(errors.contains(OffUiThreadMessage), ended);
+    QVERIFY2(failed == !check.isEmpty(), errors.constData());
+    QByteArrayList checks;
+    for (const QByteArray& line : errors.split('\n')) {
+        if (line.contains(OffUiThreadMessage))
+            checks.append(line);
+    }
+    const QByteArrayList expected
+        = check.isEmpty() ? QByteArrayList() : QByteArrayList { check + ": " + OffUiThreadMessage };
+    QCOMPARE(checks, expected);
 }
 
 int main(int argc, char** argv)

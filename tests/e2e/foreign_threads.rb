@@ -77,11 +77,28 @@ LoadingThreadEnded = <<~RUBY
          answer { Zuvosku.PickColor(-1) }].inspect
 RUBY
 
+# The loading thread ends; the next thread, started once Ruby has kept the loading thread's native
+# thread (parked on a futex), runs on it: Qt sees the loading thread and the picker opens there.
+LoadingThreadKept = <<~RUBY
+  loader = Thread.new { require "Zuvosku"; thread_ids }.value
+  wchan = "/proc/self/task/" + loader[1].to_s + "/wchan"
+  Thread.pass until File.read(wchan).include?("futex")
+  kept = Thread.new do
+    escape_when_shown
+    [thread_ids == loader, answer { Zuvosku.PickColor(-1) }]
+  end.value
+  print [kept, answer { Zuvosku.PickColor(-1) }].inspect
+RUBY
+
 # label, host script (%{copy} the folder of a copy of the module), what it prints, its debug lines
 Rows = [
   ["loading thread ended: a new thread with the same native id, then the main thread",
    LoadingThreadEnded,
    [[true, thread_error("PickColor")], thread_error("ShowAbout"), 0, thread_error("PickColor")].inspect,
+   nil],
+  ["loading thread ended: the next thread runs on its kept native thread and opens the picker",
+   LoadingThreadKept,
+   [[true, false], thread_error("PickColor")].inspect,
    nil],
   ["loaded on main, dropped from the loaded features and required again on a thread",
    <<~RUBY,
