@@ -27,9 +27,10 @@ struct PinverkCandidate
 
 // The search for the application that a package's rule describes: the installer registry file, the
 // system profiler's application list and the launch-services dump, asked in turn until one yields
-// candidates, then the candidates whose information dictionary satisfies the rule's predicate. A source
-// offers each folder once, and at most OutsideFileLimits::CandidateFolders folders (a source naming
-// more offers none). Touches no view; runs on any thread.
+// candidates, then the candidates whose information dictionary satisfies the rule's predicate. The
+// registry offers each folder once, a system tool each folder and bundle name once; a source offers at
+// most OutsideFileLimits::CandidateFolders of them (a source naming more offers none). Touches no
+// view; runs on any thread.
 class PinverkSearch
 {
 public:
