@@ -229,7 +229,7 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
         return;
     // Each folder is walked once, however many lines name it.
     CandidateFolders found(source, candidates);
-    forEachLine(registry.bytes, [&](const QString& line) {
+    forEachLine(registry.bytes, m_cancellation, [&](const QString& line) {
         // An empty line names no folder, whatever the expression.
         const std::optional<QString> folder
             = line.isEmpty() ? std::nullopt : entryRegex.firstMatchGroup(line, 1);
@@ -250,19 +250,14 @@ QByteArray PinverkSearch::toolOutput(const QString& program, const QString& argu
     return output.value_or(QByteArray());
 }
 
-bool PinverkSearch::isCancelled() const
-{
-    return m_cancellation && m_cancellation->isCancelled();
-}
-
-bool PinverkSearch::forEachLine(
-    const QByteArray& output, const std::function<bool(const QString&)>& visit) const
+bool PinverkSearch::forEachLine(const QByteArray& output, const TaskCancellation* cancellation,
+    const std::function<bool(const QString&)>& visit)
 {
     // Split before decoding, without building a list: no byte of a UTF-8 sequence is a line feed, so
     // each line decodes as it would within the whole text.
     qsizetype start = 0;
     for (qsizetype count = 0; start <= output.size(); ++count) {
-        if (count % CancellationCheckLines == 0 && isCancelled())
+        if (count % CancellationCheckLines == 0 && cancellation && cancellation->isCancelled())
             return false;
         qsizetype end = output.indexOf('\n', start);
         if (end < 0)
@@ -288,7 +283,7 @@ void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidat
     if (!compiled(location, 2, source))
         return;
     CandidateFolders found(source, candidates);
-    forEachLine(output, [&](const QString& line) {
+    forEachLine(output, m_cancellation, [&](const QString& line) {
         const auto folder = location.firstMatchGroup(line, 1);
         return !folder
             || found.offerCandidate(*folder, location.firstMatchGroup(line, 2).value_or(QString()));
@@ -308,7 +303,7 @@ void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidat
     const IcuRegex recordStart(RecordStartPattern);
     CandidateFolders found(source, candidates);
     bool insideRecord = false;
-    forEachLine(output, [&](const QString& line) {
+    forEachLine(output, m_cancellation, [&](const QString& line) {
         if (recordEnd.findIn(line)) {
             insideRecord = false;
         } else if (recordStart.findIn(line)) {
@@ -369,16 +364,6 @@ quint64 PinverkSearch::foldVersion(const QString& version)
     for (const QString& part : parts)
         value = (value << VersionPartBits) + versionPart(part);
     return value;
-}
-
-QStringList PinverkSearch::lines(const QByteArray& output)
-{
-    QStringList result;
-    PinverkSearch(InstallerEnvironment()).forEachLine(output, [&result](const QString& line) {
-        result << line;
-        return true;
-    });
-    return result;
 }
 
 } // namespace Quarel

@@ -71,16 +71,14 @@ public:
     // "a.b.c.d" as a×2^48 + b×2^32 + c×2^16 + d: missing parts are 0, parts after the fourth are
     // ignored, a part that is not a decimal integer counts as 0 and a part of 65536 or more spills over.
     static quint64 foldVersion(const QString& version);
-    // Tool output as lines: UTF-8 (invalid bytes replaced), split at line feeds, one trailing carriage
-    // return dropped from each line.
-    static QStringList lines(const QByteArray& output);
+    // Calls `visit` with each line of `output` (a registry file or tool output) until it answers false
+    // or `cancellation` (when given) is cancelled; false then. Lines are UTF-8 (invalid bytes
+    // replaced), split at line feeds, one trailing carriage return dropped from each.
+    static bool forEachLine(const QByteArray& output, const TaskCancellation* cancellation,
+        const std::function<bool(const QString&)>& visit);
 
 private:
     QByteArray toolOutput(const QString& program, const QString& argument) const;
-    bool isCancelled() const;
-    // Calls `visit` with each line of `output` (as lines() splits it) until it answers false or the
-    // search is cancelled; false then.
-    bool forEachLine(const QByteArray& output, const std::function<bool(const QString&)>& visit) const;
 
     InstallerEnvironment m_environment;
     TaskCancellation* m_cancellation;

@@ -90,6 +90,7 @@ private slots:
     void perCandidateErrorsRemoveOnlyThatCandidate();
     void rules_data();
     void rules();
+    void toolOutputLines_data();
     void toolOutputLines();
     void runawaySystemProfilerGivesWay_data();
     void runawaySystemProfilerGivesWay();
@@ -359,11 +360,65 @@ void TestPinverkSearch::rules()
     QCOMPARE(outcome.fillList, fillList);
 }
 
+// Lines of a registry file or tool output, as the sources read them: a visit that answers false or a
+// cancel ends the reading (false), the cancel looked at before the first line and every 1,024 lines.
+void TestPinverkSearch::toolOutputLines_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("stopAfter"); // lines the visit accepts before it answers false; -1: all
+    QTest::addColumn<int>("cancelAfter"); // lines visited before the cancel; -1: none
+    QTest::addColumn<QStringList>("visited");
+    QTest::addColumn<bool>("completed");
+
+    const QByteArray mixed("a\r\nb\n\nc\r\r\n\xff\xfe"
+                           "d");
+    const QStringList mixedLines { "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" };
+    QByteArray numbered;
+    QStringList numberedLines;
+    for (int i = 0; i < 2100; ++i) {
+        numbered += QByteArray::number(i) + '\n';
+        numberedLines << QString::number(i);
+    }
+    numberedLines << QString();
+
+    QTest::newRow("carriage returns, an empty line, invalid UTF-8")
+        << mixed << -1 << -1 << mixedLines << true;
+    QTest::newRow("trailing line feed: a last empty line")
+        << QByteArray("x\n") << -1 << -1 << QStringList { "x", "" } << true;
+    QTest::newRow("visit answering false") << mixed << 2 << -1 << mixedLines.mid(0, 3) << false;
+    QTest::newRow("cancelled before the first line") << mixed << -1 << 0 << QStringList() << false;
+    QTest::newRow("cancelled after 1,000 lines: read to line 1,024")
+        << numbered << -1 << 1000 << numberedLines.mid(0, 1024) << false;
+    QTest::newRow("2,100 lines, no cancel") << numbered << -1 << -1 << numberedLines << true;
+}
+
 void TestPinverkSearch::toolOutputLines()
 {
-    QCOMPARE(PinverkSearch::lines("a\r\nb\n\nc\r\r\n\xff\xfe"
-                                  "d"),
-        QStringList({ "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" }));
+    QFETCH(QByteArray, output);
+    QFETCH(int, stopAfter);
+    QFETCH(int, cancelAfter);
+    QFETCH(QStringList, visited);
+    QFETCH(bool, completed);
+
+    Quarel::TaskCancellation cancellation;
+    if (cancelAfter == 0)
+        cancellation.cancel();
+    QStringList seen;
+    const bool result = PinverkSearch::forEachLine(output, &cancellation, [&](const QString& line) {
+        seen << line;
+        if (seen.size() == cancelAfter)
+            cancellation.cancel();
+        return seen.size() != stopAfter + 1;
+    });
+    QCOMPARE(seen, visited);
+    QCOMPARE(result, completed);
+    // Without a cancellation every line is read.
+    QStringList all;
+    QVERIFY(PinverkSearch::forEachLine(output, nullptr, [&all](const QString& line) {
+        all << line;
+        return true;
+    }));
+    QCOMPARE(all.size(), output.count('\n') + 1);
 }
 
 // A system profiler that floods its output or never ends counts as one without output: the search
