@@ -84,7 +84,8 @@ bool withinCaps(const QByteArray& data)
 //   from 1 to U+10FFFF (surrogates included, written as three bytes each);
 // - any other name fails the list;
 // - the text ends at its first NUL: nothing after it is decoded.
-// Where libplist would fail the list in the markup itself, the rest is handed over as it stands.
+// From where libplist fails the list in the markup itself, or ends its reading (past the end of its
+// root value), the rest is handed over as it stands.
 class ReferenceDecoder
 {
 public:
