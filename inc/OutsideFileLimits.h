@@ -76,8 +76,9 @@ inline constexpr int PredicateNesting = 64;
 
 // The installer's registry file.
 inline constexpr qint64 RegistryBytes = 64 * 1024 * 1024;
-// Distinct folders one source of the installer's search (the registry file, a system tool's output)
-// may name: each is walked or filtered, and offered in the list. A source naming more offers none.
+// Distinct folders the installer's registry file may name, and distinct candidates (a folder with a
+// bundle name) a system tool's output may name: each is walked or filtered, and offered in the list. A
+// source naming more offers none.
 inline constexpr qsizetype CandidateFolders = 1000;
 
 // A system tool run by the installer: its merged output, held in memory until it ends, and its time.

@@ -105,9 +105,11 @@ bool foldVersions(QVariantMap& info, QString& error)
     return true;
 }
 
-// The candidates one source adds: each folder once, as first named (however it is spelt: "/a/" and
-// "/a//" are "/a"), and at most OutsideFileLimits::CandidateFolders folders named. A source that names
-// more adds none (logged), and the next source runs.
+// The candidates one source adds, each once however it is spelt ("/a/" and "/a//" are "/a"): the
+// registry offers folders, walked for their bundle the first time they are named; a system tool offers
+// a folder with the bundle name its line gives, each distinct pair once, as first named. A source names
+// at most OutsideFileLimits::CandidateFolders folders (the registry) or candidates (a tool); one that
+// names more adds none (logged), and the next source runs.
 class CandidateFolders
 {
 public:
@@ -119,15 +121,30 @@ public:
 
     // Adds `folder` with the bundle `bundleNameOf` finds in it (none: not added) the first time it is
     // named; false, with the source's candidates dropped, once the source names one folder too many.
-    bool offer(const QString& folder, const std::function<std::optional<QString>()>& bundleNameOf)
+    bool offerFolder(const QString& folder, const std::function<std::optional<QString>()>& bundleNameOf)
     {
-        const QString key = QDir::cleanPath(folder);
+        return offer({ QDir::cleanPath(folder), QString() }, QStringLiteral("folders"), folder, bundleNameOf);
+    }
+
+    // Adds `folder` with `bundleName` the first time the pair is named; false, with the source's
+    // candidates dropped, once the source names one candidate too many.
+    bool offerCandidate(const QString& folder, const QString& bundleName)
+    {
+        return offer({ QDir::cleanPath(folder), bundleName }, QStringLiteral("candidates"), folder,
+            [&bundleName] { return std::optional<QString>(bundleName); });
+    }
+
+private:
+    bool offer(const std::pair<QString, QString>& key, const QString& counted, const QString& folder,
+        const std::function<std::optional<QString>()>& bundleNameOf)
+    {
         if (m_named.contains(key))
             return true;
         if (m_named.size() == OutsideFileLimits::CandidateFolders) {
-            SystemLog::write(QStringLiteral("%1: more than %2 folders, none taken")
+            SystemLog::write(QStringLiteral("%1: more than %2 %3, none taken")
                                  .arg(m_source)
-                                 .arg(OutsideFileLimits::CandidateFolders));
+                                 .arg(OutsideFileLimits::CandidateFolders)
+                                 .arg(counted));
             m_candidates.remove(m_first, m_candidates.size() - m_first);
             return false;
         }
@@ -137,11 +154,10 @@ public:
         return true;
     }
 
-private:
     QString m_source;
     QList<PinverkCandidate>& m_candidates;
     qsizetype m_first;
-    QSet<QString> m_named;
+    QSet<std::pair<QString, QString>> m_named;
 };
 
 } // namespace
@@ -213,13 +229,13 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
         return;
     // Each folder is walked once, however many lines name it.
     CandidateFolders found(source, candidates);
-    forEachLine(registry.bytes, [&](const QString& line) {
+    forEachLine(registry.bytes, m_cancellation, [&](const QString& line) {
         // An empty line names no folder, whatever the expression.
         const std::optional<QString> folder
             = line.isEmpty() ? std::nullopt : entryRegex.firstMatchGroup(line, 1);
         if (!folder || folder->isEmpty())
             return true;
-        return found.offer(*folder, [&]() -> std::optional<QString> {
+        return found.offerFolder(*folder, [&]() -> std::optional<QString> {
             if (!QFileInfo(*folder).isDir())
                 return std::nullopt;
             return firstMatchingEntry(*folder, QString(), bundleRegex, m_cancellation);
@@ -234,19 +250,14 @@ QByteArray PinverkSearch::toolOutput(const QString& program, const QString& argu
     return output.value_or(QByteArray());
 }
 
-bool PinverkSearch::isCancelled() const
-{
-    return m_cancellation && m_cancellation->isCancelled();
-}
-
-bool PinverkSearch::forEachLine(
-    const QByteArray& output, const std::function<bool(const QString&)>& visit) const
+bool PinverkSearch::forEachLine(const QByteArray& output, const TaskCancellation* cancellation,
+    const std::function<bool(const QString&)>& visit)
 {
     // Split before decoding, without building a list: no byte of a UTF-8 sequence is a line feed, so
     // each line decodes as it would within the whole text.
     qsizetype start = 0;
     for (qsizetype count = 0; start <= output.size(); ++count) {
-        if (count % CancellationCheckLines == 0 && isCancelled())
+        if (count % CancellationCheckLines == 0 && cancellation && cancellation->isCancelled())
             return false;
         qsizetype end = output.indexOf('\n', start);
         if (end < 0)
@@ -272,11 +283,10 @@ void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidat
     if (!compiled(location, 2, source))
         return;
     CandidateFolders found(source, candidates);
-    forEachLine(output, [&](const QString& line) {
+    forEachLine(output, m_cancellation, [&](const QString& line) {
         const auto folder = location.firstMatchGroup(line, 1);
-        return !folder || found.offer(*folder, [&] {
-            return std::optional<QString>(location.firstMatchGroup(line, 2).value_or(QString()));
-        });
+        return !folder
+            || found.offerCandidate(*folder, location.firstMatchGroup(line, 2).value_or(QString()));
     });
 }
 
@@ -293,16 +303,15 @@ void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidat
     const IcuRegex recordStart(RecordStartPattern);
     CandidateFolders found(source, candidates);
     bool insideRecord = false;
-    forEachLine(output, [&](const QString& line) {
+    forEachLine(output, m_cancellation, [&](const QString& line) {
         if (recordEnd.findIn(line)) {
             insideRecord = false;
         } else if (recordStart.findIn(line)) {
             insideRecord = true;
         } else if (insideRecord) {
             const auto folder = path.firstMatchGroup(line, 1);
-            return !folder || found.offer(*folder, [&] {
-                return std::optional<QString>(path.firstMatchGroup(line, 2).value_or(QString()));
-            });
+            return !folder
+                || found.offerCandidate(*folder, path.firstMatchGroup(line, 2).value_or(QString()));
         }
         return true;
     });
@@ -355,16 +364,6 @@ quint64 PinverkSearch::foldVersion(const QString& version)
     for (const QString& part : parts)
         value = (value << VersionPartBits) + versionPart(part);
     return value;
-}
-
-QStringList PinverkSearch::lines(const QByteArray& output)
-{
-    QStringList result;
-    PinverkSearch(InstallerEnvironment()).forEachLine(output, [&result](const QString& line) {
-        result << line;
-        return true;
-    });
-    return result;
 }
 
 } // namespace Quarel

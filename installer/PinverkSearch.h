@@ -27,9 +27,10 @@ struct PinverkCandidate
 
 // The search for the application that a package's rule describes: the installer registry file, the
 // system profiler's application list and the launch-services dump, asked in turn until one yields
-// candidates, then the candidates whose information dictionary satisfies the rule's predicate. A source
-// offers each folder once, and at most OutsideFileLimits::CandidateFolders folders (a source naming
-// more offers none). Touches no view; runs on any thread.
+// candidates, then the candidates whose information dictionary satisfies the rule's predicate. The
+// registry offers each folder once, a system tool each folder and bundle name once; a source offers at
+// most OutsideFileLimits::CandidateFolders of them (a source naming more offers none). Touches no
+// view; runs on any thread.
 class PinverkSearch
 {
 public:
@@ -70,16 +71,14 @@ public:
     // "a.b.c.d" as a×2^48 + b×2^32 + c×2^16 + d: missing parts are 0, parts after the fourth are
     // ignored, a part that is not a decimal integer counts as 0 and a part of 65536 or more spills over.
     static quint64 foldVersion(const QString& version);
-    // Tool output as lines: UTF-8 (invalid bytes replaced), split at line feeds, one trailing carriage
-    // return dropped from each line.
-    static QStringList lines(const QByteArray& output);
+    // Calls `visit` with each line of `output` (a registry file or tool output) until it answers false
+    // or `cancellation` (when given) is cancelled; false then. Lines are UTF-8 (invalid bytes
+    // replaced), split at line feeds, one trailing carriage return dropped from each.
+    static bool forEachLine(const QByteArray& output, const TaskCancellation* cancellation,
+        const std::function<bool(const QString&)>& visit);
 
 private:
     QByteArray toolOutput(const QString& program, const QString& argument) const;
-    bool isCancelled() const;
-    // Calls `visit` with each line of `output` (as lines() splits it) until it answers false or the
-    // search is cancelled; false then.
-    bool forEachLine(const QByteArray& output, const std::function<bool(const QString&)>& visit) const;
 
     InstallerEnvironment m_environment;
     TaskCancellation* m_cancellation;

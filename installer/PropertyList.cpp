@@ -8,6 +8,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -68,10 +69,23 @@ bool withinCaps(const QByteArray& data)
 // proportion to the references times the text's length (an 8 MB string of "&amp;" takes minutes),
 // but copies a CDATA section as it stands. The text of every string and key that holds a reference
 // is therefore decoded here, in one pass, and handed over as one CDATA section: the same text, read in
-// time in proportion to its length. Decoded as libplist decodes it: the five predefined entities
-// (case-sensitive) and decimal or hexadecimal character references from 1 to U+10FFFF (surrogates
-// included, written as three bytes each). Any other reference fails the list, as it fails libplist.
-// Other elements' text is left alone: libplist reads their references as they stand.
+// time in proportion to its length. Other elements' text is left alone: libplist reads their
+// references as they stand.
+//
+// The markup is walked as libplist walks it (double-quoted stretches skipped inside tags, processing
+// instructions and the document type), and each stretch of text between a string's or key's markup
+// is decoded by libplist's own rules, so that every list reads, or is refused, exactly as libplist
+// alone would read or refuse it:
+// - a "&" that is the last byte of the stretch stands for itself; any other needs a ";" after it in
+//   the stretch, and a name between the two;
+// - a name that starts with "amp", "apos", "quot", "lt" or "gt" is that character, whatever follows;
+// - "#" and at most seven more bytes: a character reference, its number (after "#x" or "#X" in hex)
+//   read as strtoull reads it (blanks, a sign and, in hex, "0x" may lead) and taking the whole name,
+//   from 1 to U+10FFFF (surrogates included, written as three bytes each);
+// - any other name fails the list;
+// - the text ends at its first NUL: nothing after it is decoded.
+// From where libplist fails the list in the markup itself, or ends its reading (past the end of its
+// root value), the rest is handed over as it stands.
 class ReferenceDecoder
 {
 public:
@@ -101,67 +115,174 @@ public:
             if (open < 0)
                 break;
             pos = skipMarkup(open, inText);
+            if (pos < 0) {
+                result += QByteArrayView(m_xml).sliced(open);
+                break;
+            }
             result += QByteArrayView(m_xml.constData() + open, pos - open);
         }
         return result;
     }
 
 private:
-    // The end of the markup that starts at `open`: a comment, CDATA section, declaration, processing
-    // instruction or tag. A start tag of a string or key enters its text; any other tag leaves it.
-    qsizetype skipMarkup(qsizetype open, bool& inText) const
+    static constexpr char Blanks[] = " \t\r\n";
+
+    static bool isOneOf(char c, const char* chars) { return c != '\0' && std::strchr(chars, c); }
+
+    // The first byte at or after `from` that is one of `chars`, double-quoted stretches skipped when
+    // `quotes`; -1 when there is none (or a quote is not closed).
+    qsizetype findAny(qsizetype from, const char* chars, bool quotes) const
     {
-        const auto through = [this, open](const char* closing, qsizetype from) {
-            const qsizetype at = m_xml.indexOf(closing, open + from);
-            return at < 0 ? m_xml.size() : at + qsizetype(qstrlen(closing));
-        };
+        for (qsizetype pos = from; pos < m_xml.size(); ++pos) {
+            const char c = m_xml.at(pos);
+            if (quotes && c == '"') {
+                pos = m_xml.indexOf('"', pos + 1);
+                if (pos < 0)
+                    return -1;
+            } else if (isOneOf(c, chars)) {
+                return pos;
+            }
+        }
+        return -1;
+    }
+
+    // Where `marker` first starts at or after `from`, double-quoted stretches skipped when `quotes`;
+    // -1 when nowhere.
+    qsizetype find(qsizetype from, QByteArrayView marker, bool quotes) const
+    {
+        if (!quotes)
+            return m_xml.indexOf(marker, from);
+        for (qsizetype pos = from; pos < m_xml.size(); ++pos) {
+            if (QByteArrayView(m_xml).sliced(pos).startsWith(marker))
+                return pos;
+            if (m_xml.at(pos) == '"') {
+                pos = m_xml.indexOf('"', pos + 1);
+                if (pos < 0)
+                    return -1;
+            }
+        }
+        return -1;
+    }
+
+    // Just past `marker`, found from `from`; -1 when it is missing.
+    qsizetype through(qsizetype from, QByteArrayView marker, bool quotes) const
+    {
+        const qsizetype at = find(from, marker, quotes);
+        return at < 0 ? -1 : at + marker.size();
+    }
+
+    // The end of the markup that starts at `open`: a comment, CDATA section, document type,
+    // processing instruction or tag; -1 where libplist fails the list. A start tag of a string or
+    // key enters its text; any other tag leaves it.
+    qsizetype skipMarkup(qsizetype open, bool& inText)
+    {
         const QByteArrayView rest = QByteArrayView(m_xml).sliced(open);
         if (rest.startsWith("<!--"))
-            return through("-->", 4);
+            return through(open + 4, "-->", false);
         if (rest.startsWith("<![CDATA["))
-            return through("]]>", 9);
-        if (rest.startsWith("<!") || rest.startsWith("<?"))
-            return through(">", 1);
-        const qsizetype close = through(">", 1);
-        const QByteArrayView tag = QByteArrayView(m_xml).sliced(open + 1, close - open - 1);
-        inText = !tag.endsWith("/>") && (opens(tag, "string") || opens(tag, "key"));
-        return close;
+            return through(open + 9, "]]>", false);
+        if (rest.startsWith("<!DOCTYPE"))
+            return skipDocumentType(open + 9);
+        if (rest.startsWith("<!"))
+            return -1;
+        if (rest.startsWith("<?"))
+            return through(open + 1, "?>", true);
+        const qsizetype nameEnd = findAny(open + 1, " \t\r\n<>", false);
+        if (nameEnd < 0)
+            return -1;
+        const qsizetype close = m_xml.at(nameEnd) == '>' ? nameEnd : findAny(nameEnd, "<>", true);
+        if (close < 0 || m_xml.at(close) == '<')
+            return -1;
+        const bool empty = m_xml.at(close - 1) == '/';
+        QByteArrayView name(m_xml.constData() + open + 1, nameEnd - open - 1);
+        if (empty && nameEnd == close)
+            name.chop(1);
+        if (!followTag(name, empty))
+            return -1;
+        inText = m_inLeaf && (name == "string" || name == "key");
+        return close + 1;
     }
 
-    // Whether `tag` (what follows "<", up to and with its ">") starts an element called `name`.
-    static bool opens(QByteArrayView tag, QByteArrayView name)
+    // Follows the element structure as libplist builds it from the tag `name`, and enters the text of a
+    // string or key; false where libplist ends its reading, successfully, before this tag: it reads
+    // nothing past the end of its root value, whatever follows.
+    bool followTag(QByteArrayView name, bool empty)
     {
-        if (!tag.startsWith(name) || tag.size() == name.size())
+        if (m_inLeaf) {
+            // The end tag of a value whose text libplist reads with it.
+            m_inLeaf = false;
+            return !m_rootIsLeaf;
+        }
+        if (m_rootIsLeaf)
             return false;
-        const char next = tag.at(name.size());
-        return next == '>' || next == ' ' || next == '\t' || next == '\r' || next == '\n';
+        if (name == "plist") {
+            if (m_paths == 0 && m_rootSet)
+                return false;
+            m_paths += empty ? 0 : 1;
+            return true;
+        }
+        if (name.startsWith('/')) {
+            if (name != "/plist" && m_depth > 0 && --m_depth == 0)
+                return false;
+            m_paths -= m_paths > 0 ? 1 : 0;
+            return true;
+        }
+        const bool root = !m_rootSet;
+        m_rootSet = true;
+        if (name == "dict" || name == "array") {
+            if (root)
+                m_depth = 1;
+            if (!empty) {
+                ++m_paths;
+                m_depth += root ? 0 : 1;
+            }
+            return true;
+        }
+        const bool text = !empty && (name == "string" || name == "key");
+        if (root && !text)
+            return false;
+        m_rootIsLeaf = root;
+        m_inLeaf = !empty;
+        return true;
     }
 
-    static int digitValue(char c, bool hex)
+    // Past the document type whose keyword ends at `pos`: its words up to a ">", or its internal
+    // subset up to "]>"; -1 when it does not end.
+    qsizetype skipDocumentType(qsizetype pos) const
     {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (hex && c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (hex && c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
+        while (pos < m_xml.size()) {
+            pos = findAny(pos, " \t\r\n[>", true);
+            if (pos < 0)
+                return -1;
+            if (m_xml.at(pos) == '[')
+                return through(pos, "]>", true);
+            if (m_xml.at(pos) == '>')
+                return pos + 1;
+            while (pos < m_xml.size() && isOneOf(m_xml.at(pos), Blanks))
+                ++pos;
+        }
         return -1;
     }
 
     static bool appendAsCdata(QByteArray& result, QByteArrayView text)
     {
+        // libplist copies the text as a C string: a NUL ends it, and what follows counts as NULs.
+        const qsizetype nul = text.indexOf('\0');
+        const QByteArrayView read = nul < 0 ? text : text.first(nul);
         QByteArray plain;
-        plain.reserve(text.size());
-        for (qsizetype i = 0; i < text.size();) {
-            if (text.at(i) != '&') {
-                plain += text.at(i++);
+        plain.reserve(read.size() + 1);
+        for (qsizetype i = 0; i < read.size();) {
+            if (read.at(i) != '&' || i == text.size() - 1) {
+                plain += read.at(i++);
                 continue;
             }
-            const qsizetype semicolon = text.indexOf(';', i);
-            if (semicolon < 0 || !appendReference(plain, text.sliced(i + 1, semicolon - i - 1)))
+            const qsizetype semicolon = read.indexOf(';', i);
+            if (semicolon < 0 || !appendReference(plain, read.sliced(i + 1, semicolon - i - 1)))
                 return false;
             i = semicolon + 1;
         }
+        if (nul >= 0)
+            plain += '\0';
         result += "<![CDATA[";
         result += plain.replace("]]>", "]]]]><![CDATA[>");
         result += "]]>";
@@ -171,31 +292,29 @@ private:
     static bool appendReference(QByteArray& plain, QByteArrayView name)
     {
         static const std::pair<const char*, char> Predefined[]
-            = { { "amp", '&' }, { "lt", '<' }, { "gt", '>' }, { "quot", '"' }, { "apos", '\'' } };
+            = { { "amp", '&' }, { "apos", '\'' }, { "quot", '"' }, { "lt", '<' }, { "gt", '>' } };
+        if (name.isEmpty())
+            return false;
         for (const auto& [entity, character] : Predefined) {
-            if (name == entity) {
+            if (name.startsWith(entity)) {
                 plain += character;
                 return true;
             }
         }
-        if (!name.startsWith('#'))
+        if (!name.startsWith('#') || name.size() > MaxCharacterReferenceName)
             return false;
         const bool hex = name.size() > 1 && (name.at(1) == 'x' || name.at(1) == 'X');
-        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
-        if (digits.isEmpty())
+        const qsizetype skipped = hex ? 2 : 1;
+        if (name.size() <= skipped)
             return false;
-        char32_t value = 0;
-        for (const char c : digits) {
-            const int digit = digitValue(c, hex);
-            if (digit < 0)
-                return false;
-            value = value * (hex ? 16 : 10) + char32_t(digit);
-            if (value > MaxCodePoint)
-                return false;
-        }
-        if (value == 0)
+        // As libplist reads the number: with strtoull, which must take the whole rest of the name.
+        char number[MaxCharacterReferenceName + 1] = {};
+        std::memcpy(number, name.data() + skipped, size_t(name.size() - skipped));
+        char* numberEnd = nullptr;
+        const unsigned long long value = std::strtoull(number, &numberEnd, hex ? 16 : 10);
+        if (value == 0 || value > MaxCodePoint || numberEnd != number + (name.size() - skipped))
             return false;
-        appendUtf8(plain, value);
+        appendUtf8(plain, char32_t(value));
         return true;
     }
 
@@ -220,8 +339,18 @@ private:
     }
 
     static constexpr char32_t MaxCodePoint = 0x10FFFF;
+    // "#", an "x" for hex, and the number: libplist refuses a longer name.
+    static constexpr qsizetype MaxCharacterReferenceName = 8;
 
     const QByteArray& m_xml;
+    // libplist's own state: whether it has its root value, and whether that is no array or dictionary;
+    // whether it reads a value's text up to its end tag; the arrays and dictionaries from the root to
+    // the one it adds to; the start tags it waits to see closed.
+    bool m_rootSet = false;
+    bool m_rootIsLeaf = false;
+    bool m_inLeaf = false;
+    int m_depth = 0;
+    int m_paths = 0;
 };
 
 // libplist keeps every integer in 64 bits, a negative one in two's complement. A value above the

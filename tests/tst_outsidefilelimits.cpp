@@ -131,7 +131,7 @@ QList<StatedCap> statedCaps()
         { "ToolTime", ToolRow,
             QStringLiteral("%1 s").arg(
                 std::chrono::duration_cast<std::chrono::seconds>(Limits::ToolTime).count()) },
-        { "CandidateFolders", ToolRow, number(Limits::CandidateFolders) + " folders" },
+        { "CandidateFolders", ToolRow, number(Limits::CandidateFolders) + " candidates" },
     };
 }
 

@@ -90,6 +90,7 @@ private slots:
     void perCandidateErrorsRemoveOnlyThatCandidate();
     void rules_data();
     void rules();
+    void toolOutputLines_data();
     void toolOutputLines();
     void runawaySystemProfilerGivesWay_data();
     void runawaySystemProfilerGivesWay();
@@ -359,11 +360,65 @@ void TestPinverkSearch::rules()
     QCOMPARE(outcome.fillList, fillList);
 }
 
+// Lines of a registry file or tool output, as the sources read them: a visit that answers false or a
+// cancel ends the reading (false), the cancel looked at before the first line and every 1,024 lines.
+void TestPinverkSearch::toolOutputLines_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("stopAfter"); // lines the visit accepts before it answers false; -1: all
+    QTest::addColumn<int>("cancelAfter"); // lines visited before the cancel; -1: none
+    QTest::addColumn<QStringList>("visited");
+    QTest::addColumn<bool>("completed");
+
+    const QByteArray mixed("a\r\nb\n\nc\r\r\n\xff\xfe"
+                           "d");
+    const QStringList mixedLines { "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" };
+    QByteArray numbered;
+    QStringList numberedLines;
+    for (int i = 0; i < 2100; ++i) {
+        numbered += QByteArray::number(i) + '\n';
+        numberedLines << QString::number(i);
+    }
+    numberedLines << QString();
+
+    QTest::newRow("carriage returns, an empty line, invalid UTF-8")
+        << mixed << -1 << -1 << mixedLines << true;
+    QTest::newRow("trailing line feed: a last empty line")
+        << QByteArray("x\n") << -1 << -1 << QStringList { "x", "" } << true;
+    QTest::newRow("visit answering false") << mixed << 2 << -1 << mixedLines.mid(0, 3) << false;
+    QTest::newRow("cancelled before the first line") << mixed << -1 << 0 << QStringList() << false;
+    QTest::newRow("cancelled after 1,000 lines: read to line 1,024")
+        << numbered << -1 << 1000 << numberedLines.mid(0, 1024) << false;
+    QTest::newRow("2,100 lines, no cancel") << numbered << -1 << -1 << numberedLines << true;
+}
+
 void TestPinverkSearch::toolOutputLines()
 {
-    QCOMPARE(PinverkSearch::lines("a\r\nb\n\nc\r\r\n\xff\xfe"
-                                  "d"),
-        QStringList({ "a", "b", "", "c\r", QString::fromUtf8("\xEF\xBF\xBD\xEF\xBF\xBD") + "d" }));
+    QFETCH(QByteArray, output);
+    QFETCH(int, stopAfter);
+    QFETCH(int, cancelAfter);
+    QFETCH(QStringList, visited);
+    QFETCH(bool, completed);
+
+    Quarel::TaskCancellation cancellation;
+    if (cancelAfter == 0)
+        cancellation.cancel();
+    QStringList seen;
+    const bool result = PinverkSearch::forEachLine(output, &cancellation, [&](const QString& line) {
+        seen << line;
+        if (seen.size() == cancelAfter)
+            cancellation.cancel();
+        return seen.size() != stopAfter + 1;
+    });
+    QCOMPARE(seen, visited);
+    QCOMPARE(result, completed);
+    // Without a cancellation every line is read.
+    QStringList all;
+    QVERIFY(PinverkSearch::forEachLine(output, nullptr, [&all](const QString& line) {
+        all << line;
+        return true;
+    }));
+    QCOMPARE(all.size(), output.count('\n') + 1);
 }
 
 // A system profiler that floods its output or never ends counts as one without output: the search
@@ -406,48 +461,84 @@ void TestPinverkSearch::runawaySystemProfilerGivesWay()
     QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
 }
 
-// Each source offers a folder once, and names at most 1,000 folders (the README's cap, the last taken
-// and the first refused): a source naming more offers none, and the next one is asked.
+// The registry offers a folder once, a system tool a folder with a bundle name once; each names at
+// most 1,000 of them (the README's cap, the last taken and the first refused): a source naming more
+// offers none, and the next one is asked.
 void TestPinverkSearch::candidateFolders_data()
 {
     QTest::addColumn<QString>("registry"); // null: no registry file
     QTest::addColumn<QString>("profiler"); // null: no tool
+    QTest::addColumn<QString>("launchServices"); // null: no tool
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("refusedSources");
 
     QString named999;
     QString named1000;
     for (int i = 0; i < 999; ++i)
         named999 += QStringLiteral("Location=@/Apps/None%1\n").arg(i);
     named1000 = named999 + QStringLiteral("Location=@/Apps/None999\n");
+    const QString none;
     const QString profiler = QStringLiteral("      Location: @/Apps/Three/Host.app\n");
+    const QString dual = QStringLiteral("      Location: @/Apps/Dual/Host.app\n"
+                                        "      Location: @/Apps/Dual/Host Beta.app\n");
+    const QString launchServices
+        = QStringLiteral("bundle id: 1\n    path: @/Apps/Both/Host.app\n    path: @/Apps/Both//Host.app/\n"
+                         "    path: @/Apps/Both/Host Beta.app\n");
+    // 999 candidates in folders without the application, by pairs of bundle names in 500 folders.
+    QString pairs999;
+    for (int i = 0; i < 999; ++i) {
+        pairs999 += QStringLiteral("      Location: @/Apps/None%1/%2\n")
+                        .arg(i / 2)
+                        .arg(i % 2 ? QStringLiteral("Host Beta.app") : QStringLiteral("Host.app"));
+    }
 
     QTest::newRow("registry naming one folder twice")
         << "Location=@/Apps/One\nLocation=@/Apps/One\r\nLocation=@/Apps/One\n"
-        << QString() << QStringList { "@/Apps/One|Host.app" };
+        << none << none << QStringList { "@/Apps/One|Host.app" } << 0;
     QTest::newRow("profiler naming one folder twice")
-        << QString() << "      Location: @/Apps/Two/Host.app\n      Location: @/Apps/Two/Host.app\n"
-        << QStringList { "@/Apps/Two|Host.app" };
-    QTest::newRow("registry naming 1000 folders, the last holding the application") << named999
-            + "Location=@/Apps/One\n" << profiler << QStringList { "@/Apps/One|Host.app" };
-    QTest::newRow("registry naming 1001 folders: the profiler is asked") << named1000
-            + "Location=@/Apps/One\n" << profiler << QStringList { "@/Apps/Three|Host.app" };
+        << none << "      Location: @/Apps/Two/Host.app\n      Location: @/Apps/Two/Host.app\n"
+        << none << QStringList { "@/Apps/Two|Host.app" } << 0;
+    QTest::newRow("profiler naming two bundles in one folder, the first absent")
+        << none << dual << none << QStringList { "@/Apps/Dual|Host Beta.app" } << 0;
+    QTest::newRow("launch services naming two bundles in one folder, one of them twice")
+        << none << none << launchServices
+        << QStringList { "@/Apps/Both|Host.app", "@/Apps/Both|Host Beta.app" } << 0;
+    QTest::newRow("registry naming 1000 folders, the last holding the application")
+        << named999 + "Location=@/Apps/One\n"
+        << profiler << none << QStringList { "@/Apps/One|Host.app" } << 0;
+    QTest::newRow("registry naming 1001 folders: the profiler is asked")
+        << named1000 + "Location=@/Apps/One\n"
+        << profiler << none << QStringList { "@/Apps/Three|Host.app" } << 1;
     QTest::newRow("registry naming 1001 folders, the first holding the application")
-        << "Location=@/Apps/One\n" + named1000 << profiler << QStringList { "@/Apps/Three|Host.app" };
+        << "Location=@/Apps/One\n" + named1000 << profiler << none << QStringList { "@/Apps/Three|Host.app" }
+        << 1;
+    QTest::newRow("profiler naming 1000 candidates, the last found")
+        << none << pairs999 + "      Location: @/Apps/Dual/Host Beta.app\n"
+        << launchServices << QStringList { "@/Apps/Dual|Host Beta.app" } << 0;
+    QTest::newRow("profiler naming 1001 candidates in 501 folders: launch services asked")
+        << none << pairs999 + dual << launchServices
+        << QStringList { "@/Apps/Both|Host.app", "@/Apps/Both|Host Beta.app" } << 1;
 }
 
 void TestPinverkSearch::candidateFolders()
 {
     QFETCH(QString, registry);
     QFETCH(QString, profiler);
+    QFETCH(QString, launchServices);
     QFETCH(QStringList, expected);
+    QFETCH(int, refusedSources);
     InstallerFixture fixture;
     const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
-    for (const char* folder : { "Apps/One", "Apps/Two", "Apps/Three" })
+    for (const char* folder : { "Apps/One", "Apps/Two", "Apps/Three", "Apps/Both" })
         fixture.writeApplication(QLatin1String(folder), QStringLiteral("Host.app"), info);
+    for (const char* folder : { "Apps/Dual", "Apps/Both" })
+        fixture.writeApplication(QLatin1String(folder), QStringLiteral("Host Beta.app"), info);
     if (!registry.isNull())
         fixture.writeRegistry(fixture.rooted(registry));
     if (!profiler.isNull())
         fixture.writeSystemProfiler(fixture.rooted(profiler));
+    if (!launchServices.isNull())
+        fixture.writeLaunchServicesRegister(fixture.rooted(launchServices));
     fixture.writePackage(rule());
     const LogCapture log;
 
@@ -456,12 +547,7 @@ void TestPinverkSearch::candidateFolders()
     for (const PinverkCandidate& candidate : outcome.candidates)
         found << candidate.folder + u'|' + candidate.bundleName;
     QCOMPARE(found, fixture.rooted(expected.join(u'\n')).split(u'\n'));
-    QCOMPARE(log.entries().filter(QStringLiteral("more than 1000 folders")).size(),
-        QTest::currentDataTag() == QByteArray("registry naming 1001 folders: the profiler is asked")
-                || QTest::currentDataTag()
-                    == QByteArray("registry naming 1001 folders, the first holding the application")
-            ? 1
-            : 0);
+    QCOMPARE(log.entries().filter(QStringLiteral("more than 1000")).size(), refusedSources);
 }
 
 // A registry file under its cap whose 1.2 million lines name the one folder that holds the

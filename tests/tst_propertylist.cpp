@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <plist/plist.h>
 
 using Quarel::Bundle;
 using Quarel::PinverkSearch;
@@ -737,8 +739,9 @@ void TestPropertyList::listsOfOtherWriters()
         QCOMPARE(root.toMap().value(key), value);
 }
 
-// Text in strings and keys reads as libplist reads it, references and all; other elements' text is
-// left to libplist as it stands.
+// Text in strings and keys reads as libplist reads it, references and all, and each row is read by
+// libplist alone too: the same value, or the same refusal. Other elements' text is left to libplist as
+// it stands.
 void TestPropertyList::references_data()
 {
     QTest::addColumn<QByteArray>("element");
@@ -765,17 +768,71 @@ void TestPropertyList::references_data()
     QTest::newRow("U+0000") << QByteArray("<string>&#0;</string>") << QVariant();
     QTest::newRow("past U+10FFFF") << QByteArray("<string>&#x110000;</string>") << QVariant();
     QTest::newRow("bare ampersand") << QByteArray("<string>a & b</string>") << QVariant();
+    // A name is read by its start.
+    QTest::newRow("&ampx; and &gtx;") << QByteArray("<string>&ampx;&gtx;</string>") << QVariant("&>");
+    QTest::newRow("&aposx;, &quotient;, &ltgt;")
+        << QByteArray("<string>&aposx;&quotient;&ltgt;</string>") << QVariant("'\"<");
+    QTest::newRow("empty name") << QByteArray("<string>a&;</string>") << QVariant();
+    // An ampersand that ends a stretch of text stands for itself.
+    QTest::newRow("a&") << QByteArray("<string>a&</string>") << QVariant("a&");
+    QTest::newRow("&amp;&") << QByteArray("<string>&amp;&</string>") << QVariant("&&");
+    QTest::newRow("& before a comment")
+        << QByteArray("<string>a&<!-- x -->&amp;</string>") << QVariant("a&&");
+    QTest::newRow("& before the last byte") << QByteArray("<string>&a</string>") << QVariant();
+    // Numbers as strtoull reads them, in names of at most eight bytes.
+    QTest::newRow("&#+65;") << QByteArray("<string>&#+65;</string>") << QVariant("A");
+    QTest::newRow("&# 65;") << QByteArray("<string>&# 65;</string>") << QVariant("A");
+    QTest::newRow("&#x0x41;") << QByteArray("<string>&#x0x41;</string>") << QVariant("A");
+    QTest::newRow("&#X+41; and a tab before 66")
+        << QByteArray("<string>&#X+41;&#\t66;</string>") << QVariant("AB");
+    QTest::newRow("&#0000065;, eight bytes") << QByteArray("<string>&#0000065;</string>") << QVariant("A");
+    QTest::newRow("&#00000065;, nine bytes") << QByteArray("<string>&#00000065;</string>") << QVariant();
+    QTest::newRow("&#-65;") << QByteArray("<string>&#-65;</string>") << QVariant();
+    QTest::newRow("&#65 ;") << QByteArray("<string>&#65 ;</string>") << QVariant();
+    QTest::newRow("&#x0x;") << QByteArray("<string>&#x0x;</string>") << QVariant();
+    // Markup as libplist walks it.
+    QTest::newRow("quoted > in a string's attribute")
+        << QByteArray("<string a=\"x>&foo;\">b&amp;</string>") << QVariant("b&");
+    QTest::newRow("string tag in a document type's internal subset")
+        << QByteArray("<!DOCTYPE p [<!ENTITY e \"x>\"> <string>&foo; ]><string>&amp;</string>")
+        << QVariant("&");
+    QTest::newRow("quoted ?> in a processing instruction")
+        << QByteArray("<?pi a=\"?><string>&foo;\"?><string>&lt;</string>") << QVariant("<");
+    QTest::newRow("a second root value is not read")
+        << QByteArray("<string>a</string><string>&foo;</string>") << QVariant("a");
+    QTest::newRow("nothing after the root array is read")
+        << QByteArray("<array><string>&amp;</string></array><string>&foo;</string>")
+        << QVariant(QVariantList { "&" });
+    QTest::newRow("text after a NUL is not decoded")
+        << QByteArrayLiteral("<string>a&amp;\0&foo;</string>") << QVariant("a&");
+    QTest::newRow("& just before a NUL") << QByteArrayLiteral("<string>a&\0</string>") << QVariant();
 }
 
 void TestPropertyList::references()
 {
     QFETCH(QByteArray, element);
     QFETCH(QVariant, value);
-    const QVariant root = PropertyList::fromData(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + element + "</plist>\n");
+    const QByteArray xml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + element + "</plist>\n";
+    const QVariant root = PropertyList::fromData(xml);
     QCOMPARE(root.isValid(), value.isValid());
     if (value.isValid())
         QCOMPARE(root, value);
+
+    // libplist alone, its tree handed over in binary form (which holds no references).
+    plist_t plain = nullptr;
+    plist_from_memory(xml.constData(), uint32_t(xml.size()), &plain);
+    QVariant plainValue;
+    if (plain) {
+        char* bytes = nullptr;
+        uint32_t length = 0;
+        plist_to_bin(plain, &bytes, &length);
+        plainValue = PropertyList::fromData(QByteArray(bytes, qsizetype(length)));
+        std::free(bytes);
+        plist_free(plain);
+        QVERIFY(plainValue.isValid());
+    }
+    QCOMPARE(root, plainValue);
 }
 
 // An XML list of 8 MB whose one string holds 1.6 million references: libplist alone moves the rest

@@ -10,6 +10,7 @@
 #include <QLibrary>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -54,10 +55,20 @@ void takeScreenshotWhenSettled(Quarel::HostWindow& window, const QString& file)
 // Written by the signal handler, read by the event loop.
 int g_signalPipe[2] = { -1, -1 };
 
+// Forwards the first quit signal to the event loop, then gives every quit signal its default action
+// back (sigaction is async-signal-safe), so that a second one, however soon it comes, ends the process
+// at once instead of waiting in the pipe while the pane is torn down.
 void forwardSignal(int signal)
 {
+    const int savedErrno = errno;
     const char number = char(signal);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    for (const int quitSignal : QuitSignals)
+        ::sigaction(quitSignal, &defaultAction, nullptr);
+    errno = savedErrno;
 }
 
 // SIGTERM, SIGINT and SIGHUP quit the event loop (status 128 + the signal), so that the pane is
@@ -74,14 +85,17 @@ void quitOnSignals(QObject* context)
     });
     struct sigaction action = {};
     action.sa_handler = forwardSignal;
+    // The quit signals wait while the handler runs: one that comes meanwhile meets the default action.
     sigemptyset(&action.sa_mask);
+    for (const int signal : QuitSignals)
+        sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     for (const int signal : QuitSignals)
         ::sigaction(signal, &action, nullptr);
 }
 
-// Once the event loop has ended, a further signal ends the process at once (while the pane is
-// torn down), as without the host's handling.
+// Once the event loop has ended for another reason (the window closed, the screenshot taken), a signal
+// ends the process at once (while the pane is torn down), as without the host's handling.
 void endOnSignals()
 {
     for (const int signal : QuitSignals)

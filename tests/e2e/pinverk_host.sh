@@ -3,8 +3,8 @@
 # one application of the fixture, writes the script and the window's picture is saved. Without any
 # display, --help and a wrong option are answered at once. A host that quits while a system tool runs
 # (one that ignores SIGTERM and leaves a child holding the pipe) leaves no process of the tool behind;
-# SIGTERM, SIGINT and SIGHUP each quit it promptly with 128 + the signal, and a second signal while
-# the pane is torn down ends it at once. Lists whose text holds 1.6 million references let it settle
+# SIGTERM, SIGINT and SIGHUP each quit it promptly with 128 + the signal, and a second signal, while
+# the pane is torn down or sent right after the first, ends it at once. Lists whose text holds 1.6 million references let it settle
 # within seconds.
 #   pinverk_host.sh PINVERK_HOST PLUGIN SLOW_TEARDOWN_PLUGIN
 set -euo pipefail
@@ -149,6 +149,23 @@ status=0
 wait "$host_pid" || status=$?
 [ "$status" = 129 ] || fail "a second signal during the teardown: status $status, not 129 (SIGHUP)"
 echo "second signal: ended in $((SECONDS - sent)) s"
+# Two signals sent back to back, before the event loop has read the first: the second ends the host at
+# once, by its own default action (whichever of the two the host met first).
+rm -f "$work/slow.out"
+QT_QPA_PLATFORM=offscreen "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
+host_pid=$!
+wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
+sent=$SECONDS
+kill -TERM "$host_pid"
+kill -INT "$host_pid"
+if ! wait_until 10 process_ended "$host_pid"; then
+    kill -KILL "$host_pid"
+    fail "two signals back to back: the second was swallowed"
+fi
+status=0
+wait "$host_pid" || status=$?
+[ "$status" = 130 ] || [ "$status" = 143 ] || fail "two signals back to back: status $status, not 130 or 143"
+echo "two signals back to back: ended in $((SECONDS - sent)) s, status $status"
 
 # A rule list, an application's Info.plist and an XML string table of 8 MB whose one string holds 1.6
 # million "&amp;": the host settles and writes its picture within seconds. Not under AddressSanitizer,
