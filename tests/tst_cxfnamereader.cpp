@@ -549,6 +549,15 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
     // Each fault is reported: a file of them writes a few lines and is stopped.
     QTest::newRow("1,650,000 elements of an undeclared prefix")
         << undeclaredPrefixes(1650000) << QStringList() << "more than 1000 errors";
+    // Errors are counted as they come, not only at tags: a flood in one element's text is stopped.
+    const QByteArray undeclaredReferences = QByteArray("&x;").repeated(3300000);
+    QTest::newRow("3,300,000 references to an undeclared entity in element text") << document(
+        "<cc:Object Name=\"n\"/>" + undeclaredReferences) << QStringList() << "more than 1000 errors";
+    QTest::newRow("the same where the DTD refers to a parameter entity") << withDtd(
+        "<!ENTITY % p \"\"> %p;", undeclaredReferences) << QStringList() << "more than 1000 errors";
+    QTest::newRow("undeclared references in an entity's text, referred to in element text")
+        << withDtd("<!ENTITY % p \"\"> %p;" + entity("e", undeclaredReferences), "&e;") << QStringList()
+        << "more than 1000 errors";
     // Entities are judged once each, however often they are referred to.
     QByteArray chain = entity("c1", QByteArray(100000, 'c'));
     for (int i = 2; i <= 8; ++i)

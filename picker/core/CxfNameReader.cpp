@@ -164,9 +164,7 @@ QString overTagCaps(xmlParserCtxtPtr parser, const Collector& collector)
     if (parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope)
         return QStringLiteral("more than %1 namespace declarations in scope")
             .arg(OutsideFileLimits::ExchangeNamespacesInScope);
-    if (collector.errors && collector.errors->count() > OutsideFileLimits::ExchangeErrors)
-        return QStringLiteral("more than %1 errors").arg(OutsideFileLimits::ExchangeErrors);
-    return QString();
+    return collector.errors ? collector.errors->reason() : QString();
 }
 
 bool withinTagCaps(xmlParserCtxtPtr parser)
@@ -369,6 +367,8 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
     entity->asElementText = Entity::Verdict::Judging;
     TextReferences references;
     const bool parsed = parsesAsElementContent(collector, entity->text, references);
+    if (references.capped.isEmpty() && collector.errors)
+        references.capped = collector.errors->reason(); // the errors of the text passed the cap
     if (!references.capped.isEmpty())
         return refuse(collector, references.capped);
     if (!parsed)
@@ -534,12 +534,15 @@ Result CxfNameReader::readBytes(const QByteArray& bytes)
         = Xml::outsideParser(bytes, OutsideFileLimits::ExchangeFileBytes, refusal);
     if (!parser)
         return refused(refusal);
-    const Xml::ErrorReport errors;
+    const Xml::ErrorReport errors(OutsideFileLimits::ExchangeErrors);
     Collector collector;
     collector.errors = &errors;
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));
+    // Past the cap of errors the parse ends early, and any later verdict is one on a truncated text.
+    if (!errors.reason().isEmpty())
+        return refused(errors.reason());
     if (!collector.refusal.isEmpty())
         return refused(collector.refusal);
     if (!document)
