@@ -20,6 +20,9 @@ inline constexpr qint64 PaletteFileBytes = 512 * 1024;
 // Chips beyond one a cell are looked up while the later chips of their cell are not found, and a
 // version-2.0 chip's search reads the whole collection.
 inline constexpr int PaletteChips = 240;
+// Errors and warnings the parse of one palette file may report: a real one has none, and each is
+// formatted and copied by libxml2 (512 KiB of small faulty elements hold some 87,000).
+inline constexpr int PaletteErrors = 1000;
 
 // CxF3 exchange files (the device button, cxf3-names). libxml2 reads at most 10,000,000 bytes of
 // one text, comment or value, and looks no further ahead than that, unless told to drop its limits

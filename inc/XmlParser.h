@@ -41,12 +41,15 @@ inline void writeToDebugOutput(xmlErrorPtr error)
 
 // The errors of the parses a reader runs on one file, while it is alive on the thread: the first
 // OutsideFileLimits::XmlErrorsShown go to the debug output, the rest are counted, and the count
-// ends it in one more line. A file of a million faults writes a few lines, not a million.
+// ends it in one more line. The error past `cap` halts the parse that reported it, and later ones
+// are dropped: a file of a million faults writes a few lines and costs a thousand of them. The
+// reader then refuses the file for reason().
 class ErrorReport
 {
 public:
-    ErrorReport()
+    explicit ErrorReport(qint64 cap)
         : m_outer(current())
+        , m_cap(cap)
     {
         current() = this;
     }
@@ -61,6 +64,12 @@ public:
     ErrorReport& operator=(const ErrorReport&) = delete;
 
     qint64 count() const { return m_count; }
+    bool overCap() const { return m_count > m_cap; }
+    // Why the file is refused for its errors, or nothing.
+    QString reason() const
+    {
+        return overCap() ? QStringLiteral("more than %1 errors").arg(m_cap) : QString();
+    }
 
     static void note(xmlErrorPtr error)
     {
@@ -69,8 +78,10 @@ public:
             writeToDebugOutput(error);
             return;
         }
-        if (++report->m_count <= OutsideFileLimits::XmlErrorsShown)
+        if (!report->overCap() && ++report->m_count <= OutsideFileLimits::XmlErrorsShown)
             writeToDebugOutput(error);
+        if (report->overCap())
+            halt(error);
     }
 
 private:
@@ -80,7 +91,22 @@ private:
         return report;
     }
 
+    // Ends the parse that reported the error as libxml2 ends one at the end of its input: it
+    // reports nothing more and leaves its loops. Not xmlStopParser, which frees the input that the
+    // function reporting the error may still read.
+    static void halt(xmlErrorPtr error)
+    {
+        const bool fromParser = error->domain == XML_FROM_PARSER || error->domain == XML_FROM_NAMESPACE
+            || error->domain == XML_FROM_DTD;
+        if (!fromParser || !error->ctxt)
+            return;
+        const auto parser = static_cast<xmlParserCtxtPtr>(error->ctxt);
+        parser->instate = XML_PARSER_EOF;
+        parser->disableSAX = 1;
+    }
+
     ErrorReport* m_outer;
+    qint64 m_cap;
     qint64 m_count = 0;
 };
 

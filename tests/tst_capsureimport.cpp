@@ -154,6 +154,8 @@ void TestCapsureImport::candidates_data()
         << QStringList { QString(1000, QLatin1Char('l')), "Blue" } << QList<qint64> { 202, 102 };
     QTest::newRow("a name of 1,001 characters is not")
         << QStringList { QString(1001, QLatin1Char('m')), "Blue" } << QList<qint64> { 102 };
+    QTest::newRow("a name of 600 characters beyond the BMP (1,200 UTF-16 units) is searched")
+        << QStringList { QStringLiteral("\U0001F3A8").repeated(600), "Blue" } << QList<qint64> { 204, 102 };
 }
 
 void TestCapsureImport::candidates()

@@ -142,6 +142,8 @@ private slots:
     void everyFileIsReadAsUtf8();
     void capsAtTheirValues_data();
     void capsAtTheirValues();
+    void entityFaultReasons_data();
+    void entityFaultReasons();
     void errorsWritten_data();
     void errorsWritten();
     void nameCount();
@@ -294,6 +296,20 @@ void TestCxfNameReader::names_data()
         << QStringList { "n" };
     QTest::newRow("an entity declared after the one that refers to it")
         << withDtd(entity("a", "&b;") + entity("b", "ok"), "&a;", "x&a;") << true << QStringList { "x" };
+    // A parameter entity read inside another one's declarations is read at each reference there.
+    QTest::newRow("a parameter entity referred to in the declarations of two others") << withDtd(
+        "<!ENTITY % n \"Note\"><!ENTITY % d1 \"<!ATTLIST a &#37;n; CDATA #IMPLIED>\">"
+        "<!ENTITY % d2 \"<!ATTLIST b &#37;n; CDATA #IMPLIED>\">%d1;%d2;",
+        QByteArray(), "Red") << true << QStringList { "Red" };
+    // An "&" (from "&#38;") in an entity's text must start a reference ending in ";".
+    QTest::newRow("a lone \"&\" in the text of an entity in an attribute")
+        << withDtd(entity("a", "x&#38;y"), QByteArray(), "R&a;") << false << QStringList();
+    QTest::newRow("a lone \"&\" in the text of an entity in element text")
+        << withDtd(entity("a", "x&#38;y"), "<t>&a;</t>") << false << QStringList();
+    QTest::newRow("\"&#38;#60;\" in the text of an entity in element text")
+        << withDtd(entity("a", "x&#38;#60;y"), "<t>&a;</t>") << true << QStringList { "n" };
+    QTest::newRow("\"&#38;#x;\" in the text of an entity in an attribute")
+        << withDtd(entity("a", "x&#38;#x;y"), QByteArray(), "R&a;") << false << QStringList();
     QTest::newRow("a general entity declared inside a parameter entity ends a name") << withDtd(
         "<!ENTITY % p \"<!ENTITY e 'x'>\"> %p;", QByteArray(), "Red &e; X") << true << QStringList { "Red " };
     // The parser refuses references nested deeper than 17 (in an attribute value it may refuse
@@ -388,6 +404,36 @@ void TestCxfNameReader::capsAtTheirValues()
     const CxfNameReader::Result result = CxfNameReader::readBytes(bytes);
     QCOMPARE(result.reason, reason);
     QCOMPARE(result.names, reason.isEmpty() ? QStringList { "n" } : QStringList());
+}
+
+// Why a file is refused for an entity's text: the entity named as the file declares it.
+void TestCxfNameReader::entityFaultReasons_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    const QString malformed = QStringLiteral("an entity whose text is not well-formed (entity \"a\")");
+    QTest::newRow("a lone \"&\" in an attribute")
+        << withDtd(entity("a", "x&#38;y"), QByteArray(), "R&a;") << malformed;
+    QTest::newRow("a lone \"&\" before a reference, in an attribute")
+        << withDtd(entity("a", "x&#38;y &amp;zz;"), QByteArray(), "R&a;") << malformed;
+    QTest::newRow("an \"&\" and a name without \";\", in element text")
+        << withDtd(entity("a", "x&#38;y"), "&a;") << malformed;
+    QTest::newRow("18 entities nested in an attribute") << withDtd(
+        entityChain(18), QByteArray(), "x&e18;") << "entities nested more than 17 deep (entity \"e1\")";
+    QTest::newRow("18 entities nested in element text")
+        << withDtd(entityChain(18), "&e18;") << "entities nested more than 17 deep (entity \"e1\")";
+}
+
+void TestCxfNameReader::entityFaultReasons()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    DebugLog log;
+    const CxfNameReader::Result result = CxfNameReader::readBytes(bytes);
+    QCOMPARE(result.reason, reason);
+    QVERIFY(!result.accepted);
 }
 
 // A file of many faults writes its first five to the debug output, then how many more it held.
@@ -549,6 +595,15 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
     // Each fault is reported: a file of them writes a few lines and is stopped.
     QTest::newRow("1,650,000 elements of an undeclared prefix")
         << undeclaredPrefixes(1650000) << QStringList() << "more than 1000 errors";
+    // Errors are counted as they come, not only at tags: a flood in one element's text is stopped.
+    const QByteArray undeclaredReferences = QByteArray("&x;").repeated(3300000);
+    QTest::newRow("3,300,000 references to an undeclared entity in element text") << document(
+        "<cc:Object Name=\"n\"/>" + undeclaredReferences) << QStringList() << "more than 1000 errors";
+    QTest::newRow("the same where the DTD refers to a parameter entity") << withDtd(
+        "<!ENTITY % p \"\"> %p;", undeclaredReferences) << QStringList() << "more than 1000 errors";
+    QTest::newRow("undeclared references in an entity's text, referred to in element text")
+        << withDtd("<!ENTITY % p \"\"> %p;" + entity("e", undeclaredReferences), "&e;") << QStringList()
+        << "more than 1000 errors";
     // Entities are judged once each, however often they are referred to.
     QByteArray chain = entity("c1", QByteArray(100000, 'c'));
     for (int i = 2; i <= 8; ++i)

@@ -102,6 +102,7 @@ QList<StatedCap> statedCaps()
     return {
         { "PaletteFileBytes", PaletteRow, "| " + bytes(Limits::PaletteFileBytes) + " |" },
         { "PaletteChips", PaletteRow, number(Limits::PaletteChips) + " chips" },
+        { "PaletteErrors", PaletteRow, number(Limits::PaletteErrors) + " parse errors" },
         { "ExchangeFileBytes", ExchangeRow, "| " + bytes(Limits::ExchangeFileBytes) + " |" },
         { "ExchangeNames", ExchangeRow, number(Limits::ExchangeNames) + " names" },
         { "ExchangeAttributeDefaults", ExchangeRow,

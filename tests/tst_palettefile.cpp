@@ -7,6 +7,7 @@
 #include "palette/core/PaletteFileWriter.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
+#include "support/DebugLog.h"
 #include "support/LookupFolderScope.h"
 #include "support/PickedFiles.h"
 #include "support/TestFolder.h"
@@ -219,6 +220,8 @@ private slots:
     void caps_data();
     void caps();
     void noEntityOrNetworkLoading();
+    void errorsWritten_data();
+    void errorsWritten();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void saveInReadOnlyFolderWritesInPlace();
@@ -572,6 +575,13 @@ void TestPaletteFile::caps_data()
                                << QString();
     QTest::newRow("241 chips") << paletteXml("3.0", "multi-collection", chips(chip240 + chip("", "")))
                                << Outcome::Rejected << "more than 240 chips";
+    // Each element of an undeclared prefix is one error.
+    QTest::newRow("1,000 parse errors")
+        << paletteXml("3.0", "multi-collection", one + QByteArray("<u:a/>").repeated(1000))
+        << Outcome::Accepted << QString();
+    QTest::newRow("1,001 parse errors")
+        << paletteXml("3.0", "multi-collection", one + QByteArray("<u:a/>").repeated(1001))
+        << Outcome::Rejected << "more than 1000 errors";
     const QByteArray doctypes[] = {
         "<!DOCTYPE velk-palette>",
         "<!DOCTYPE velk-palette SYSTEM \"palette.dtd\">",
@@ -596,6 +606,39 @@ void TestPaletteFile::caps()
     QCOMPARE(result.reason, reason);
     if (outcome == Outcome::Accepted)
         QCOMPARE(describe(result).last(), QStringLiteral("5,3=101"));
+}
+
+// A file of many faults writes its first five to the debug output, then how many more it held
+// (a file of more than 1,000 is refused at the 1,001st).
+void TestPaletteFile::errorsWritten_data()
+{
+    QTest::addColumn<int>("elements"); // of an undeclared prefix, each one error
+    QTest::addColumn<QString>("last"); // the last debug line
+
+    QTest::newRow("5 errors") << 5 << "XML: Namespace prefix u on a is not defined at line 2";
+    QTest::newRow("6 errors") << 6 << "XML: 1 further errors not shown";
+    QTest::newRow("a file of 524,288 bytes of them") << 0 << "XML: 996 further errors not shown";
+}
+
+void TestPaletteFile::errorsWritten()
+{
+    QFETCH(int, elements);
+    QFETCH(QString, last);
+
+    const QByteArray one = chips(chip("row=\"3\" col=\"5\"", entry(Alpha, 3, 1, "A-1")));
+    QByteArray bytes = paletteXml("3.0", "multi-collection", one + QByteArray("<u:a/>").repeated(elements));
+    if (elements == 0) {
+        const QByteArray filled = QByteArray("<u:a/>").repeated((524288 - bytes.size()) / 6);
+        bytes.insert(
+            bytes.indexOf("</chips>"), filled + QByteArray(524288 - bytes.size() - filled.size(), ' '));
+        QCOMPARE(bytes.size(), 524288);
+    }
+    DebugLog log;
+    const PaletteFileReader::Result result = PaletteFileReader::readBytes(bytes);
+    const QStringList messages = log.messages();
+    QCOMPARE(messages.size(), elements > 0 && elements <= 5 ? elements : 6);
+    QCOMPARE(messages.last(), last);
+    QCOMPARE(result.outcome, elements > 0 ? Outcome::Accepted : Outcome::Rejected);
 }
 
 // External entities are neither loaded nor expanded, and no DTD is fetched: the document type

@@ -294,10 +294,14 @@ PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
         return rejected(Result(), refusal);
     parser->_private = &refusal;
     parser->sax->internalSubset = refuseDocumentType;
+    // A few errors go to the debug output, then a count; past the cap the parse ends.
+    const Xml::ErrorReport errors(OutsideFileLimits::PaletteErrors);
     XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), bytes.size(), "", "UTF-8", ParseOptions));
     if (!refusal.isEmpty())
         return rejected(Result(), refusal);
+    if (!errors.reason().isEmpty())
+        return rejected(Result(), errors.reason());
     if (!document)
         return rejected(Result(), Xml::parseFailure(parser.get()));
     return readDocument(document.get());

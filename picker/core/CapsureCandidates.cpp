@@ -9,17 +9,36 @@
 
 namespace Quarel {
 
+namespace {
+
+// Whether the text holds more than `limit` characters (a character beyond the BMP is two UTF-16
+// units).
+bool longerThan(const QString& text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return false;
+    if (text.size() > 2 * limit)
+        return true;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        characters += !(text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate());
+    return characters > limit;
+}
+
+} // namespace
+
 QVector<DB::ColorEntry> CapsureCandidates::find(const QStringList& names)
 {
     QVector<long long> order;
     if (DBManager::GetCapsurableCollectionIdsInOrder(order) != DBManager::Success || order.isEmpty())
         return {};
     // A name longer than any code or name of a collection matches no chip: it is not searched (its
-    // place is kept empty, so that the order of the others stands).
+    // place is kept empty, so that the order of the others stands). Its length is counted in
+    // characters, not in UTF-16 units.
     QStringList searched = names;
     int skipped = 0;
     for (QString& name : searched) {
-        if (name.size() > OutsideFileLimits::ExchangeNameCharacters) {
+        if (longerThan(name, OutsideFileLimits::ExchangeNameCharacters)) {
             name.clear();
             ++skipped;
         }

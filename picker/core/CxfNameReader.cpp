@@ -6,12 +6,15 @@
 #include "inc/XmlPointer.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/chvalid.h>
 #include <libxml/entities.h>
+#include <libxml/valid.h>
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quarel {
@@ -111,20 +114,69 @@ QString firstTextNode(const xmlChar* start, const xmlChar* end)
     return at == 0 ? QString::fromUtf8(value) : QString::fromUtf8(text.append(value.sliced(at)));
 }
 
+bool asciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool asciiNameCharacter(char c)
+{
+    return asciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// Whether the byte may stand inside an entity's name or a character reference: any byte of a
+// multi-byte character, which the name's own check then judges.
+bool inReference(char c)
+{
+    return uchar(c) >= 0x80 || asciiNameCharacter(c) || c == '#';
+}
+
+// "#60", "#x3C": a character reference to a character that XML allows.
+bool characterReference(QByteArrayView text)
+{
+    const bool hex = text.startsWith("#x");
+    const QByteArrayView digits = text.sliced(hex ? 2 : 1);
+    const auto digit = [hex](char c) {
+        return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    };
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), digit))
+        return false;
+    bool ok = false;
+    const uint value = QByteArray(digits.data(), digits.size()).toUInt(&ok, hex ? 16 : 10);
+    return ok && xmlIsCharQ(value);
+}
+
+// An XML name; one of ASCII characters only is judged without a copy.
+bool entityName(QByteArrayView text)
+{
+    if (std::all_of(text.begin(), text.end(), asciiNameCharacter))
+        return !text.isEmpty() && asciiLetter(text.front());
+    return xmlValidateNameValue(
+        reinterpret_cast<const xmlChar*>(QByteArray(text.data(), text.size()).constData()));
+}
+
 // Calls `judge` with the name of each general entity that `text` refers to, in order, until it
-// answers false: each "&name;" other than a character reference. In a value the parser hands over,
-// only declared entities are left as references (and "&#38;" for an ampersand); in an entity's
-// stored text, character references have been replaced and any other "&" starts a reference.
+// answers false: each "&name;" other than a character reference. An "&" that starts no
+// well-formed reference (a name or a character reference, then ";") is handed over as an empty
+// name. In a value the parser hands over, only declared entities are left as references (and
+// "&#38;" for an ampersand); in an entity's stored text, character references have been replaced
+// and any other "&" starts a reference, which the parser reads as it expands the text.
 template <typename Judge> bool forEachReference(QByteArrayView text, Judge judge)
 {
     for (qsizetype at = 0; (at = text.indexOf('&', at)) >= 0;) {
-        const qsizetype end = text.indexOf(';', at);
-        if (end < 0)
-            break;
+        qsizetype end = at + 1;
+        while (end < text.size() && inReference(text[end]))
+            ++end;
         const QByteArrayView name = text.sliced(at + 1, end - at - 1);
+        const bool wellFormed = end < text.size() && text[end] == ';'
+            && (name.startsWith('#') ? characterReference(name) : entityName(name));
         at = end + 1;
-        if (!name.startsWith('#') && !judge(name))
+        if (!wellFormed) {
+            if (!judge(QByteArrayView()))
+                return false;
+        } else if (!name.startsWith('#') && !judge(name)) {
             return false;
+        }
     }
     return true;
 }
@@ -164,9 +216,7 @@ QString overTagCaps(xmlParserCtxtPtr parser, const Collector& collector)
     if (parser->nsNr / 2 > OutsideFileLimits::ExchangeNamespacesInScope)
         return QStringLiteral("more than %1 namespace declarations in scope")
             .arg(OutsideFileLimits::ExchangeNamespacesInScope);
-    if (collector.errors && collector.errors->count() > OutsideFileLimits::ExchangeErrors)
-        return QStringLiteral("more than %1 errors").arg(OutsideFileLimits::ExchangeErrors);
-    return QString();
+    return collector.errors ? collector.errors->reason() : QString();
 }
 
 bool withinTagCaps(xmlParserCtxtPtr parser)
@@ -239,7 +289,7 @@ void noteTextStartTag(void* context, const xmlChar*, const xmlChar*, const xmlCh
         const xmlChar** attribute = attributes + i * FieldCount;
         const QByteArrayView value(attribute[ValueStart], attribute[ValueEnd] - attribute[ValueStart]);
         forEachReference(value, [&](QByteArrayView name) {
-            if (!references.inAttributesSeen.contains(keyOf(name))) {
+            if (!name.isEmpty() && !references.inAttributesSeen.contains(keyOf(name))) {
                 references.inAttributesSeen.insert(name.toByteArray());
                 references.inAttributes.append(name.toByteArray());
             }
@@ -296,9 +346,19 @@ bool refuse(Collector& collector, const QString& reason)
     return false;
 }
 
+QString entityReason(const QString& what, QByteArrayView name)
+{
+    return QStringLiteral("%1 (entity \"%2\")").arg(what, QString::fromUtf8(name));
+}
+
 QString entityReason(const char* what, QByteArrayView name)
 {
-    return QStringLiteral("%1 (entity \"%2\")").arg(QLatin1String(what), QString::fromUtf8(name));
+    return entityReason(QLatin1String(what), name);
+}
+
+QString tooDeep(QByteArrayView name)
+{
+    return entityReason(QStringLiteral("entities nested more than %1 deep").arg(EntityLevels), name);
 }
 
 // An entity referred to in an attribute value, directly or through others: its text may hold no
@@ -329,14 +389,17 @@ bool judgeAsAttributeText(Collector& collector, QByteArrayView name, int level)
     if (entity->asAttributeText == Entity::Verdict::Judging)
         return refuse(collector, entityReason("an entity that refers to itself", name));
     if (level > EntityLevels)
-        return refuse(collector, entityReason("entities nested more than 17 deep", name));
+        return refuse(collector, tooDeep(name));
     if (entity->text.contains('<'))
         return refuse(
             collector, entityReason("a \"<\" in the text of an entity in an attribute value", name));
     entity->asAttributeText = Entity::Verdict::Judging;
     // No entity is declared while the document is judged: the texts stay where they are.
-    const bool sound = forEachReference(entity->text,
-        [&](QByteArrayView reference) { return judgeAsAttributeText(collector, reference, level + 1); });
+    const bool sound = forEachReference(entity->text, [&](QByteArrayView reference) {
+        return reference.isEmpty()
+            ? refuse(collector, entityReason("an entity whose text is not well-formed", name))
+            : judgeAsAttributeText(collector, reference, level + 1);
+    });
     if (!sound)
         return false;
     // The entity may have been re-entered through a reference above; it is sound only now.
@@ -361,7 +424,7 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
     if (entity->asElementText == Entity::Verdict::Judging)
         return refuse(collector, entityReason("an entity that refers to itself", name));
     if (level > EntityLevels)
-        return refuse(collector, entityReason("entities nested more than 17 deep", name));
+        return refuse(collector, tooDeep(name));
     if (entity->text.isEmpty()) {
         entity->asElementText = Entity::Verdict::Sound;
         return true;
@@ -369,6 +432,8 @@ bool judgeAsElementText(Collector& collector, const QByteArray& name, int level)
     entity->asElementText = Entity::Verdict::Judging;
     TextReferences references;
     const bool parsed = parsesAsElementContent(collector, entity->text, references);
+    if (references.capped.isEmpty() && collector.errors)
+        references.capped = collector.errors->reason(); // the errors of the text passed the cap
     if (!references.capped.isEmpty())
         return refuse(collector, references.capped);
     if (!parsed)
@@ -425,10 +490,12 @@ void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
     xmlSAX2EntityDecl(context, name, type, publicId, systemId, content ? nothing : nullptr);
 }
 
-// A parameter entity referred to between declarations is read at its first reference only: what
-// it declares holds from then on (the first declaration binds), so later references read a blank
-// one. One referred to inside an entity value gives its text each time (libxml2 bounds such a copy
-// by what it has read of the text around it). Either way, the text read in one DTD is bounded.
+// A parameter entity referred to between the declarations of the internal subset is read at its
+// first reference there only: what it declares holds from then on (the first declaration binds),
+// so later references read a blank one. One referred to in another one's text (between or inside
+// its declarations) or inside an entity value gives its text each time (libxml2 bounds a copy into
+// a value by what it has read of the text around it). Either way, the text read in one DTD is
+// bounded.
 xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
@@ -441,8 +508,8 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
         collector.parameterEntityDeclared.clear();
         return entity;
     }
-    // Between declarations the reference has just been read up to its ";"; inside an entity value,
-    // the whole quoted value has.
+    // Between or inside declarations the reference has just been read up to its ";"; inside an
+    // entity value, the whole quoted value has.
     const xmlParserInputPtr input = parser->input;
     const bool betweenDeclarations = input && input->cur > input->base && input->cur[-1] == ';';
     if (betweenDeclarations) {
@@ -453,9 +520,12 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
                         .arg(QString::fromUtf8(key)));
                 return collector.blankParameterEntity;
             }
-        if (collector.parameterEntitiesRead.contains(key))
-            return collector.blankParameterEntity;
-        collector.parameterEntitiesRead.insert(key);
+        // In another parameter entity's text the reference may stand inside a declaration.
+        if (parser->inputNr == 1) {
+            if (collector.parameterEntitiesRead.contains(key))
+                return collector.blankParameterEntity;
+            collector.parameterEntitiesRead.insert(key);
+        }
     }
     collector.parameterEntityBytes += xmlStrlen(entity->content);
     if (collector.parameterEntityBytes > OutsideFileLimits::ExchangeParameterEntityBytes) {
@@ -534,12 +604,15 @@ Result CxfNameReader::readBytes(const QByteArray& bytes)
         = Xml::outsideParser(bytes, OutsideFileLimits::ExchangeFileBytes, refusal);
     if (!parser)
         return refused(refusal);
-    const Xml::ErrorReport errors;
+    const Xml::ErrorReport errors(OutsideFileLimits::ExchangeErrors);
     Collector collector;
     collector.errors = &errors;
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));
+    // Past the cap of errors the parse ends early, and any later verdict is one on a truncated text.
+    if (!errors.reason().isEmpty())
+        return refused(errors.reason());
     if (!collector.refusal.isEmpty())
         return refused(collector.refusal);
     if (!document)

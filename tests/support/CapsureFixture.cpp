@@ -16,6 +16,8 @@ const QList<CapsureFixture::Chip> CapsureFixture::Chips {
     { 201, 2, 21, 1, 1, QStringLiteral("BE-1"), QStringLiteral("Red"), QColor(90, 90, 100) },
     { 202, 2, 21, 1, 2, QStringLiteral("BE-2"), QString(1000, QLatin1Char('L')), QColor(30, 60, 90) },
     { 203, 2, 21, 1, 3, QStringLiteral("BE-3"), QString(1001, QLatin1Char('M')), QColor(60, 30, 90) },
+    { 204, 2, 21, 1, 4, QStringLiteral("BE-4"), QStringLiteral("\U0001F3A8").repeated(600),
+        QColor(90, 30, 60) },
     { 301, 3, 31, 1, 1, QStringLiteral("GA-1"), QStringLiteral("Red"), QColor(120, 0, 0) },
     { 302, 3, 31, 1, 2, QStringLiteral("GA-2"), QStringLiteral("Only Gamma"), QColor(0, 0, 120) },
 };
