@@ -111,9 +111,14 @@ echo "\$\$" > "$work/patient"
 exec sleep 1000
 SCRIPT
 chmod +x "$patient"
+# A host ended by a signal exits while Qt's own helper threads (such as the D-Bus connection's) may still run;
+# their thread data, held in thread-local storage that LeakSanitizer does not scan, then reads as
+# leaked and turns the status into 1. These runs check the status, so under AddressSanitizer they
+# run without the leak check; the runs that end normally keep it.
+quit_by_signal=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0")
 for signal in TERM INT HUP; do
     rm -f "$work/patient"
-    QT_QPA_PLATFORM=offscreen "$host" --registry "$work/none" --system-profiler "$patient" \
+    QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --registry "$work/none" --system-profiler "$patient" \
         --lsregister "$work/none" --script-folder "$work/tmp" "$package" 2> "$work/host-$signal.err" &
     host_pid=$!
     wait_until 30 test -s "$work/patient" || fail "SIG$signal: the system profiler did not start"
@@ -134,7 +139,7 @@ done
 
 # A second signal while the pane is torn down (here, a pane that takes 30 s to go) ends the host at
 # once, by that signal.
-QT_QPA_PLATFORM=offscreen "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
+QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
 host_pid=$!
 wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
 kill -TERM "$host_pid"
@@ -152,7 +157,7 @@ echo "second signal: ended in $((SECONDS - sent)) s"
 # Two signals sent back to back, before the event loop has read the first: the second ends the host at
 # once, by its own default action (whichever of the two the host met first).
 rm -f "$work/slow.out"
-QT_QPA_PLATFORM=offscreen "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
+QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
 host_pid=$!
 wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
 sent=$SECONDS
