@@ -137,38 +137,39 @@ for signal in TERM INT HUP; do
     echo "SIG$signal: quit in $((SECONDS - sent)) s, status $status"
 done
 
-# A second signal while the pane is torn down (here, a pane that takes 30 s to go) ends the host at
-# once, by that signal.
-QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
-host_pid=$!
-wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
+# Starts the host on the pane that takes 30 s to go, and waits until the pane exists.
+start_slow_host() {
+    rm -f "$work/slow.out"
+    QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" "$package" \
+        > "$work/slow.out" 2> "$work/slow.err" &
+    host_pid=$!
+    wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
+}
+# Waits up to 10 s for the host to end after a second signal ($1 names the case); sets status.
+await_second_signal() {
+    if ! wait_until 10 process_ended "$host_pid"; then
+        kill -KILL "$host_pid"
+        fail "$1: the second signal was swallowed"
+    fi
+    status=0
+    wait "$host_pid" || status=$?
+}
+# A second signal while the pane is torn down ends the host at once, by that signal.
+start_slow_host
 kill -TERM "$host_pid"
 wait_until 10 grep -q teardown "$work/slow.out" || fail "SIGTERM did not start the teardown"
 sent=$SECONDS
 kill -HUP "$host_pid"
-if ! wait_until 10 process_ended "$host_pid"; then
-    kill -KILL "$host_pid"
-    fail "a second signal during the teardown was swallowed"
-fi
-status=0
-wait "$host_pid" || status=$?
+await_second_signal "a second signal during the teardown"
 [ "$status" = 129 ] || fail "a second signal during the teardown: status $status, not 129 (SIGHUP)"
 echo "second signal: ended in $((SECONDS - sent)) s"
 # Two signals sent back to back, before the event loop has read the first: the second ends the host at
 # once, by its own default action (whichever of the two the host met first).
-rm -f "$work/slow.out"
-QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" "$package" > "$work/slow.out" 2> "$work/slow.err" &
-host_pid=$!
-wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
+start_slow_host
 sent=$SECONDS
 kill -TERM "$host_pid"
 kill -INT "$host_pid"
-if ! wait_until 10 process_ended "$host_pid"; then
-    kill -KILL "$host_pid"
-    fail "two signals back to back: the second was swallowed"
-fi
-status=0
-wait "$host_pid" || status=$?
+await_second_signal "two signals back to back"
 [ "$status" = 130 ] || [ "$status" = 143 ] || fail "two signals back to back: status $status, not 130 or 143"
 echo "two signals back to back: ended in $((SECONDS - sent)) s, status $status"
 
