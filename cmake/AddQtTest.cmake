@@ -1,11 +1,15 @@
-# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [PER_FUNCTION] [XVFB])
+# add_qt_test(<name> SOURCES <files...> [LIBS <targets...>] [PER_FUNCTION] [XVFB] [MEASURED]
+#             [TIMEOUT <seconds>])
 # Builds one QtTest executable. Without PER_FUNCTION it is registered once; with PER_FUNCTION
 # each test function it declares becomes its own CTest entry "<name>:<function>" running the
 # executable with that function, so tests touching process-wide state get a fresh process each.
 # The functions come from the executable itself: after each link it lists them (`-functions`,
 # QtTestFunctions.cmake) into a file that a CTest include file (TEST_INCLUDE_FILES) makes entries
 # of, so a new test function runs without a change here. XVFB runs it on a private X server instead of the
-# offscreen platform.
+# offscreen platform. MEASURED: the test measures what its work costs (processor time, wall time,
+# memory); it takes the resource lock `measured_cost`, so that no two such tests, nor the heaviest
+# end-to-end runs, run beside each other. TIMEOUT: CTest's limit, by default
+# ZUVOSKU_TEST_TIMEOUT_SECONDS.
 #
 # Every test executable reuses one precompiled header of the Qt headers the tests include
 # (target qt_test_pch, made on the first call), so that each compiles only its own code.
@@ -15,9 +19,14 @@ set(ZUVOSKU_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
 file(MAKE_DIRECTORY ${ZUVOSKU_TEST_RUNTIME_DIR})
 file(CHMOD ${ZUVOSKU_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QtTestFunctions.cmake)
+# A test binary takes at most 25 s on a machine whose every core is busy (most take 1-10 s): the
+# limit only ends a hang, well above that.
+set(ZUVOSKU_TEST_TIMEOUT_SECONDS 120)
+# The lock of the tests that measure their cost (see MEASURED).
+set(ZUVOSKU_MEASURED_LOCK measured_cost)
 
 # One CTest entry per test function of the executable, listed after each link (see above).
-function(add_qt_test_functions name command env timeout)
+function(add_qt_test_functions name command env timeout lock)
     set(prefix ${CMAKE_CURRENT_BINARY_DIR}/${name})
     file(GENERATE OUTPUT ${prefix}_functions_settings.cmake CONTENT
 "set(executable [==[$<TARGET_FILE:${name}>]==])
@@ -43,7 +52,7 @@ set(output [==[${prefix}_functions.txt]==])
     foreach(function IN LISTS functions)
         add_test(\"${name}:\${function}\"${arguments} \"\${function}\")
         set_tests_properties(\"${name}:\${function}\" PROPERTIES
-            ENVIRONMENT [==[${env}]==] TIMEOUT ${timeout})
+            ENVIRONMENT [==[${env}]==] TIMEOUT ${timeout} RESOURCE_LOCK [==[${lock}]==])
     endforeach()
 else()
     add_test([==[${name}_NOT_BUILT]==] [==[${CMAKE_COMMAND}]==] -E cat [==[${prefix}_functions.txt]==])
@@ -53,7 +62,7 @@ endif()
 endfunction()
 
 function(add_qt_test name)
-    cmake_parse_arguments(ARG "XVFB;PER_FUNCTION" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;PER_FUNCTION;MEASURED" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT TARGET qt_test_pch)
         add_library(qt_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/QtTestPch.cpp)
         target_link_libraries(qt_test_pch PRIVATE Qt6::Test Qt6::Widgets Qt6::Sql)
@@ -65,15 +74,22 @@ function(add_qt_test name)
     target_precompile_headers(${name} REUSE_FROM qt_test_pch)
     set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;LANG=C.UTF-8;XDG_RUNTIME_DIR=${ZUVOSKU_TEST_RUNTIME_DIR}"
         ${ZUVOSKU_SANITIZER_ENV})
-    set(timeout 120)
+    set(timeout ${ZUVOSKU_TEST_TIMEOUT_SECONDS})
+    if(ARG_TIMEOUT)
+        set(timeout ${ARG_TIMEOUT})
+    endif()
+    set(lock "")
+    if(ARG_MEASURED)
+        set(lock ${ZUVOSKU_MEASURED_LOCK})
+    endif()
     set(command $<TARGET_FILE:${name}>)
     if(ARG_XVFB)
         set(command ${PROJECT_SOURCE_DIR}/tests/e2e/xvfb-session.sh $<TARGET_FILE:${name}>)
     endif()
     if(ARG_PER_FUNCTION)
-        add_qt_test_functions(${name} "${command}" "${env}" ${timeout})
+        add_qt_test_functions(${name} "${command}" "${env}" ${timeout} "${lock}")
     else()
         add_test(NAME ${name} COMMAND ${command})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${timeout} RESOURCE_LOCK "${lock}")
     endif()
 endfunction()

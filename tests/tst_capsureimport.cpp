@@ -13,6 +13,7 @@
 #include "support/DebugLog.h"
 #include "support/ModalAnswer.h"
 #include "support/PeakGrowth.h"
+#include "support/ThreadProcessorTime.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QTest>
 
 #include <cstring>
-#include <ctime>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -87,13 +87,6 @@ struct ChooserAnswer
     QStringList items;
     ModalAnswer<CapsureSelectDialog> dialog;
 };
-
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // Counts the chip columns that the statements prepared on a connection read.
 int countChipReads(void* reads, int action, const char* table, const char*, const char*, const char*)

@@ -30,12 +30,12 @@ namespace {
 const QUuid UuidA(QStringLiteral("{0a0a0a0a-0000-0000-0000-00000000000a}"));
 const QString LocaleKey = QStringLiteral("about.caption");
 const QString LocaleText = QStringLiteral("About A");
-// The reads a pick might make on a locked collection; together far below the driver's
-// default busy timeout of five seconds.
-constexpr int LockedReads = 20;
+// Reads on a locked collection: more than a pick makes. Quietly all of them take some 0.5 s (the
+// first read and the discovery each wait once); were each to wait the busy timeout, 15 s.
+constexpr int LockedReads = 60;
 // Connections opened and closed until a new SQLite handle takes a closed one's address.
 constexpr int MaxReopenings = 100;
-constexpr qint64 LockedReadLimitMs = 1500;
+constexpr qint64 LockedReadLimitMs = 3000;
 // A statement stopped by the time limit, with room for a loaded machine.
 constexpr qint64 StoppedStatementLimitMs = CollectionConnection::StatementTimeLimitMs + 4000;
 

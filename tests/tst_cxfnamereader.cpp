@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using Quarel::CxfNameReader;
@@ -67,6 +69,16 @@ QByteArray withDtd(const QByteArray& declarations, const QByteArray& content, co
 QByteArray entity(const QByteArray& name, const QByteArray& text)
 {
     return "<!ENTITY " + name + " \"" + text + "\">";
+}
+
+// A document of about `size` bytes whose one Object holds plain comments: what a file of its size
+// costs to read.
+QByteArray ordinaryOfSize(qsizetype size)
+{
+    const QByteArray comment = "<cc:Comment>" + QByteArray(80, 'c') + "</cc:Comment>";
+    const QByteArray empty = document("<cc:Object Name=\"n\"></cc:Object>");
+    const qsizetype count = std::max<qsizetype>(0, size - empty.size()) / comment.size();
+    return document("<cc:Object Name=\"n\">" + comment.repeated(count) + "</cc:Object>");
 }
 
 // `count` attributes of the element given default values in its DTD.
@@ -522,8 +534,13 @@ void TestCxfNameReader::attributeDefaultCap()
 }
 
 // Files under the caps that libxml2 would spend far more on than their size, read by cxf3-names in
-// a process of its own: each costs at most a second of processor time and 150 MB of memory more
-// than a file of one name, and gives its names or its refusal.
+// a process of its own: each gives its names or its refusal, at a cost near that of an ordinary
+// file of its size. Quietly the dearest rows cost 0.3-0.6 s of processor time, 2-3 times an
+// ordinary file, and up to 1.5 s on a busy machine; without the caps the same rows took 40-90 s
+// and grew by gigabytes. The bound: ten times the ordinary file plus a second, and 150 MB above a
+// file of one name; a run past 10 s of processor time is ended.
+const MeasuredRun::Bound CheapBound { 10, 1.0, 150 };
+
 void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -626,15 +643,18 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap()
     QVERIFY(makePickedFile(PickedFile::Pipe, pipe));
     bytes.replace("@PIPE@", QFile::encodeName(pipe));
     const QString small = folder.filePath(QStringLiteral("small.cxf"));
+    const QString ordinary = folder.filePath(QStringLiteral("ordinary.cxf"));
     const QString path = folder.filePath(QStringLiteral("hostile.cxf"));
     QVERIFY(writeFile(small, document("<cc:Object Name=\"n\"/>")));
+    QVERIFY(writeFile(ordinary, ordinaryOfSize(bytes.size())));
     QVERIFY(writeFile(path, bytes));
 
-    const MeasuredRun baseline = MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { small });
-    QVERIFY(baseline.exited);
-    const MeasuredRun run = MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { path });
-    const QString excess = run.excessOver(baseline, 1.0, 150);
-    QVERIFY2(excess.isEmpty(), qPrintable(excess));
+    const auto measure
+        = [](const QString& file) { return MeasuredRun::of(QStringLiteral(CXF3_NAMES_PATH), { file }); };
+    const CostComparison comparison = CostComparison::of(measure, small, ordinary, path, CheapBound);
+    qInfo("%s", qPrintable(comparison.costs));
+    QVERIFY2(comparison.excess.isEmpty(), qPrintable(comparison.excess));
+    const MeasuredRun& run = comparison.hostile;
     // At most five errors, the count of the others and the reason.
     QVERIFY2(
         run.err.count('\n') <= 7, qPrintable(QStringLiteral("%1 lines on stderr").arg(run.err.count('\n'))));

@@ -247,8 +247,12 @@ void TestPaletteInfo::answersAsThePickerLoads()
 
 // Files under the palette cap that libxml2 would build into a tree far larger than the file, or
 // that would make the reader look up chip after chip, read by palette-info in a process of its own:
-// each costs at most a second of processor time and 64 MB of memory more than a palette of one
-// chip, and is read or refused with its reason.
+// each is read or refused with its reason, at a cost near that of an ordinary palette of its size.
+// Quietly each costs under 0.1 s of processor time; unguarded, entities and defaults expand to
+// gigabytes and a lookup per chip takes minutes. The bound: ten times the ordinary palette plus a
+// second, and 64 MB above a palette of one chip; a run past 10 s of processor time is ended.
+const MeasuredRun::Bound CheapBound { 10, 1.0, 64 };
+
 void TestPaletteInfo::filesUnderTheCapStayCheap_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -288,21 +292,24 @@ void TestPaletteInfo::filesUnderTheCapStayCheap()
     QVERIFY(bytes.size() <= OutsideFileLimits::PaletteFileBytes);
     QTemporaryDir folder;
     const QString small = folder.filePath(QStringLiteral("small.palette"));
+    const QString ordinary = folder.filePath(QStringLiteral("ordinary.palette"));
     const QString path = folder.filePath(QStringLiteral("hostile.palette"));
     QVERIFY(writeFile(small, OneChip));
+    QVERIFY(writeFile(ordinary, upToTheCap(QByteArray(), "<note>" + QByteArray(60, 'n') + "</note>")));
     QVERIFY(writeFile(path, bytes));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_settings.path());
-    const auto measured = [&](const QString& file) {
+    const auto measure = [&](const QString& file) {
         return MeasuredRun::of(QStringLiteral(PALETTE_INFO_PATH),
             { QStringLiteral("--data"), m_folder.root(), file }, environment);
     };
-    const MeasuredRun baseline = measured(small);
-    QCOMPARE(baseline.exitCode, 0);
-    const MeasuredRun run = measured(path);
-    const QString excess = run.excessOver(baseline, 1.0, 64);
-    QVERIFY2(excess.isEmpty(), qPrintable(excess));
+    const CostComparison comparison = CostComparison::of(measure, small, ordinary, path, CheapBound);
+    qInfo("%s", qPrintable(comparison.costs));
+    QCOMPARE(comparison.smallest.exitCode, 0);
+    QCOMPARE(comparison.ordinary.exitCode, 0);
+    QVERIFY2(comparison.excess.isEmpty(), qPrintable(comparison.excess));
+    const MeasuredRun& run = comparison.hostile;
     QCOMPARE(run.exitCode, reason.isEmpty() ? 0 : 1);
     if (!reason.isEmpty())
         QVERIFY2(

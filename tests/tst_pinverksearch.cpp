@@ -4,11 +4,11 @@
 #include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
 #include "support/PeakGrowth.h"
+#include "support/ThreadProcessorTime.h"
 
 #include <QThread>
 #include <QtTest>
 #include <chrono>
-#include <ctime>
 #include <memory>
 
 using Quarel::Bundle;
@@ -57,13 +57,6 @@ private:
     static inline QStringList s_entries;
     static inline QtMessageHandler s_previous = nullptr;
 };
-
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 QString describe(const QList<PinverkCandidate>& candidates)
 {
@@ -551,9 +544,12 @@ void TestPinverkSearch::candidateFolders()
 }
 
 // A registry file under its cap whose 1.2 million lines name the one folder that holds the
-// application: the folder is walked once, and the file read line by line.
+// application: the folder is walked once, and the file read line by line (memory grows by the file,
+// not by a list of its lines). Quietly 1 s of processor time, 2.3 s on a busy 8-core machine; a read
+// that copies the rest of the file for each line takes hours. The bound: 15 s.
 void TestPinverkSearch::registryFloodIsReadQuickly()
 {
+    constexpr qint64 FloodMilliseconds = 15000;
     InstallerFixture fixture;
     fixture.writeApplication(
         QStringLiteral("Apps/One"), QStringLiteral("Host.app"), InstallerFixture::info(HostId, "8.0"));
@@ -571,7 +567,7 @@ void TestPinverkSearch::registryFloodIsReadQuickly()
     const qint64 grownMegabytes = growth.kilobytes() / 1024;
     qInfo("1.2 million lines: %lld ms, grew %lld MB", elapsed, grownMegabytes);
     QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
-    QVERIFY2(elapsed < 3000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(elapsed < FloodMilliseconds * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     // The file itself is held while it is read. AddressSanitizer keeps the freed line of every read in
     // its quarantine (up to 256 MB) instead of reusing it.
     qint64 allowedMegabytes = registry.size() / (1024 * 1024) + 64;
@@ -631,7 +627,8 @@ void TestPinverkSearch::cancelEndsTheSearch()
         QTest::qWait(100);
         cancellation.cancel();
     }
-    const bool ended = search->wait(QDeadlineTimer(std::chrono::seconds(2) * int(CostAllowance)));
+    // Quietly the search ends within milliseconds of the cancel; without it, the walk takes minutes.
+    const bool ended = search->wait(QDeadlineTimer(std::chrono::seconds(10) * int(CostAllowance)));
     if (!ended)
         search->wait();
     QVERIFY2(ended, "the search went on after the cancel");

@@ -12,6 +12,7 @@
 #include "support/InstallerFixture.h"
 #include "support/PeakGrowth.h"
 #include "support/PickedFiles.h"
+#include "support/ThreadProcessorTime.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QtTest>
 
 #include <cstdlib>
-#include <ctime>
 #include <limits>
 #include <plist/plist.h>
 
@@ -31,11 +31,14 @@ using Quarel::StringTable;
 
 namespace {
 
-// What reading a list built to blow up may take: its refusal, not its expansion.
+// What reading a list built to blow up may take: its refusal, not its expansion. Quietly a refusal
+// costs at most 0.05 s of processor time; an expansion never ends.
 constexpr qint64 RefusalMilliseconds = 1000;
 constexpr qint64 RefusalGrowthKilobytes = 16 * 1024;
-// What reading the largest lists within the caps may take.
-constexpr qint64 ReadingMilliseconds = 1000;
+// What reading the largest lists within the caps may take. Quietly the dearest costs 0.3 s, up to
+// five times that on a busy machine; a reader whose every step grows with the count of items, or
+// that moves the rest of the text for each reference, takes minutes.
+constexpr qint64 ReadingMilliseconds = 5000;
 constexpr qint64 ReadingGrowthKilobytes = 64 * 1024;
 
 QByteArray fixture(const QString& name)
@@ -434,13 +437,6 @@ bool readsSomething(Reader reader, const QByteArray& bytes)
     return false;
 }
 
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 // What `reader` cost on `bytes`: empty when it found something (or, `refused`, nothing) within
 // `milliseconds` of processor time (other work on the machine does not count) and grew the process
 // by less than `kilobytes`, each times the allowance.
@@ -454,6 +450,7 @@ QString excessOfReading(
     const bool read = readsSomething(reader, bytes);
     const qint64 elapsed = threadProcessorMilliseconds() - start;
     const qint64 grown = growth.kilobytes();
+    qInfo("%lld ms of processor time, grew %lld kB", elapsed, grown);
     if (read == refused)
         return read ? QStringLiteral("read") : QStringLiteral("refused");
     if (elapsed > milliseconds * CostAllowance)
@@ -638,7 +635,7 @@ void TestPropertyList::costlyListsAreRefusedQuickly()
     QVERIFY2(excess.isEmpty(), qPrintable(excess));
 }
 
-// The largest lists within the caps are read in well under a second and grow the process by a small
+// The largest lists within the caps are read in a fraction of a second and grow the process by a small
 // multiple of their size (1 to 2 MB here): no step of the reading takes longer with every item. A
 // string table that holds an array is read as a whole before it is refused.
 void TestPropertyList::largestListsAreReadQuickly_data()
@@ -836,7 +833,7 @@ void TestPropertyList::references()
 }
 
 // An XML list of 8 MB whose one string holds 1.6 million references: libplist alone moves the rest
-// of the text for each one (minutes). Every reader takes it in well under a second.
+// of the text for each one (minutes). Every reader takes it in a fraction of a second.
 void TestPropertyList::escapedTextIsReadQuickly_data()
 {
     QTest::addColumn<Reader>("reader");

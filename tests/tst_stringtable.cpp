@@ -5,11 +5,10 @@
 #include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
 #include "support/PeakGrowth.h"
+#include "support/ThreadProcessorTime.h"
 
 #include <QStringEncoder>
 #include <QtTest>
-
-#include <ctime>
 
 using Quarel::Bundle;
 using Quarel::StringTable;
@@ -41,13 +40,6 @@ QByteArray textEntries(int count)
     for (int i = 0; i < count; ++i)
         data += "\"k" + QByteArray::number(i) + "\" = \"v\";\n";
     return data;
-}
-
-qint64 threadProcessorMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
@@ -160,10 +152,12 @@ void TestStringTable::entriesCap()
         QCOMPARE(table->size(), 20000);
 }
 
-// A text table of 8 MB holding a million entries would cost some 140 bytes an entry: refused in a
-// fraction of a second, the process grown by little more than the decoded text (16 MB).
+// A text table of 8 MB holding a million entries would cost some 140 bytes an entry: refused, the
+// process grown by little more than the decoded text (16 MB). The growth is the measure; processor
+// time only guards against a hang: quietly 0.14 s, 0.4 s on a busy machine, bound at 2 s.
 void TestStringTable::floodIsRefusedQuickly()
 {
+    constexpr qint64 FloodRefusalMilliseconds = 2000;
     QByteArray data;
     for (int i = 0; data.size() < 8 * 1024 * 1024 - 16; ++i)
         data += "k" + QByteArray::number(i, 36) + ";";
@@ -180,7 +174,8 @@ void TestStringTable::floodIsRefusedQuickly()
     const qint64 grownKilobytes = growth.kilobytes();
     qInfo("a million entries: %lld ms, grew %lld kB", elapsed, grownKilobytes);
     QVERIFY(table.isEmpty());
-    QVERIFY2(elapsed < 500 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(
+        elapsed < FloodRefusalMilliseconds * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     QVERIFY2(
         grownKilobytes < 40 * 1024 * CostAllowance, qPrintable(QStringLiteral("%1 kB").arg(grownKilobytes)));
 }

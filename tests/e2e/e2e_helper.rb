@@ -11,6 +11,13 @@ def ruby_command(*args)
   [*env, "ruby", "-I", ENV.fetch("ZUVOSKU_MODULE_DIR"), *args]
 end
 
+# A limit for each host a script starts, far above what one takes on a busy machine (a few
+# seconds; several times that under the sanitizers): a frozen host fails its check alone.
+HOST_SECONDS = RUBY_PRELOAD ? 90 : 60
+def limited(command, seconds = HOST_SECONDS)
+  ["timeout", "-k", "5", seconds.to_s, *command]
+end
+
 $failures = 0
 def check(label, actual, expected)
   if actual == expected

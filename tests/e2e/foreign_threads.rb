@@ -58,22 +58,29 @@ Prelude = <<~RUBY
   end
 RUBY
 
-# The loading thread ends; Ruby keeps its native thread three seconds for the next Ruby thread.
-# Past that the next thread is a new one, which the C library gives the same native thread id. A
-# probe that takes the kept native thread keeps it three seconds more: probes are four apart.
+# The loading thread ends, and so does its native thread once Ruby has kept it a few seconds for
+# a next Ruby thread (its task leaves /proc). The C library then hands its stack, and with it its
+# thread id (pthread_self), to a thread made later: of threads made together, which take every
+# stack the library holds, one runs with the loading thread's id on a native thread of its own.
 LoadingThreadEnded = <<~RUBY
   loader = Thread.new { require "Zuvosku"; thread_ids }.value
-  fresh = nil
-  15.times do
-    sleep 4
-    fresh = Thread.new { thread_ids }.value
-    break if fresh[1] != loader[1]
+  deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + 60
+  task = "/proc/self/task/\#{loader[1]}"
+  sleep 0.1 while File.exist?(task) && Process.clock_gettime(Process::CLOCK_MONOTONIC) < deadline
+  abort "the loading thread's native thread never ended" if File.exist?(task)
+  ready = Queue.new
+  go = Queue.new
+  together = Array.new(8) do
+    Thread.new do
+      ready << thread_ids
+      go.pop
+      answer { Zuvosku.PickColor(-1) } if thread_ids[0] == loader[0]
+    end
   end
-  abort "no new native thread" if fresh[1] == loader[1]
-  pick = Thread.new do
-    [thread_ids[0] == loader[0], answer { Zuvosku.PickColor(-1) }]
-  end.value
-  print [pick, on_thread { Zuvosku.ShowAbout }, on_thread { Zuvosku.GetPickedCount },
+  reused = Array.new(together.size) { ready.pop }.count { |ids| ids[0] == loader[0] && ids[1] != loader[1] }
+  together.size.times { go << true }
+  picks = together.map(&:value).compact
+  print [[reused, picks], on_thread { Zuvosku.ShowAbout }, on_thread { Zuvosku.GetPickedCount },
          answer { Zuvosku.PickColor(-1) }].inspect
 RUBY
 
@@ -94,7 +101,7 @@ RUBY
 Rows = [
   ["loading thread ended: a new thread with the same native id, then the main thread",
    LoadingThreadEnded,
-   [[true, thread_error("PickColor")], thread_error("ShowAbout"), 0, thread_error("PickColor")].inspect,
+   [[1, [thread_error("PickColor")]], thread_error("ShowAbout"), 0, thread_error("PickColor")].inspect,
    nil],
   ["loading thread ended: the next thread runs on its kept native thread and opens the picker",
    LoadingThreadKept,

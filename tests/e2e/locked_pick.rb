@@ -1,10 +1,11 @@
-# A collection that another process locks after start-up: the picker still opens,
-# within a second of the time it takes on the unlocked collection.
+# A collection that another process locks after start-up: the picker still opens, within a few
+# seconds of the time it takes on the unlocked collection. Quietly the locked pick takes no longer
+# (0.4 s more on a busy machine); were every read to wait for the lock, 13 s more.
 require_relative "e2e_helper"
 require "Zuvosku"
 
 DEMO = File.join(ENV.fetch("XDG_DATA_DIRS"), "Velk Ostin", "Zarnet", "SQLite", "Contents", "Resources", "demo.db")
-ALLOWED_EXTRA_SECONDS = 1.0
+ALLOWED_EXTRA_SECONDS = 4.0
 
 def timed_pick
   when_shown(".", "key", "Escape") # the title is a text of the collection, unreadable while locked

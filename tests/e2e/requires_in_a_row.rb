@@ -10,10 +10,14 @@ host = <<~RUBY
   print defined?(Zuvosku).inspect
 RUBY
 
-outcomes = Array.new(Hosts) do
-  out, err, status = Open3.capture3(*ruby_command("-e", host))
+# Each host within a limit of its own; the first that fails ends the row.
+outcomes = []
+Hosts.times do
+  out, err, status = Open3.capture3(*limited(ruby_command("-e", host)))
   warn err unless status.success?
-  [status.termsig, status.exitstatus, out]
+  outcomes << [status.termsig, status.exitstatus, out]
+  break unless outcomes.last == [nil, 0, '"constant"']
 end
-check("every host ends normally with the module defined", outcomes.uniq, [[nil, 0, '"constant"']])
+check("every host ends normally with the module defined", [outcomes.size, outcomes.uniq],
+      [Hosts, [[nil, 0, '"constant"']]])
 finish

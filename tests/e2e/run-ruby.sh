@@ -7,7 +7,8 @@
 #       dead-display, garbage-display, wayland-only, bogus-platform (a display named
 #       that cannot start; ZUVOSKU_EXPECTED_CAUSE is the cause start-up reports),
 #       hostile:CASE (a broken data folder or settings file, see hostile-data.sh; private Xvfb).
-# Needs ZUVOSKU_MODULE_DIR and ZUVOSKU_DEMO_DATA_DIR; ZUVOSKU_RUBY_PRELOAD is optional.
+# Needs ZUVOSKU_MODULE_DIR and ZUVOSKU_DEMO_DATA_DIR; ZUVOSKU_RUBY_PRELOAD and ZUVOSKU_E2E_SECONDS
+# are optional.
 set -eu
 mode="$1"
 script="$2"
@@ -21,10 +22,9 @@ export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$TMPDIR"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
-# A host under the sanitizers starts and ends several times slower (twenty of them in a row take
-# over a minute on a loaded machine); CTest's own limit (180 s) stays above either.
-limit=(timeout -k 5 120)
-[ -z "${ZUVOSKU_RUBY_PRELOAD:-}" ] || limit=(timeout -k 5 170)
+# The script's limit (ZUVOSKU_E2E_SECONDS, set per script by CTest, below CTest's own); scripts that
+# start many hosts give each a limit of its own as well.
+limit=(timeout -k 5 "${ZUVOSKU_E2E_SECONDS:-120}")
 # The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for
 # children) and has it write its reports to files, which check-report.rb judges afterwards.
 # Ruby gives each thread a signal stack from its own heap; ASan, finding that stack in place when

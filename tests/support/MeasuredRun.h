@@ -24,7 +24,7 @@ public:
     static constexpr int ProcessorSecondsLimit = 10;
     static constexpr int WallSecondsLimit = 60;
 
-    bool exited = false; // false: ended by a signal, or never started
+    bool exited = false; // false: ended by a signal (signal), or not measured (signal 0)
     int exitCode = -1;
     int signal = 0;
     double processorSeconds = 0; // user and system
@@ -59,20 +59,37 @@ public:
         return run;
     }
 
-    // How the run went beyond `seconds` of processor time or `megabytes` of peak memory more than
-    // `baseline` (each times the allowance), or how it was ended; empty when it ended by itself
-    // within both.
-    QString excessOver(const MeasuredRun& baseline, double seconds, qint64 megabytes) const
+    // A bound on what a hostile input may cost, set against the fault it guards (a hang of tens of
+    // seconds, a tree of gigabytes) and not against the quiet cost: processor time at most
+    // `timesOrdinary` times that of an ordinary input of the same size plus `slackSeconds` (the
+    // slack times the allowance), and peak memory at most `megabytes` (times the allowance) above
+    // that of the smallest input. Load on the machine raises the processor time of both runs alike
+    // (page faults are charged to the faulting process); memory does not depend on load.
+    struct Bound
     {
-        if (!exited)
+        double timesOrdinary;
+        double slackSeconds;
+        qint64 megabytes;
+    };
+
+    // How this run went beyond `bound` (see Bound), or how it was ended; empty when it ended by
+    // itself within it.
+    QString excessOver(const MeasuredRun& smallest, const MeasuredRun& ordinary, const Bound& bound) const
+    {
+        if (signal != 0)
             return QStringLiteral("ended by signal %1 after %2 s of processor time")
                 .arg(signal)
                 .arg(processorSeconds);
-        const double spent = processorSeconds - baseline.processorSeconds;
-        const qint64 grown = (peakKilobytes - baseline.peakKilobytes) / 1024;
-        if (spent > seconds * CostAllowance)
-            return QStringLiteral("%1 s of processor time").arg(spent);
-        if (grown > megabytes * CostAllowance)
+        if (!exited)
+            return QStringLiteral("not measured: the helper failed or the program did not start");
+        if (!smallest.exited || !ordinary.exited)
+            return QStringLiteral("the smallest or the ordinary input was not measured");
+        const double allowed
+            = bound.timesOrdinary * ordinary.processorSeconds + bound.slackSeconds * CostAllowance;
+        const qint64 grown = (peakKilobytes - smallest.peakKilobytes) / 1024;
+        if (processorSeconds > allowed)
+            return QStringLiteral("%1 s of processor time, over %2 s").arg(processorSeconds).arg(allowed);
+        if (grown > bound.megabytes * CostAllowance)
             return QStringLiteral("grew %1 MB").arg(grown);
         return QString();
     }
@@ -97,5 +114,45 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Runs `measure` (a file's path to its MeasuredRun) on the smallest, the ordinary and the hostile
+// input, in that order. When the hostile run passes the bound on time, the ordinary input is
+// measured again right after it and the dearer of its two runs counts, so that load that starts
+// between the runs fails nothing.
+struct CostComparison
+{
+    MeasuredRun smallest;
+    MeasuredRun ordinary;
+    MeasuredRun hostile;
+    QString excess; // empty: within the bound
+    QString costs; // what each run cost, for the test's log
+
+    template <typename Measure>
+    static CostComparison of(Measure measure, const QString& smallestPath, const QString& ordinaryPath,
+        const QString& hostilePath, const MeasuredRun::Bound& bound)
+    {
+        CostComparison comparison { measure(smallestPath), measure(ordinaryPath), measure(hostilePath), {},
+            {} };
+        comparison.judge(bound);
+        if (!comparison.excess.isEmpty() && comparison.hostile.exited) {
+            const MeasuredRun again = measure(ordinaryPath);
+            if (again.processorSeconds > comparison.ordinary.processorSeconds)
+                comparison.ordinary = again;
+            comparison.judge(bound);
+        }
+        return comparison;
+    }
+
+private:
+    void judge(const MeasuredRun::Bound& bound)
+    {
+        excess = hostile.excessOver(smallest, ordinary, bound);
+        costs = QStringLiteral("processor %1 s (ordinary input %2 s), peak %3 MB (smallest input %4 MB)")
+                    .arg(hostile.processorSeconds, 0, 'f', 3)
+                    .arg(ordinary.processorSeconds, 0, 'f', 3)
+                    .arg(hostile.peakKilobytes / 1024)
+                    .arg(smallest.peakKilobytes / 1024);
     }
 };
