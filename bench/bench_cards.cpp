@@ -163,8 +163,8 @@ void printPlan(const char* what, const QString& statement)
 void printPlans()
 {
     std::printf("Query plans\n");
-    const QString roll
-        = DBManager::BuildFindCardByIndexQuery(Collection, QStringLiteral("P.*"), Forward, MoodAll, false);
+    const QString roll = DBManager::BuildFindCardByIndexQuery(
+        Collection, QStringLiteral("P.*"), DirectionForward, MoodAll, false);
     printPlan("roll forward, all moods", roll.arg(QStringLiteral(">")).arg(CardCount / 2));
     const QString segment = DBManager::BuildFindFirstCardInSegmentQuery(
         Collection, QStringLiteral("P.PAGE_INDEX"), MoodFresh, true);
@@ -193,23 +193,24 @@ void benchNavigation()
     int pageIndex = 0;
     report("FindNextCardByIndex forward, card", Calls, [&](int i) {
         return DBManager::FindNextCardByIndex(
-            Collection, randomInt(0, CardCount), Forward, moodFor(i), exteriorFor(i), card);
+            Collection, randomInt(0, CardCount), DirectionForward, moodFor(i), exteriorFor(i), card);
     });
     report("FindNextCardByIndex forward, index", Calls, [&](int i) {
         return DBManager::FindNextCardByIndex(
-            Collection, randomInt(0, CardCount), Forward, moodFor(i), exteriorFor(i), pageIndex);
+            Collection, randomInt(0, CardCount), DirectionForward, moodFor(i), exteriorFor(i), pageIndex);
     });
     report("FindNextCardByIndex backward, card", Calls, [&](int i) {
         return DBManager::FindNextCardByIndex(
-            Collection, randomInt(0, CardCount), Backward, moodFor(i), exteriorFor(i), card);
+            Collection, randomInt(0, CardCount), DirectionBackward, moodFor(i), exteriorFor(i), card);
     });
     // From the last card: the first try finds nothing, the wrap finds the card.
     report("FindNextCardByIndex forward, wrapping", Calls, [&](int i) {
-        return DBManager::FindNextCardByIndex(Collection, CardCount, Forward, moodFor(i), false, pageIndex);
+        return DBManager::FindNextCardByIndex(
+            Collection, CardCount, DirectionForward, moodFor(i), false, pageIndex);
     });
     report("FindNextCardByIndex, none qualifies (worst)", Calls / 10, [&](int) {
         return DBManager::FindNextCardByIndex(
-            Collection, randomInt(0, CardCount), Forward, MoodRich, true, pageIndex);
+            Collection, randomInt(0, CardCount), DirectionForward, MoodRich, true, pageIndex);
     });
     report("FindFirstCardInSegment, index", Calls, [&](int i) {
         return DBManager::FindFirstCardInSegment(

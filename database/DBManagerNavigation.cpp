@@ -110,12 +110,12 @@ int firstColumn(const DB::PreparedStatement& statement)
 
 const char* rollTry(Direction direction)
 {
-    return direction == Forward ? Above : Below;
+    return direction == DirectionForward ? Above : Below;
 }
 
 const char* wrapTry(Direction direction)
 {
-    return direction == Forward ? Below : Above;
+    return direction == DirectionForward ? Below : Above;
 }
 
 } // namespace
@@ -129,7 +129,7 @@ QString DBManager::BuildFindCardByIndexQuery(
         statement += exterior ? ExteriorCards : moodNeitherOffWhiteNorNeutral();
     else
         statement += MoodEquals.arg(int(mood)) + (exterior ? ExteriorCards : QString());
-    return statement + (direction == Forward ? ByPageIndexAscending : ByPageIndexDescending);
+    return statement + (direction == DirectionForward ? ByPageIndexAscending : ByPageIndexDescending);
 }
 
 QString DBManager::BuildFindFirstCardInSegmentQuery(

@@ -37,15 +37,15 @@ enum TabBarPage : int {
 };
 
 enum Direction : int {
-    Forward = 0,
-    Backward = 1,
+    DirectionForward = 0,
+    DirectionBackward = 1,
 };
 
 enum DragSource : int {
-    DragFromCardRoller = 1,
-    DragFromColorSchemers = 2,
-    DragFromMyPalette = 3,
-    DragFromTrendPage = 4,
+    DragSourceCardRoller = 1,
+    DragSourceColorSchemer = 2,
+    DragSourceMyPalette = 3,
+    DragSourceColorTrendora = 4,
 };
 
 enum CardType : int {

@@ -173,7 +173,7 @@ void ColorSchemerPellundeWidget::mouseMoveEvent(QMouseEvent* event)
     const int column = chipColumnAt(position);
     if (column >= 0)
         DragDropHelper::initiateColorChipDragOperation(
-            this, DragFromColorSchemers, current, m_chips.at(column).second, Qt::CopyAction, Qt::CopyAction);
+            this, DragSourceColorSchemer, current, m_chips.at(column).second, Qt::CopyAction, Qt::CopyAction);
 }
 
 void ColorSchemerPellundeWidget::showHoverToolTip(const QPoint& position, const QUuid& current)

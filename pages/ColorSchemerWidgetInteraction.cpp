@@ -134,7 +134,7 @@ void ColorSchemerWidget::startChipDrag(const QPoint& position)
         DB::ColorEntry entry;
         if (DBManager::GetColorEntryById(address.collection, address.rowId, entry) == DBManager::Success)
             DragDropHelper::initiateColorChipDragOperation(
-                this, DragFromColorSchemers, address.collection, entry, Qt::CopyAction, Qt::CopyAction);
+                this, DragSourceColorSchemer, address.collection, entry, Qt::CopyAction, Qt::CopyAction);
         return;
     }
 }

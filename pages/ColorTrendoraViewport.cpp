@@ -273,7 +273,7 @@ QString ColorTrendoraViewport::dragPayload() const
 {
     if (dragColor == QColor(Qt::transparent))
         return QString();
-    return DragDropHelper::buildColorData(DragFromTrendPage, dragColor, dragName1, dragName2);
+    return DragDropHelper::buildColorData(DragSourceColorTrendora, dragColor, dragName1, dragName2);
 }
 
 void ColorTrendoraViewport::mouseMoveEvent(QMouseEvent* event)
@@ -281,8 +281,8 @@ void ColorTrendoraViewport::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() == Qt::LeftButton && dragColor != QColor(Qt::transparent)
         && (event->globalPosition().toPoint() - pressGlobalPos).manhattanLength()
             > QApplication::startDragDistance()) {
-        DragDropHelper::initiateColorDragOperation(this, DragFromTrendPage, dragColor, dragText, dragName1,
-            dragName2, Qt::CopyAction, Qt::CopyAction);
+        DragDropHelper::initiateColorDragOperation(this, DragSourceColorTrendora, dragColor, dragText,
+            dragName1, dragName2, Qt::CopyAction, Qt::CopyAction);
         return;
     }
     setCursor(overHandle(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -278,7 +278,7 @@ void MyPaletteWidget::mouseMoveEvent(QMouseEvent* event)
     if (DBManager::GetColorEntryById(item.collection, item.rowId, chip) != DBManager::Success)
         return;
     DragDropHelper::initiateColorChipDragOperation(
-        this, DragFromMyPalette, item.collection, chip, Qt::CopyAction, Qt::CopyAction);
+        this, DragSourceMyPalette, item.collection, chip, Qt::CopyAction, Qt::CopyAction);
 }
 
 bool MyPaletteWidget::acceptsDragFrom(const QMimeData* data)
@@ -286,7 +286,7 @@ bool MyPaletteWidget::acceptsDragFrom(const QMimeData* data)
     if (!DragDropHelper::validDragSource(data))
         return false;
     const int source = DragDropHelper::extractDragSource(data);
-    return source == DragFromCardRoller || source == DragFromColorSchemers;
+    return source == DragSourceCardRoller || source == DragSourceColorSchemer;
 }
 
 void MyPaletteWidget::dragEnterEvent(QDragEnterEvent* event)

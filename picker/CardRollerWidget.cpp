@@ -191,7 +191,7 @@ bool CardRollerWidget::loadCards(const QUuid& collection, int pageIndex, Mood mo
             m_colorPages[position] = loaded.at(ColorPagePosCurrent);
             continue;
         }
-        const Direction direction = position == ColorPagePosNext ? Forward : Backward;
+        const Direction direction = position == ColorPagePosNext ? DirectionForward : DirectionBackward;
         if (DBManager::FindNextCardByIndex(
                 collection, current.pageIndex, direction, mood, exterior, m_colorPages[position])
             < 0)

@@ -31,7 +31,8 @@ bool acceptedDropSource(const QMimeData* data)
     if (!DragDropHelper::validDragSource(data))
         return false;
     const int source = DragDropHelper::extractDragSource(data);
-    return source == DragFromColorSchemers || source == DragFromMyPalette || source == DragFromTrendPage;
+    return source == DragSourceColorSchemer || source == DragSourceMyPalette
+        || source == DragSourceColorTrendora;
 }
 
 // Made-to-order chips are covered by the mark, and cannot be clicked, where a card-type-2
@@ -114,9 +115,9 @@ void CardRollerWidget::mousePressEvent(QMouseEvent* event)
     // A copy: the roll below may have the cards reloaded.
     const DB::ColorEntry chip = *paintedChip(position, index);
     if (position == ColorPagePosPrevious)
-        emit roll(Backward);
+        emit roll(DirectionBackward);
     else if (position == ColorPagePosNext)
-        emit roll(Forward);
+        emit roll(DirectionForward);
     // The chip's own row index: on a card whose rows have gaps it differs from the chip's position.
     if (chip.rowIndex != Settings::rowIndex(collection) && !(marksMto(collection) && chip.isMto))
         emit rowChangedInteractively(chip.rowIndex);
@@ -166,8 +167,8 @@ void CardRollerWidget::dragFrom(const QPoint& point, const QPoint& globalPoint)
         return;
     // A copy: paints during the drag loop reload the cards.
     const DB::ColorEntry chip = *paintedChip(position, index);
-    DragDropHelper::initiateColorChipDragOperation(
-        this, DragFromCardRoller, Settings::uuidOfLastUsedCollection(), chip, Qt::CopyAction, Qt::CopyAction);
+    DragDropHelper::initiateColorChipDragOperation(this, DragSourceCardRoller,
+        Settings::uuidOfLastUsedCollection(), chip, Qt::CopyAction, Qt::CopyAction);
 }
 
 void CardRollerWidget::wheelEvent(QWheelEvent* event)
@@ -177,7 +178,7 @@ void CardRollerWidget::wheelEvent(QWheelEvent* event)
     if (delta.isNull())
         return;
     const int steps = delta.y() != 0 ? delta.y() : delta.x();
-    emit roll(steps < 0 ? Forward : Backward);
+    emit roll(steps < 0 ? DirectionForward : DirectionBackward);
 }
 
 void CardRollerWidget::dragEnterEvent(QDragEnterEvent* event)

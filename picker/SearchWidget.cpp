@@ -43,8 +43,8 @@ SearchWidget::SearchWidget(QWidget* parent)
     m_searchPhraseEdit->setValidator(new ToUpperCaseValidator(m_searchPhraseEdit));
     m_searchPhraseEdit->setFont(Theme::italicFont(Theme::FontSizeNormal));
 
-    m_rollBackwardButton = new RollButton(Backward, this);
-    m_rollForwardButton = new RollButton(Forward, this);
+    m_rollBackwardButton = new RollButton(DirectionBackward, this);
+    m_rollForwardButton = new RollButton(DirectionForward, this);
 
     setMinimumSize(s_fixedSize);
     setMaximumSize(s_fixedSize);
@@ -143,12 +143,12 @@ void SearchWidget::selectedCollectionChanged(QUuid collectionId)
 
 void SearchWidget::rollBackwardButtonClicked()
 {
-    emit roll(Backward);
+    emit roll(DirectionBackward);
 }
 
 void SearchWidget::rollForwardButtonClicked()
 {
-    emit roll(Forward);
+    emit roll(DirectionForward);
 }
 
 void SearchWidget::searchPhraseReturnPressed()

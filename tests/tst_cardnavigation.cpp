@@ -203,35 +203,40 @@ void TestCardNavigation::roll_data()
     QTest::addColumn<int>("expected"); // page index; -1: nothing qualifies
 
     // Fresh cards: 2, 7 (exterior), 8.
-    QTest::newRow("fresh forward") << int(MoodFresh) << false << 5 << int(Forward) << 7;
-    QTest::newRow("fresh backward") << int(MoodFresh) << false << 5 << int(Backward) << 2;
-    QTest::newRow("fresh forward wraps") << int(MoodFresh) << false << 8 << int(Forward) << 2;
-    QTest::newRow("fresh backward wraps") << int(MoodFresh) << false << 2 << int(Backward) << 8;
-    QTest::newRow("forward from 0") << int(MoodFresh) << false << 0 << int(Forward) << 2;
-    QTest::newRow("backward from 0 wraps") << int(MoodFresh) << false << 0 << int(Backward) << 8;
+    QTest::newRow("fresh forward") << int(MoodFresh) << false << 5 << int(DirectionForward) << 7;
+    QTest::newRow("fresh backward") << int(MoodFresh) << false << 5 << int(DirectionBackward) << 2;
+    QTest::newRow("fresh forward wraps") << int(MoodFresh) << false << 8 << int(DirectionForward) << 2;
+    QTest::newRow("fresh backward wraps") << int(MoodFresh) << false << 2 << int(DirectionBackward) << 8;
+    QTest::newRow("forward from 0") << int(MoodFresh) << false << 0 << int(DirectionForward) << 2;
+    QTest::newRow("backward from 0 wraps") << int(MoodFresh) << false << 0 << int(DirectionBackward) << 8;
     QTest::newRow("any non-zero direction is backward") << int(MoodFresh) << false << 5 << 7 << 2;
-    QTest::newRow("from a card that does not qualify") << int(MoodFresh) << false << 3 << int(Forward) << 7;
-    QTest::newRow("fresh exterior") << int(MoodFresh) << true << 1 << int(Forward) << 7;
-    QTest::newRow("only qualifying card forward") << int(MoodFresh) << true << 7 << int(Forward) << -1;
-    QTest::newRow("only qualifying card backward") << int(MoodFresh) << true << 7 << int(Backward) << -1;
-    QTest::newRow("mood 0 selects cards without mood") << int(MoodNone) << false << 9 << int(Forward) << 4;
-    QTest::newRow("off-white alone") << int(MoodOffWhite) << false << 1 << int(Forward) << 3;
-    QTest::newRow("neutral") << int(MoodNeutral) << false << 6 << int(Forward) << 9;
-    QTest::newRow("neutral exterior") << int(MoodNeutral) << true << 9 << int(Backward) << -1;
-    QTest::newRow("warm") << int(MoodWarm) << false << 9 << int(Forward) << 5;
-    QTest::newRow("calm") << int(MoodCalm) << false << 10 << int(Forward) << 1;
-    QTest::newRow("rich") << int(MoodRich) << false << 1 << int(Backward) << 10;
-    QTest::newRow("rich exterior: none") << int(MoodRich) << true << 1 << int(Forward) << -1;
+    QTest::newRow("from a card that does not qualify")
+        << int(MoodFresh) << false << 3 << int(DirectionForward) << 7;
+    QTest::newRow("fresh exterior") << int(MoodFresh) << true << 1 << int(DirectionForward) << 7;
+    QTest::newRow("only qualifying card forward")
+        << int(MoodFresh) << true << 7 << int(DirectionForward) << -1;
+    QTest::newRow("only qualifying card backward")
+        << int(MoodFresh) << true << 7 << int(DirectionBackward) << -1;
+    QTest::newRow("mood 0 selects cards without mood")
+        << int(MoodNone) << false << 9 << int(DirectionForward) << 4;
+    QTest::newRow("off-white alone") << int(MoodOffWhite) << false << 1 << int(DirectionForward) << 3;
+    QTest::newRow("neutral") << int(MoodNeutral) << false << 6 << int(DirectionForward) << 9;
+    QTest::newRow("neutral exterior") << int(MoodNeutral) << true << 9 << int(DirectionBackward) << -1;
+    QTest::newRow("warm") << int(MoodWarm) << false << 9 << int(DirectionForward) << 5;
+    QTest::newRow("calm") << int(MoodCalm) << false << 10 << int(DirectionForward) << 1;
+    QTest::newRow("rich") << int(MoodRich) << false << 1 << int(DirectionBackward) << 10;
+    QTest::newRow("rich exterior: none") << int(MoodRich) << true << 1 << int(DirectionForward) << -1;
     // All moods: 5 and 6 left out, mood 0 admitted.
-    QTest::newRow("all moods skips off-white") << int(MoodAll) << false << 2 << int(Forward) << 4;
-    QTest::newRow("all moods skips neutral") << int(MoodAll) << false << 7 << int(Backward) << 5;
-    QTest::newRow("all moods wraps past neutral") << int(MoodAll) << false << 10 << int(Forward) << 1;
-    QTest::newRow("all moods backward wraps") << int(MoodAll) << false << 1 << int(Backward) << 10;
+    QTest::newRow("all moods skips off-white") << int(MoodAll) << false << 2 << int(DirectionForward) << 4;
+    QTest::newRow("all moods skips neutral") << int(MoodAll) << false << 7 << int(DirectionBackward) << 5;
+    QTest::newRow("all moods wraps past neutral")
+        << int(MoodAll) << false << 10 << int(DirectionForward) << 1;
+    QTest::newRow("all moods backward wraps") << int(MoodAll) << false << 1 << int(DirectionBackward) << 10;
     // All moods with the exterior flag: every exterior card, off-white and neutral ones too.
-    QTest::newRow("exterior admits off-white") << int(MoodAll) << true << 2 << int(Forward) << 3;
-    QTest::newRow("exterior admits neutral") << int(MoodAll) << true << 7 << int(Forward) << 9;
-    QTest::newRow("exterior wraps") << int(MoodAll) << true << 9 << int(Forward) << 3;
-    QTest::newRow("exterior backward") << int(MoodAll) << true << 5 << int(Backward) << 3;
+    QTest::newRow("exterior admits off-white") << int(MoodAll) << true << 2 << int(DirectionForward) << 3;
+    QTest::newRow("exterior admits neutral") << int(MoodAll) << true << 7 << int(DirectionForward) << 9;
+    QTest::newRow("exterior wraps") << int(MoodAll) << true << 9 << int(DirectionForward) << 3;
+    QTest::newRow("exterior backward") << int(MoodAll) << true << 5 << int(DirectionBackward) << 3;
 }
 
 void TestCardNavigation::roll()
@@ -263,7 +268,7 @@ void TestCardNavigation::rollLoadsTheCardWithItsChips()
     const QList<QPair<QUuid, qint64>> throughEither { { Cards, CardsId }, { Shared, SharedId } };
     for (const auto& [collection, collectionId] : throughEither) {
         DB::ColorPage card;
-        QCOMPARE(DBManager::FindNextCardByIndex(collection, 6, Forward, MoodFresh, true, card),
+        QCOMPARE(DBManager::FindNextCardByIndex(collection, 6, DirectionForward, MoodFresh, true, card),
             DBManager::Success);
         QCOMPARE(card.pageIndex, 7);
         QCOMPARE(card.segment, 7);
@@ -279,8 +284,10 @@ void TestCardNavigation::rollLoadsTheCardWithItsChips()
     }
     // Rolling off a card with chips onto one without replaces them.
     DB::ColorPage card;
-    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 6, Forward, MoodFresh, true, card), DBManager::Success);
-    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 7, Forward, MoodFresh, false, card), DBManager::Success);
+    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 6, DirectionForward, MoodFresh, true, card),
+        DBManager::Success);
+    QCOMPARE(DBManager::FindNextCardByIndex(Cards, 7, DirectionForward, MoodFresh, false, card),
+        DBManager::Success);
     QCOMPARE(card.pageIndex, 8);
     QVERIFY(card.chips.isEmpty());
 }
@@ -364,7 +371,8 @@ void TestCardNavigation::collectionErrorsOfSearches()
     QFETCH(int, expected);
 
     int pageIndex = 42;
-    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, MoodAll, false, pageIndex), expected);
+    QCOMPARE(
+        DBManager::FindNextCardByIndex(collection, 1, DirectionForward, MoodAll, false, pageIndex), expected);
     QCOMPARE(pageIndex, 42);
     QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, MoodAll, false, pageIndex), expected);
     QCOMPARE(pageIndex, -1);
@@ -377,7 +385,7 @@ void TestCardNavigation::collectionErrorsOfSearches()
     DB::ColorPage card;
     card.pageIndex = 42;
     card.chips.resize(2);
-    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, Forward, MoodAll, false, card), expected);
+    QCOMPARE(DBManager::FindNextCardByIndex(collection, 1, DirectionForward, MoodAll, false, card), expected);
     QCOMPARE(DBManager::FindFirstCardInSegment(collection, 3, MoodAll, false, card), expected);
     QCOMPARE(card.pageIndex, 42);
     QCOMPARE(card.chips.size(), 2);

@@ -121,7 +121,7 @@ QByteArray chipPayload(int source, const QUuid& collection, qint64 rowId)
 QByteArray colourPayload(
     const QColor& colour, const QString& name1 = QString(), const QString& name2 = QString())
 {
-    return DragDropHelper::buildColorData(DragFromTrendPage, colour, name1, name2).toUtf8();
+    return DragDropHelper::buildColorData(DragSourceColorTrendora, colour, name1, name2).toUtf8();
 }
 
 QMimeData* mimeOf(const QByteArray& payload)
@@ -270,8 +270,8 @@ void TestCardRollerInteraction::press_data()
     const int previous = CardRollerWidget::ColorPagePosPrevious;
     const int current = CardRollerWidget::ColorPagePosCurrent;
     const int next = CardRollerWidget::ColorPagePosNext;
-    const QList<int> back { Backward };
-    const QList<int> forward { Forward };
+    const QList<int> back { DirectionBackward };
+    const QList<int> forward { DirectionForward };
     QTest::newRow("current chip: nothing") << QPoint(2, 1) << false << current << 0 << left << NoRoll << -1;
     QTest::newRow("another chip of the middle card")
         << QPoint(2, 1) << false << current << 2 << left << NoRoll << 3;
@@ -337,11 +337,11 @@ void TestCardRollerInteraction::wheel_data()
 {
     QTest::addColumn<QPoint>("angleDelta");
     QTest::addColumn<QList<int>>("rolls");
-    QTest::newRow("down") << QPoint(0, -120) << QList<int> { Forward };
-    QTest::newRow("up") << QPoint(0, 120) << QList<int> { Backward };
-    QTest::newRow("horizontal only: x counts") << QPoint(-120, 0) << QList<int> { Forward };
-    QTest::newRow("horizontal only, right") << QPoint(120, 0) << QList<int> { Backward };
-    QTest::newRow("both: y counts") << QPoint(120, -15) << QList<int> { Forward };
+    QTest::newRow("down") << QPoint(0, -120) << QList<int> { DirectionForward };
+    QTest::newRow("up") << QPoint(0, 120) << QList<int> { DirectionBackward };
+    QTest::newRow("horizontal only: x counts") << QPoint(-120, 0) << QList<int> { DirectionForward };
+    QTest::newRow("horizontal only, right") << QPoint(120, 0) << QList<int> { DirectionBackward };
+    QTest::newRow("both: y counts") << QPoint(120, -15) << QList<int> { DirectionForward };
     QTest::newRow("no delta (touchpad phase): nothing") << QPoint(0, 0) << NoRoll;
 }
 
@@ -404,7 +404,7 @@ void TestCardRollerInteraction::dragStart()
     QCOMPARE(drags.size(), dragged < 0 ? 0 : 1);
     if (dragged >= 0) {
         const QMimeData* data = drags.first()->mimeData();
-        QCOMPARE(DragDropHelper::extractDragSource(data), int(DragFromCardRoller));
+        QCOMPARE(DragDropHelper::extractDragSource(data), int(DragSourceCardRoller));
         QUuid collection;
         DB::ColorEntry entry;
         QCOMPARE(DragDropHelper::extractColorEntry(data, collection, entry), 0);
@@ -457,16 +457,16 @@ void TestCardRollerInteraction::dragEnterAndMove_data()
     QTest::addColumn<bool>("entered");
     QTest::addColumn<bool>("moved");
 
-    const QByteArray paletteChip = chipPayload(DragFromMyPalette, Roll, chipId(RollId, 1, 3));
+    const QByteArray paletteChip = chipPayload(DragSourceMyPalette, Roll, chipId(RollId, 1, 3));
     QTest::newRow("palette chip over the previous card")
         << paletteChip << int(CardRollerWidget::ColorPagePosPrevious) << true << true;
     QTest::newRow("scheme chip over the next card")
-        << chipPayload(DragFromColorSchemers, Roll, chipId(RollId, 1, 3))
+        << chipPayload(DragSourceColorSchemer, Roll, chipId(RollId, 1, 3))
         << int(CardRollerWidget::ColorPagePosNext) << true << true;
     QTest::newRow("trend colour over the middle card")
         << colourPayload(Qt::red) << int(CardRollerWidget::ColorPagePosCurrent) << true << true;
     QTest::newRow("palette chip over the captions") << paletteChip << -1 << true << false;
-    QTest::newRow("the roller's own chip") << chipPayload(DragFromCardRoller, Roll, chipId(RollId, 1, 3))
+    QTest::newRow("the roller's own chip") << chipPayload(DragSourceCardRoller, Roll, chipId(RollId, 1, 3))
                                            << int(CardRollerWidget::ColorPagePosPrevious) << false << false;
     QTest::newRow("not a payload") << QByteArray("{}") << int(CardRollerWidget::ColorPagePosPrevious) << false
                                    << false;
@@ -502,16 +502,16 @@ void TestCardRollerInteraction::drop_data()
     // Roll is stored at card 2, row 1; Other at card 1, row 1.
     const QPoint unmoved(2, 1);
     QTest::newRow("palette chip, rows with gaps")
-        << Roll << chipPayload(DragFromMyPalette, Roll, chipId(RollId, 3, 5)) << Roll << QPoint(3, 5);
+        << Roll << chipPayload(DragSourceMyPalette, Roll, chipId(RollId, 3, 5)) << Roll << QPoint(3, 5);
     QTest::newRow("scheme chip of the current card: only the row")
-        << Roll << chipPayload(DragFromColorSchemers, Roll, chipId(RollId, 2, 3)) << Roll << QPoint(2, 3);
+        << Roll << chipPayload(DragSourceColorSchemer, Roll, chipId(RollId, 2, 3)) << Roll << QPoint(2, 3);
     QTest::newRow("palette chip of another collection")
-        << Roll << chipPayload(DragFromMyPalette, Other, chipId(OtherId, 2, 3)) << Other << QPoint(2, 3);
+        << Roll << chipPayload(DragSourceMyPalette, Other, chipId(OtherId, 2, 3)) << Other << QPoint(2, 3);
     QTest::newRow("chip of the system-wide collection: switch refused")
-        << Roll << chipPayload(DragFromMyPalette, DBStructure::SystemWideCollectionUuid, 1) << Roll
+        << Roll << chipPayload(DragSourceMyPalette, DBStructure::SystemWideCollectionUuid, 1) << Roll
         << unmoved;
     QTest::newRow("chip of a collection not installed")
-        << Roll << chipPayload(DragFromMyPalette, NotInstalled, chipId(RollId, 3, 5)) << Roll << unmoved;
+        << Roll << chipPayload(DragSourceMyPalette, NotInstalled, chipId(RollId, 3, 5)) << Roll << unmoved;
     QTest::newRow("colour named by its first name, any case")
         << Roll << colourPayload(QColor(9, 9, 200), QStringLiteral("r1-3")) << Roll << QPoint(1, 3);
     QTest::newRow("colour named by its second name, another collection")
@@ -609,7 +609,7 @@ void TestCardRollerInteraction::switchInsideDropLeavesPanelsConsistent()
     const QPoint oldChip = roller->chipRects(CardRollerWidget::ColorPagePosCurrent).at(0).center();
 
     QVERIFY(dropAt(roller, roller->colorPageRect(CardRollerWidget::ColorPagePosPrevious).center(),
-        chipPayload(DragFromMyPalette, Other, chipId(OtherId, 2, 2))));
+        chipPayload(DragSourceMyPalette, Other, chipId(OtherId, 2, 2))));
     QCOMPARE(Settings::uuidOfLastUsedCollection(), Other);
     QCOMPARE(stored(Other), QPoint(2, 2));
     QCOMPARE(picker.myPalette()->myPaletteColorAtCoord(QPoint(0, 0)), chipColour(RollId, 2, 2));

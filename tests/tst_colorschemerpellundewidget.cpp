@@ -197,7 +197,7 @@ void TestColorSchemerPellundeWidget::drags()
     QMimeData data;
     data.setData(QLatin1String(DragDropHelper::MimeType),
         dragPayload(page, QPoint(280, 100), QPoint(280 + beyond, 100)));
-    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragFromColorSchemers));
+    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragSourceColorSchemer));
     QUuid collection;
     DB::ColorEntry entry;
     QCOMPARE(DragDropHelper::extractColorEntry(&data, collection, entry), 0);

@@ -429,7 +429,7 @@ void TestColorSchemerWidget::dragPayloadOfAPartnerChip()
     QMimeData data;
     data.setData(QLatin1String(DragDropHelper::MimeType),
         dragPayload(*page, chip.center(), chip.center() + QPoint(QApplication::startDragDistance() + 1, 0)));
-    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragFromColorSchemers));
+    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragSourceColorSchemer));
     QUuid collection;
     DB::ColorEntry entry;
     QCOMPARE(DragDropHelper::extractColorEntry(&data, collection, entry), 0);

@@ -357,7 +357,7 @@ void TestColorTrendoraWidget::dragPayloadOfAnEntry()
 
     QMimeData data;
     data.setData(QLatin1String(DragDropHelper::MimeType), viewport->dragPayload().toUtf8());
-    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragFromTrendPage));
+    QCOMPARE(DragDropHelper::extractDragSource(&data), int(DragSourceColorTrendora));
     QColor carried;
     QCOMPARE(DragDropHelper::extractColor(&data, carried), 0);
     QCOMPARE(carried.rgb(), colour.rgb());

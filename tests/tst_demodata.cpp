@@ -271,9 +271,9 @@ void TestDemoData::noSettingMissingAtStartUpOrOnARoll()
             emit roller->collectionSelectedInteractively(collection);
         QCOMPARE(Settings::uuidOfLastUsedCollection(), collection);
         dialog.repaint();
-        emit roller->roll(Forward);
+        emit roller->roll(DirectionForward);
         dialog.repaint();
-        emit roller->roll(Backward);
+        emit roller->roll(DirectionBackward);
         dialog.repaint();
     }
     dialog.close();

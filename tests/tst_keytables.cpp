@@ -1,9 +1,13 @@
+#include "config/CollectionSettings.h"
 #include "config/Localizer.h"
 #include "config/LocalizerKeys.h"
 #include "config/Theme.h"
 #include "database/CollectionSettingKeys.h"
 #include "database/DBManager.h"
 #include "database/TabPageTable.h"
+#include "inc/SharedTypes.h"
+#include "picker/CardRollerWidget.h"
+#include "widgets/DropDownButton.h"
 
 #include "collectionbuilder/CollectionBuilder.h"
 #include "support/LookupFolderScope.h"
@@ -287,6 +291,64 @@ const std::vector<KeyRow> ThemeKeys {
 #undef TEXT
 #undef THEME
 
+// An enumerator beside the value it must have. A name missing from the code stops this test from
+// compiling.
+struct EnumeratorRow
+{
+    const char* name;
+    int value;
+    int expected;
+};
+
+#define ENUMERATOR(name, expected)                                                                           \
+    {                                                                                                        \
+#name, int(name), expected                                                                           \
+    }
+
+// Every enumerator the design names, with its value.
+const std::vector<EnumeratorRow> Enumerators {
+    ENUMERATOR(MoodRich, 4),
+    ENUMERATOR(SchemeHarmonic, 1),
+    ENUMERATOR(SchemeContrast, 2),
+    ENUMERATOR(SchemeWideContrast, 3),
+    ENUMERATOR(SchemeDynamic, 4),
+    ENUMERATOR(SchemeDramatic, 5),
+    ENUMERATOR(SchemeNeutral, 6),
+    ENUMERATOR(SchemeTonalNeutral, 7),
+    ENUMERATOR(SchemeComplementaryNeutral, 8),
+    ENUMERATOR(PageOfColorSchemes, 1),
+    ENUMERATOR(PageOfProducts, 2),
+    ENUMERATOR(PageOfColorTrendora, 4),
+    ENUMERATOR(PageOfTextures, 8),
+    ENUMERATOR(DirectionForward, 0),
+    ENUMERATOR(DirectionBackward, 1),
+    ENUMERATOR(DragSourceColorSchemer, 2),
+    ENUMERATOR(DragSourceMyPalette, 3),
+    ENUMERATOR(DragSourceColorTrendora, 4),
+    ENUMERATOR(CardTypeNormal, 1),
+    ENUMERATOR(CardTypePellund, 2),
+    ENUMERATOR(MoodModeNormal, 1),
+    ENUMERATOR(MoodModeWarmFreshEquals, 2),
+    ENUMERATOR(ModeColorToColor, 1),
+    ENUMERATOR(ModeCardToCard, 2),
+    ENUMERATOR(GroupsWithProductTooltip, 0),
+    ENUMERATOR(Products, 1),
+    ENUMERATOR(CW, 1),
+    ENUMERATOR(CCW, 2),
+    ENUMERATOR(Theme::FontSizeXSmall, 0),
+    ENUMERATOR(Theme::FontSizeSmall, 1),
+    ENUMERATOR(Theme::FontSizeNormal, 2),
+    ENUMERATOR(Theme::FontSizeLarge, 3),
+    ENUMERATOR(Theme::FontSizeXLarge, 4),
+    ENUMERATOR(CardRollerWidget::ColorPagePosPrevious, 0),
+    ENUMERATOR(CardRollerWidget::ColorPagePosCurrent, 1),
+    ENUMERATOR(CardRollerWidget::ColorPagePosNext, 2),
+    ENUMERATOR(DropDownButton::ArrowUp, 0),
+    ENUMERATOR(DropDownButton::ArrowDown, 1),
+};
+
+#undef ENUMERATOR
+
 const QUuid Paints(QStringLiteral("{7a1e0c52-3d4b-4f61-9a2e-5b8c9d0e1f23}"));
 constexpr qint64 PaintsId = 1;
 const QString ValueWordPrefix = QStringLiteral("Value_");
@@ -332,7 +394,7 @@ constexpr int BitsOfAPage = 31;
 
 // A typo in a key constant silently turns its setting, text or image into the default:
 // each constant is checked against its text, and read back from a collection that stores
-// a distinct value under every key.
+// a distinct value under every key. The enumerators the design names are checked by name and value.
 class TestKeyTables : public QObject
 {
     Q_OBJECT
@@ -341,6 +403,7 @@ private slots:
     void initTestCase();
     void tableSizes();
     void constantsHoldTheirTexts();
+    void enumeratorsHoldTheirValues();
     void settingsAreReadUnderEveryKey();
     void textsAreReadUnderEveryKey();
     void themeItemsAreReadUnderEveryKey();
@@ -393,6 +456,21 @@ void TestKeyTables::constantsHoldTheirTexts()
             QVERIFY2(qstrcmp(row.constant, row.text) == 0,
                 qPrintable(QStringLiteral("%1 is \"%2\", not \"%3\"").arg(row.name, row.constant, row.text)));
     }
+}
+
+void TestKeyTables::enumeratorsHoldTheirValues()
+{
+    QCOMPARE(Enumerators.size(), size_t(38));
+    QSet<QString> names;
+    for (const EnumeratorRow& row : Enumerators) {
+        names.insert(QLatin1String(row.name));
+        QVERIFY2(row.value == row.expected,
+            qPrintable(QStringLiteral("%1 is %2, not %3")
+                           .arg(QLatin1String(row.name))
+                           .arg(row.value)
+                           .arg(row.expected)));
+    }
+    QCOMPARE(size_t(names.size()), Enumerators.size());
 }
 
 void TestKeyTables::settingsAreReadUnderEveryKey()

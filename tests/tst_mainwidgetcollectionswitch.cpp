@@ -124,7 +124,7 @@ void TestMainWidgetCollectionSwitch::switchAwayAndBack()
         QStringLiteral("Bud"));
 
     // Navigation now belongs to the second collection.
-    picker.rollCards(Forward);
+    picker.rollCards(DirectionForward);
     QCOMPARE(Settings::pageIndex(second), 2);
     QCOMPARE(Settings::pageIndex(cards), 5);
 

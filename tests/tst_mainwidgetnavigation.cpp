@@ -194,7 +194,7 @@ void TestMainWidgetNavigation::choicesFromTheRoller()
     QTRY_COMPARE(counter.paints, 2);
     QCOMPARE(roller->colorPage(CardRollerWidget::ColorPagePosCurrent).pageIndex, 5);
 
-    emit roller->roll(Forward);
+    emit roller->roll(DirectionForward);
     QCOMPARE(State::of(c), (State { 6, 6, 3, MoodAll, false }));
     QTRY_COMPARE(counter.paints, 3);
 }
@@ -211,7 +211,7 @@ void TestMainWidgetNavigation::choicesFromTheLeftColumn()
     auto* search = picker.findChild<SearchWidget*>();
     emit search->searchForPhrase(QStringLiteral("P1-2"));
     QCOMPARE(State::of(c), (State { 1, 1, 2, MoodAll, false }));
-    emit search->roll(Forward);
+    emit search->roll(DirectionForward);
     QCOMPARE(State::of(c), (State { 1, 2, 2, MoodAll, false }));
     emit mood->exteriorFilterChangedInteractively(true);
     QCOMPARE(Settings::exteriorFilter(c), true);
@@ -227,19 +227,19 @@ void TestMainWidgetNavigation::roll_data()
 
     // Admitted under all moods: cards 1, 2, 3, 5 and 6 (4 is neutral).
     QTest::newRow("forward, same segment")
-        << State { 1, 1, 5, MoodAll, false } << int(Forward) << State { 1, 2, 5, MoodAll, false };
+        << State { 1, 1, 5, MoodAll, false } << int(DirectionForward) << State { 1, 2, 5, MoodAll, false };
     QTest::newRow("forward past a neutral card")
-        << State { 3, 3, 1, MoodAll, false } << int(Forward) << State { 5, 5, 1, MoodAll, false };
+        << State { 3, 3, 1, MoodAll, false } << int(DirectionForward) << State { 5, 5, 1, MoodAll, false };
     QTest::newRow("forward from the highest wraps, row kept")
-        << State { 6, 6, 7, MoodAll, false } << int(Forward) << State { 1, 1, 7, MoodAll, false };
+        << State { 6, 6, 7, MoodAll, false } << int(DirectionForward) << State { 1, 1, 7, MoodAll, false };
     QTest::newRow("backward from the lowest wraps")
-        << State { 1, 1, 2, MoodAll, false } << int(Backward) << State { 6, 6, 2, MoodAll, false };
+        << State { 1, 1, 2, MoodAll, false } << int(DirectionBackward) << State { 6, 6, 2, MoodAll, false };
     QTest::newRow("exterior under all moods")
-        << State { 1, 2, 1, MoodAll, true } << int(Forward) << State { 5, 5, 1, MoodAll, true };
-    QTest::newRow("one admitted card: nothing")
-        << State { 4, 4, 2, MoodNeutral, false } << int(Forward) << State { 4, 4, 2, MoodNeutral, false };
-    QTest::newRow("no admitted card: nothing")
-        << State { 2, 3, 1, MoodOffWhite, false } << int(Backward) << State { 2, 3, 1, MoodOffWhite, false };
+        << State { 1, 2, 1, MoodAll, true } << int(DirectionForward) << State { 5, 5, 1, MoodAll, true };
+    QTest::newRow("one admitted card: nothing") << State { 4, 4, 2, MoodNeutral,
+        false } << int(DirectionForward) << State { 4, 4, 2, MoodNeutral, false };
+    QTest::newRow("no admitted card: nothing") << State { 2, 3, 1, MoodOffWhite,
+        false } << int(DirectionBackward) << State { 2, 3, 1, MoodOffWhite, false };
 }
 
 void TestMainWidgetNavigation::roll()

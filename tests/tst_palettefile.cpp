@@ -1,5 +1,6 @@
 // Palette files: the writer's exact bytes, the reader's verdicts, and saving that never
-// damages an existing file. One process, one installed folder.
+// damages an existing file, also where it is written in place (by a child process under a file-size
+// limit, and on small file systems mounted for the test). One installed folder.
 
 #include "database/DBManager.h"
 #include "inc/OutsideFileLimits.h"
@@ -10,18 +11,21 @@
 #include "support/DebugLog.h"
 #include "support/LookupFolderScope.h"
 #include "support/PickedFiles.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestFolder.h"
 #include "support/UncommittableTarget.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,6 +202,85 @@ void makeFolderWritable(const QString& folder)
     chmod(QFile::encodeName(folder).constData(), 0755);
 }
 
+// Saves in place: a palette file of `oldSize` bytes in a folder that takes no new file (for the
+// user "nobody" when run as root) is saved over by a child process under a file-size limit.
+const QString InPlaceName = QStringLiteral("mine.palette");
+// Makes the new text about 6 KiB: more than one block of every file system here.
+constexpr int InPlaceDescriptionLength = 5600;
+// Small file systems for the saves on a full disk: 16 pages of tmpfs, 256 blocks of ext2.
+constexpr int TmpfsKibibytes = 64;
+constexpr int ExtImageKibibytes = 256;
+// The child's start, its save and its end take well under a second; this is a backstop for a hang.
+constexpr int ChildMilliseconds = 60000;
+
+QByteArray inPlaceNewBytes()
+{
+    return PaletteFileWriter::fileBytes(
+        XmlPaletteFile, fixturePalette(), QString(InPlaceDescriptionLength, QLatin1Char('d')));
+}
+
+// Old bytes that no new text shares: numbered lines, cut to `size`.
+QByteArray oldFileBytes(qsizetype size)
+{
+    QByteArray bytes;
+    for (int line = 0; bytes.size() < size; ++line)
+        bytes += "old palette line " + QByteArray::number(line) + '\n';
+    bytes.truncate(size);
+    return bytes;
+}
+
+// The old file's size for "longer", "shorter" and "equal", against the new text's size.
+qsizetype oldSizeFor(const QString& old, qsizetype newSize)
+{
+    if (old == QLatin1String("longer"))
+        return 2 * newSize;
+    if (old == QLatin1String("shorter"))
+        return newSize / 2;
+    return newSize;
+}
+
+// Writes the old file, writable by everyone, into `folder`, which then takes no new file.
+bool placeOldFile(const QString& folder, const QByteArray& old)
+{
+    const QString path = QDir(folder).filePath(InPlaceName);
+    if (!writeFile(path, old))
+        return false;
+    makeFolderReadOnly(folder, path, true);
+    return true;
+}
+
+struct ChildRun
+{
+    int exitCode = -1;
+    QString standardError;
+};
+
+// Runs palette-save-child on the file `path` with `bytes` (kept in `scratch`) and the file-size
+// limit `limit` ("none" for none).
+ChildRun saveInChild(
+    const QString& path, const QByteArray& bytes, const QString& limit, const QString& scratch)
+{
+    ChildRun run;
+    const QString bytesPath = QDir(scratch).filePath(QStringLiteral("new.bytes"));
+    if (!writeFile(bytesPath, bytes))
+        return run;
+    QProcess child;
+    child.start(QStringLiteral(PALETTE_SAVE_CHILD_PATH), { path, bytesPath, limit });
+    if (child.waitForFinished(ChildMilliseconds) && child.exitStatus() == QProcess::NormalExit)
+        run.exitCode = child.exitCode();
+    run.standardError = QString::fromLocal8Bit(child.readAllStandardError()).trimmed();
+    return run;
+}
+
+// The folder's entries besides the file system's own and the filler.
+QStringList entriesOf(const QString& folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    entries.removeAll(QStringLiteral("lost+found"));
+    entries.removeAll(QStringLiteral("filler"));
+    return entries;
+}
+
 } // namespace
 
 class TestPaletteFile : public QObject
@@ -225,6 +308,10 @@ private slots:
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void saveInReadOnlyFolderWritesInPlace();
+    void inPlaceSaveUnderFileSizeLimit_data();
+    void inPlaceSaveUnderFileSizeLimit();
+    void inPlaceSaveOnFullDisk_data();
+    void inPlaceSaveOnFullDisk();
     void unrepresentableCharactersAreLeftOut_data();
     void unrepresentableCharactersAreLeftOut();
     void codeWithUnrepresentableCharactersIsFound();
@@ -742,6 +829,142 @@ void TestPaletteFile::saveInReadOnlyFolderWritesInPlace()
     QVERIFY(saved);
     QCOMPARE(readAll(path), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList { "mine.palette" });
+}
+
+void TestPaletteFile::inPlaceSaveUnderFileSizeLimit_data()
+{
+    QTest::addColumn<bool>("onExt2");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<bool>("saved");
+    // The limit against the new text's size N: writing fails at its first byte (0), part-way
+    // (3N/4: past the old end of a shorter old file), at its last byte (N - 1), or not at all (N).
+    const struct
+    {
+        const char* name;
+        const char* limit;
+        bool saved;
+    } limits[] = {
+        { "fails before the first byte", "0", false },
+        { "fails part-way", "3/4", false },
+        { "fails at the last byte", "-1", false },
+        { "just fits", "all", true },
+    };
+    // The local disk reserves room (fallocate); ext2 does not, so the new text past a shorter old
+    // file's end is written first.
+    for (const bool onExt2 : { false, true }) {
+        for (const char* old : { "longer", "shorter", "equal" }) {
+            for (const auto& limit : limits) {
+                QTest::addRow("%s, old file %s, %s", onExt2 ? "ext2" : "local disk", old, limit.name)
+                    << onExt2 << QString::fromLatin1(old) << QString::fromLatin1(limit.limit) << limit.saved;
+            }
+        }
+    }
+}
+
+// A save in place that fails part-way keeps the old file byte for byte and is reported as not
+// saved; one that fits holds the new text alone, a shorter one cut to its size.
+void TestPaletteFile::inPlaceSaveUnderFileSizeLimit()
+{
+    QFETCH(bool, onExt2);
+    QFETCH(QString, old);
+    QFETCH(QString, limit);
+    QFETCH(bool, saved);
+    const QByteArray newBytes = inPlaceNewBytes();
+    const qsizetype size = newBytes.size();
+    QString bytesLimit = QString::number(size);
+    if (limit == QLatin1String("0"))
+        bytesLimit = QStringLiteral("0");
+    else if (limit == QLatin1String("3/4"))
+        bytesLimit = QString::number(size * 3 / 4);
+    else if (limit == QLatin1String("-1"))
+        bytesLimit = QString::number(size - 1);
+
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    std::unique_ptr<SmallFileSystem> ext2;
+    if (onExt2) {
+        chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        folder = dir.filePath(QStringLiteral("mnt"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mnt")));
+        ext2 = std::make_unique<SmallFileSystem>(SmallFileSystem::Ext2, folder, ExtImageKibibytes);
+        if (!ext2->isMounted())
+            QSKIP(qPrintable(ext2->reason()));
+        if (ext2->reservesRoom())
+            QSKIP("this kernel's ext2 reserves room: the rows would repeat the local disk's");
+    }
+    const QByteArray oldBytes = oldFileBytes(oldSizeFor(old, size));
+    QVERIFY(placeOldFile(folder, oldBytes));
+    const QString path = QDir(folder).filePath(InPlaceName);
+    const ChildRun run = saveInChild(path, newBytes, bytesLimit, m_files.path());
+    makeFolderWritable(folder);
+    QVERIFY2(run.exitCode == (saved ? 0 : 1), qPrintable(run.standardError));
+    QCOMPARE(readAll(path), saved ? newBytes : oldBytes);
+    QCOMPARE(entriesOf(folder), QStringList { InPlaceName });
+}
+
+void TestPaletteFile::inPlaceSaveOnFullDisk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<bool>("saved");
+    // The room left free against the blocks the new text needs beyond the old file's.
+    for (const auto kind : { SmallFileSystem::Tmpfs, SmallFileSystem::Ext2 }) {
+        const char* name = kind == SmallFileSystem::Tmpfs ? "tmpfs" : "ext2";
+        QTest::addRow("%s, old file shorter, no room", name) << int(kind) << "shorter"
+                                                             << "none" << false;
+        QTest::addRow("%s, old file shorter, one block short", name) << int(kind) << "shorter"
+                                                                     << "one block short" << false;
+        QTest::addRow("%s, old file shorter, just enough room", name) << int(kind) << "shorter"
+                                                                      << "enough" << true;
+        QTest::addRow("%s, old file equal, no room", name) << int(kind) << "equal"
+                                                           << "none" << true;
+        QTest::addRow("%s, old file longer, no room", name) << int(kind) << "longer"
+                                                            << "none" << true;
+    }
+}
+
+// On a full disk, a save in place that needs more room than is free keeps the old file byte for
+// byte; one that needs no more than the old file's room, or just the free room, is saved.
+void TestPaletteFile::inPlaceSaveOnFullDisk()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, old);
+    QFETCH(QString, room);
+    QFETCH(bool, saved);
+    const QByteArray newBytes = inPlaceNewBytes();
+    const QByteArray oldBytes = oldFileBytes(oldSizeFor(old, newBytes.size()));
+
+    QTemporaryDir dir;
+    chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString folder = dir.filePath(QStringLiteral("mnt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mnt")));
+    const auto fileSystem = SmallFileSystem::Kind(kind);
+    SmallFileSystem disk(
+        fileSystem, folder, fileSystem == SmallFileSystem::Tmpfs ? TmpfsKibibytes : ExtImageKibibytes);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.reason()));
+    if (fileSystem == SmallFileSystem::Ext2 && disk.reservesRoom())
+        QSKIP("this kernel's ext2 reserves room: the row would repeat the tmpfs row");
+
+    const auto blocks
+        = [&disk](qsizetype bytes) { return (bytes + disk.blockSize() - 1) / disk.blockSize(); };
+    const qint64 needed = qMax<qint64>(0, blocks(newBytes.size()) - blocks(oldBytes.size()));
+    qint64 free = 0;
+    if (room == QLatin1String("one block short"))
+        free = qMax<qint64>(0, needed - 1);
+    else if (room == QLatin1String("enough"))
+        free = needed;
+    QVERIFY(placeOldFile(folder, oldBytes));
+    QVERIFY2(disk.fill(free), qPrintable(QStringLiteral("%1 blocks free").arg(disk.freeBlocks())));
+
+    const QString path = QDir(folder).filePath(InPlaceName);
+    const ChildRun run = saveInChild(path, newBytes, QStringLiteral("none"), m_files.path());
+    makeFolderWritable(folder);
+    QVERIFY2(run.exitCode == (saved ? 0 : 1), qPrintable(run.standardError));
+    QCOMPARE(readAll(path), saved ? newBytes : oldBytes);
+    QCOMPARE(entriesOf(folder), QStringList { InPlaceName });
 }
 
 void TestPaletteFile::unrepresentableCharactersAreLeftOut_data()

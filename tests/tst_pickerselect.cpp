@@ -89,7 +89,7 @@ void TestPickerSelect::buttonsFollowThePalette()
     chip.id = ChipFixture::Moss.id;
     QMimeData data;
     data.setData(DragDropHelper::MimeType,
-        DragDropHelper::buildColorChipData(DragFromCardRoller, ChipFixture::Alpha, chip).toUtf8());
+        DragDropHelper::buildColorChipData(DragSourceCardRoller, ChipFixture::Alpha, chip).toUtf8());
     const QPoint at = pointIn(*palette, QPoint(2, 1));
     QVERIFY(at.x() >= 0);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

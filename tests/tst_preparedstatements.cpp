@@ -146,8 +146,8 @@ bool referenceRoll(const QSqlDatabase& database, int pageIndex, Direction direct
 {
     const QString statement
         = DBManager::BuildFindCardByIndexQuery(Generated, columns, direction, mood, exterior);
-    return direction == Forward ? firstOfTwoTries(database, statement, ">", "<", pageIndex, card)
-                                : firstOfTwoTries(database, statement, "<", ">", pageIndex, card);
+    return direction == DirectionForward ? firstOfTwoTries(database, statement, ">", "<", pageIndex, card)
+                                         : firstOfTwoTries(database, statement, "<", ">", pageIndex, card);
 }
 
 bool referenceSegment(
@@ -499,7 +499,7 @@ void TestPreparedStatements::searchesEqualRecordReading()
     for (const Mood mood : { MoodAll, MoodFresh, MoodWarm, MoodCalm, MoodRich, MoodOffWhite, MoodNeutral }) {
         for (const bool exterior : { false, true }) {
             for (int pageIndex = 0; pageIndex <= CardCount; ++pageIndex) {
-                for (const Direction direction : { Forward, Backward }) {
+                for (const Direction direction : { DirectionForward, DirectionBackward }) {
                     DB::ColorPage expected;
                     const bool qualifies = referenceRoll(
                         database, pageIndex, direction, mood, exterior, QStringLiteral("P.*"), expected);
@@ -647,9 +647,9 @@ void TestPreparedStatements::keptWholeCollectionAnswersEqualFreshOnes()
     // No card passes: every search answers at once that nothing qualifies.
     DB::ColorPage card;
     int pageIndex = 0;
-    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, Forward, MoodRich, true, card),
+    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, DirectionForward, MoodRich, true, card),
         DBManager::NothingQualifies);
-    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, Backward, MoodRich, true, pageIndex),
+    QCOMPARE(DBManager::FindNextCardByIndex(Generated, 1, DirectionBackward, MoodRich, true, pageIndex),
         DBManager::NothingQualifies);
     QCOMPARE(DBManager::FindFirstCardInSegment(Generated, 3, MoodRich, true, pageIndex),
         DBManager::NothingQualifies);

@@ -243,7 +243,7 @@ void TestSearchWidget::geometry()
     QCOMPARE(widget.size(), QSize(210, 26));
     const auto buttons = widget.findChildren<RollButton*>();
     QCOMPARE(buttons.size(), 2);
-    RollButton* backward = buttons.at(0)->direction() == Backward ? buttons.at(0) : buttons.at(1);
+    RollButton* backward = buttons.at(0)->direction() == DirectionBackward ? buttons.at(0) : buttons.at(1);
     RollButton* forward = buttons.at(0) == backward ? buttons.at(1) : buttons.at(0);
     QCOMPARE(forward->geometry(), QRect(194, 5, 16, 16));
     QCOMPARE(backward->geometry(), QRect(178, 5, 16, 16));
@@ -473,7 +473,7 @@ void TestSearchWidget::heldRollButtonRepeats()
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
     RollButton* forward = nullptr;
     for (RollButton* button : widget.findChildren<RollButton*>())
-        if (button->direction() == Forward)
+        if (button->direction() == DirectionForward)
             forward = button;
     QVERIFY(forward && forward->autoRepeat());
     QSignalSpy rolled(&widget, &SearchWidget::roll);
@@ -481,7 +481,7 @@ void TestSearchWidget::heldRollButtonRepeats()
     QTRY_VERIFY_WITH_TIMEOUT(rolled.count() >= 2, 3000);
     QTest::mouseRelease(forward, Qt::LeftButton);
     for (const auto& arguments : rolled)
-        QCOMPARE(arguments.at(0).value<Direction>(), Forward);
+        QCOMPARE(arguments.at(0).value<Direction>(), DirectionForward);
 }
 
 // Without theme images the glass placeholder is as large as the widget (210 x 26) and the roll

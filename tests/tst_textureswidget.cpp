@@ -420,10 +420,10 @@ void TestTexturesWidget::followsRollsAndChipsInTheMainWidget()
         onScreen(mainWidget).pixelColor(probe), expectedTint(source, SecondChip, FourAlphas.first()));
 
     // Rolling forward: card 2 offers no textures, card 3 sixty; a card chosen on the roller: four again.
-    emit roller->roll(Forward);
+    emit roller->roll(DirectionForward);
     QCOMPARE(Settings::pageIndex(Tiles), NoTexturesCard);
     QVERIFY(viewport->tiles().isEmpty());
-    emit roller->roll(Forward);
+    emit roller->roll(DirectionForward);
     QCOMPARE(Settings::pageIndex(Tiles), ManyTexturesCard);
     QCOMPARE(viewport->tiles().size(), ManyTextures);
     emit roller->pageChangedInteractively(FourTexturesCard);

@@ -19,7 +19,7 @@ RollButton::RollButton(Direction direction, QWidget* parent)
 // The images are the system-wide ones; the button's present size only sizes a placeholder.
 void RollButton::prepareForCollection(const QUuid&)
 {
-    const bool backward = m_direction == Backward;
+    const bool backward = m_direction == DirectionBackward;
     m_downImage = Theme::getImageByKey(
         QLatin1String(backward ? Theme::KeyOfRollBackwardDownImage : Theme::KeyOfRollForwardDownImage),
         size());

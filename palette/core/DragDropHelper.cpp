@@ -27,8 +27,8 @@ const QString KeyName1 = QStringLiteral("colorName1");
 const QString KeyName2 = QStringLiteral("colorName2");
 const QString KeyRgb = QStringLiteral("colorRgb");
 
-constexpr int FirstDragSource = DragFromCardRoller;
-constexpr int LastDragSource = DragFromTrendPage;
+constexpr int FirstDragSource = DragSourceCardRoller;
+constexpr int LastDragSource = DragSourceColorTrendora;
 
 constexpr QSize DragImageSize(128, 64);
 constexpr int DragLabelMargin = 2;

@@ -4,10 +4,17 @@
 #include "database/DBManager.h"
 #include "inc/OutsideFileLimits.h"
 #include "inc/XmlPointer.h"
+#include "palette/core/InPlaceFileWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSharedPointer>
 #include <QTextStream>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Quarel {
 
@@ -185,6 +192,17 @@ QString serialised(xmlDocPtr document)
         reinterpret_cast<const char*>(xmlBufferContent(buffer.get())), xmlBufferLength(buffer.get()));
 }
 
+// Whether the folder of an existing file refuses new files to this process for lack of permission,
+// so that no temporary file can be made beside it.
+bool folderRefusesNewFiles(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    return ::faccessat(AT_FDCWD, folder.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 QString collectionNameOf(const DB::ColorEntry& chip)
 {
     const QUuid uuid = DBManager::GetCollectionUuidById(chip.collectionId);
@@ -311,14 +329,27 @@ bool PaletteFileWriter::save(PaletteFileFormat format, const QString& path, cons
         return fail(QStringLiteral("the file would take %1 bytes, more than the %2 a palette file may")
                         .arg(bytes.size())
                         .arg(OutsideFileLimits::PaletteFileBytes));
+    return saveBytes(path, bytes, reason);
+}
+
+bool PaletteFileWriter::saveBytes(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     QSaveFile file(path);
-    // In a folder that takes no new file, the temporary file cannot be made beside the target: a
-    // writable target is then written in place, as the file system gives no other way.
-    file.setDirectWriteFallback(true);
+    // QSaveFile's own fallback to writing in place empties the old file before the first byte: a
+    // failed write would lose it. The temporary file is refused here; InPlaceFileWriter keeps the
+    // old bytes until the new ones are all written.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (file.error() == QFileDevice::OpenError && folderRefusesNewFiles(path))
+            return InPlaceFileWriter::write(path, bytes, reason);
+        return fail(file.errorString());
+    }
     // Unbuffered: a buffered write that fails only when flushed (a full disk) would not stop
     // QSaveFile::commit() from replacing the old file with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();

@@ -43,12 +43,17 @@ public:
     static QByteArray fileBytes(PaletteFileFormat format, const PaletteGrid& cells,
         const QString& description, QString* reason = nullptr);
 
-    // Writes through a QSaveFile, so that a failed write leaves an existing file intact; in a folder
-    // where no file can be created, an existing writable file is written in place. An XML palette
-    // file larger than Load reads (OutsideFileLimits::PaletteFileBytes) is not written. False, with
-    // the reason in `reason` when given, when the file was not written completely.
+    // Writes the file's bytes (saveBytes). An XML palette file larger than Load reads
+    // (OutsideFileLimits::PaletteFileBytes) is not written. False, with the reason in `reason` when
+    // given, when the file was not written completely.
     static bool save(PaletteFileFormat format, const QString& path, const PaletteGrid& cells,
         const QString& description, QString* reason = nullptr);
+
+    // Writes through a QSaveFile, so that a failed write leaves an existing file intact. Where the
+    // folder refuses the temporary file for lack of permission, an existing writable file is
+    // written in place by InPlaceFileWriter, which keeps the old bytes on every failure. False,
+    // with the reason in `reason` when given, when the file does not hold the bytes.
+    static bool saveBytes(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 };
 
 } // namespace Quarel
