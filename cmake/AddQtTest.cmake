@@ -19,6 +19,7 @@ set(ZUVOSKU_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
 file(MAKE_DIRECTORY ${ZUVOSKU_TEST_RUNTIME_DIR})
 file(CHMOD ${ZUVOSKU_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(ZUVOSKU_QT_TEST_FUNCTIONS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QtTestFunctions.cmake)
+set(ZUVOSKU_QT_TEST_LISTING_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/CheckQtTestListing.cmake)
 # A test binary takes at most 25 s on a machine whose every core is busy (most take 1-10 s): the
 # limit only ends a hang, well above that.
 set(ZUVOSKU_TEST_TIMEOUT_SECONDS 120)
@@ -29,7 +30,8 @@ set(ZUVOSKU_MEASURED_LOCK measured_cost)
 function(add_qt_test_functions name command env timeout lock)
     set(prefix ${CMAKE_CURRENT_BINARY_DIR}/${name})
     file(GENERATE OUTPUT ${prefix}_functions_settings.cmake CONTENT
-"set(executable [==[$<TARGET_FILE:${name}>]==])
+"set(name [==[${name}]==])
+set(executable [==[$<TARGET_FILE:${name}>]==])
 set(environment [==[${env}]==])
 set(timeout ${timeout})
 set(output [==[${prefix}_functions.txt]==])
@@ -59,6 +61,22 @@ else()
 endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${prefix}_include.cmake)
+    set_property(GLOBAL APPEND PROPERTY ZUVOSKU_QT_TEST_FUNCTION_SETTINGS ${prefix}_functions_settings.cmake)
+endfunction()
+
+# The test qt_test_listing: each per-function executable's own list of test functions against the
+# entries CTest has for it (CheckQtTestListing.cmake), so that a function the listing drops, or an
+# entry of a function the executable no longer has, fails the suite. Called once, after the last
+# add_qt_test.
+function(add_qt_test_listing_check)
+    get_property(settings GLOBAL PROPERTY ZUVOSKU_QT_TEST_FUNCTION_SETTINGS)
+    string(REPLACE ";" "\n" lines "${settings}")
+    set(manifest ${CMAKE_CURRENT_BINARY_DIR}/qt_test_function_settings.txt)
+    file(GENERATE OUTPUT ${manifest} CONTENT "${lines}\n")
+    add_test(NAME qt_test_listing
+             COMMAND ${CMAKE_COMMAND} -D CTEST=${CMAKE_CTEST_COMMAND} -D BUILD_DIR=${CMAKE_BINARY_DIR}
+                     -D MANIFEST=${manifest} -P ${ZUVOSKU_QT_TEST_LISTING_CHECK_SCRIPT})
+    set_tests_properties(qt_test_listing PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(add_qt_test name)

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the exchange-file name reader and checks what it promises: a refusal
-// carries a reason and no names, an accepted file gives at most the cap of names, none empty.
+// carries a reason and no names, an accepted file gives at most the cap of names.
 
 #include "inc/OutsideFileLimits.h"
 #include "picker/core/CxfNameReader.h"
@@ -28,8 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         : !result.reason.isEmpty() && result.names.isEmpty();
     if (!consistent)
         std::abort();
-    for (const QString& name : result.names)
-        if (name.isEmpty())
-            std::abort();
     return 0;
 }

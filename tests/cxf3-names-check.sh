@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks cxf3-names against an independent reading of the same files: xmllint's XPath over the
 # Object elements of the CxF3 core namespace, matched by local name and namespace URI (no
-# prefix), each Name read whole with string(). Empty names are left out by cxf3-names, and it
-# escapes backslashes, line feeds and carriage returns (\\, \n, \r) to keep each name on one
-# line: so are xmllint's values here. string()
-# expands references to declared entities, which the import does not (it reads a Name's first text
-# node): a fixture with such references carries its expected names beside it (NAME.names), and
-# xmllint only has to read it.
+# prefix), each Name read whole with string(). cxf3-names escapes backslashes, line feeds and
+# carriage returns (\\, \n, \r) to keep each name on one line (an empty name is an empty line):
+# so are xmllint's values here. string() expands references to declared entities, which the import
+# does not (it reads a Name's first text node): a fixture with such references carries its expected
+# names beside it (NAME.names), and xmllint only has to read it. A file that libxml2 refuses by its
+# guard against entity amplification, which the import does not apply (see the README), carries the
+# names the import reads beside it (NAME.deviation): xmllint must still refuse it.
 #   cxf3-names-check.sh TOOL FIXTURE_FOLDER
 set -u
 tool="$1"
@@ -23,18 +24,18 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The names xmllint reads, one per line, empty ones left out; fails when xmllint cannot parse.
+# The names xmllint reads, one per line; fails when xmllint cannot parse.
 independent_names() {
     local file="$1" count i value
     count="$(xmllint --xpath "count($objects)" "$file" 2>/dev/null)" || return 1
     for ((i = 1; i <= count; i++)); do
         # xmllint ends the value with a newline; the x keeps trailing newlines of the value itself.
-        value="$(xmllint --xpath "string(($objects)[$i])" "$file"; printf x)"
+        value="$(xmllint --xpath "string(($objects)[$i])" "$file" 2>/dev/null; printf x)"
         value="${value%$'\n'x}"
         value="${value//\\/\\\\}"
         value="${value//$'\n'/\\n}"
         value="${value//$'\r'/\\r}"
-        [ -n "$value" ] && printf '%s\n' "$value"
+        printf '%s\n' "$value"
     done
     return 0
 }
@@ -57,12 +58,19 @@ expect() {
 
 for file in "$fixtures"/*.cxf; do
     label="$(basename "$file")"
+    deviation="${file%.cxf}.deviation"
     if independent_names "$file" > "$work/expected"; then
+        if [ -f "$deviation" ]; then
+            fail "$label: libxml2 reads it, but it is kept as a deviation"
+            continue
+        fi
         if [ -f "${file%.cxf}.names" ]; then
             cp "${file%.cxf}.names" "$work/expected"
             label="$label (entity references)"
         fi
         expect "$label" "$file" "$work/expected"
+    elif [ -f "$deviation" ]; then
+        expect "$label (libxml2 refuses: a stated deviation)" "$file" "$deviation"
     else
         expect "$label (not XML)" "$file"
     fi

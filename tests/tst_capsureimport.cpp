@@ -149,6 +149,13 @@ void TestCapsureImport::candidates_data()
         << QStringList { QString(1001, QLatin1Char('m')), "Blue" } << QList<qint64> { 102 };
     QTest::newRow("a name of 600 characters beyond the BMP (1,200 UTF-16 units) is searched")
         << QStringList { QStringLiteral("\U0001F3A8").repeated(600), "Blue" } << QList<qint64> { 204, 102 };
+    // Counted character by character: 500 beyond the BMP and 500 or 501 within it.
+    QTest::newRow("a name of 1,000 characters, half beyond the BMP, is searched")
+        << QStringList { QStringLiteral("\U0001F3A8").repeated(500) + QString(500, QLatin1Char('y')), "Blue" }
+        << QList<qint64> { 205, 102 };
+    QTest::newRow("a name of 1,001 characters, half beyond the BMP, is not")
+        << QStringList { QStringLiteral("\U0001F3A8").repeated(500) + QString(501, QLatin1Char('z')), "Blue" }
+        << QList<qint64> { 102 };
 }
 
 void TestCapsureImport::candidates()

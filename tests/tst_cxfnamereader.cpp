@@ -227,9 +227,9 @@ void TestCxfNameReader::names_data()
         << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><cc:CxF xmlns:cc=\"" + Core
             + "\"><cc:Object Name=\"Grün\"/></cc:CxF>"
         << true << QStringList { QStringLiteral("Grün") };
-    QTest::newRow("empty names skipped, spaces kept")
+    QTest::newRow("empty names and spaces kept")
         << document("<cc:Object Name=\"\"/><cc:Object Name=\"  padded  \"/><cc:Object Name=\" \"/>") << true
-        << QStringList { "  padded  ", " " };
+        << QStringList { "", "  padded  ", " " };
     QTest::newRow("no objects") << document("") << true << QStringList();
     QTest::newRow("malformed") << document("<cc:Object Name=\"open\">") << false << QStringList();
     // Not namespace-well-formed, but libxml2 recovers: the element is in no namespace.
@@ -373,9 +373,12 @@ void TestCxfNameReader::everyFileIsReadAsUtf8_data()
     QTest::newRow("UTF-16 big-endian") << utf16(true) << false << QStringList();
     QTest::newRow("declared UTF-7, read as UTF-8")
         << declared("UTF-7", "Gr\xC3\xBCn+AOk-") << true << QStringList { QStringLiteral("Gr\u00FCn+AOk-") };
+    // libxml2 refuses an encoding it does not know, even when told to read UTF-8.
+    QTest::newRow("declared encoding unknown to libxml2")
+        << declared("x-no-such-encoding", "Red") << false << QStringList();
 }
 
-// The declaration's encoding is not followed: every file is read as UTF-8.
+// The declaration's encoding is not followed (one libxml2 knows): every file is read as UTF-8.
 void TestCxfNameReader::everyFileIsReadAsUtf8()
 {
     QFETCH(QByteArray, bytes);
@@ -580,10 +583,17 @@ void TestCxfNameReader::filesUnderTheCapsStayCheap_data()
                        + ("%" + name + ";").repeated(30000),
                    QByteArray())
             << n << QString();
+    // Read at the first reference only, a comment between each two; libxml2 refuses the second one
+    // of two with only blanks between (it reads both, and its parse of the second ends where that of
+    // the first did).
     QTest::newRow("30,000 references to a parameter entity declaring a 1,000,000-character entity")
-        << withDtd("<!ENTITY % p \"<!ENTITY x '" + million + "'>\">" + QByteArray("%p;").repeated(30000),
+        << withDtd(
+               "<!ENTITY % p \"<!ENTITY x '" + million + "'>\">" + QByteArray("%p;<!---->").repeated(30000),
                QByteArray())
         << n << QString();
+    QTest::newRow("the same without the comments") << withDtd(
+        "<!ENTITY % p \"<!ENTITY x '" + million + "'>\">" + QByteArray("%p;").repeated(30000), QByteArray())
+                                                   << QStringList() << "not well-formed XML";
     // "@PIPE@" stands for a named pipe without a writer: opening it would wait for one.
     QTest::newRow("external entities and subset on a named pipe, never opened")
         << "<!DOCTYPE cc:CxF SYSTEM \"file://@PIPE@\" [ <!ENTITY ext SYSTEM \"file://@PIPE@\"> "

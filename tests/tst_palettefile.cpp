@@ -1039,9 +1039,12 @@ void TestPaletteFile::everyFileIsReadAsUtf8_data()
     QTest::newRow("UTF-16 big-endian") << utf16(true) << Outcome::Rejected << QString();
     QTest::newRow("declared UTF-7, read as UTF-8")
         << declared("UTF-7", "Gr\xC3\xBCn+AOk-") << Outcome::Accepted << QStringLiteral("Gr\u00FCn+AOk-");
+    // libxml2 refuses an encoding it does not know, even when told to read UTF-8.
+    QTest::newRow("declared encoding unknown to libxml2")
+        << declared("x-no-such-encoding", "Hall") << Outcome::Rejected << QString();
 }
 
-// The declaration's encoding is not followed: every file is read as UTF-8.
+// The declaration's encoding is not followed (one libxml2 knows): every file is read as UTF-8.
 void TestPaletteFile::everyFileIsReadAsUtf8()
 {
     QFETCH(QByteArray, bytes);

@@ -377,6 +377,17 @@ void TestPhraseSearch::capsureEntries()
     std::sort(actual.begin(), actual.end());
     std::sort(expected.begin(), expected.end());
     QCOMPARE(actual, expected);
+
+    // The same in a search of several names, beside an empty one (the exchange file's Name=""),
+    // which matches nothing: not the chips with an empty name slot or code.
+    QVector<DBManager::CapsureMatch> matches;
+    QCOMPARE(
+        DBManager::SearchForCapsureColorEntries(QStringList { QStringLiteral(""), colorName }, matches), 0);
+    Found listed;
+    for (const DBManager::CapsureMatch& match : qAsConst(matches))
+        listed.append({ match.entry.id, match.entry.collectionId });
+    std::sort(listed.begin(), listed.end());
+    QCOMPARE(listed, expected);
 }
 
 void TestPhraseSearch::capsurableCollectionsInOrder()

@@ -58,6 +58,31 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+// Cancels `cancellation` when the search writes to the system log, on the thread that writes it.
+class CancelOnLog
+{
+public:
+    explicit CancelOnLog(Quarel::TaskCancellation* cancellation)
+    {
+        s_cancellation = cancellation;
+        s_previous = qInstallMessageHandler(&CancelOnLog::handler);
+    }
+    ~CancelOnLog()
+    {
+        qInstallMessageHandler(s_previous);
+        s_cancellation = nullptr;
+    }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString&)
+    {
+        if (type == QtWarningMsg && s_cancellation)
+            s_cancellation->cancel();
+    }
+    static inline Quarel::TaskCancellation* s_cancellation = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 QString describe(const QList<PinverkCandidate>& candidates)
 {
     QStringList parts;
@@ -92,6 +117,8 @@ private slots:
     void registryFloodIsReadQuickly();
     void cancelEndsTheSearch_data();
     void cancelEndsTheSearch();
+    void cancelWhileFilteringEndsTheSearch_data();
+    void cancelWhileFilteringEndsTheSearch();
 };
 
 // Applications of the fixture (all with the identifier the rule asks for):
@@ -633,6 +660,44 @@ void TestPinverkSearch::cancelEndsTheSearch()
         search->wait();
     QVERIFY2(ended, "the search went on after the cancel");
     QCOMPARE(describe(outcome.candidates), QString());
+}
+
+// A cancel that comes while the candidates are filtered ends the search with no candidate, not even
+// those the filter has judged or has still to judge. The filter takes the candidates from the last:
+// the broken information dictionary of the last one is logged first, and the log entry cancels.
+void TestPinverkSearch::cancelWhileFilteringEndsTheSearch_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("not cancelled") << false << QStringList { "One", "Two" };
+    QTest::newRow("cancelled after the first candidate") << true << QStringList();
+}
+
+void TestPinverkSearch::cancelWhileFilteringEndsTheSearch()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, kept);
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    fixture.writeApplication(QStringLiteral("Apps/One"), QStringLiteral("Host.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Two"), QStringLiteral("Host.app"), info);
+    InstallerFixture::writeFile(
+        fixture.rooted(QStringLiteral("@/Apps/Broken/Host.app/Contents/Info.plist")), "<plist><dict><key>");
+    fixture.writeSystemProfiler(fixture.rooted(QStringLiteral(
+        "Location: @/Apps/One/Host.app\nLocation: @/Apps/Two/Host.app\nLocation: @/Apps/Broken/Host.app\n")));
+    fixture.writePackage(rule());
+
+    Quarel::TaskCancellation cancellation;
+    Quarel::TaskCancellation unused;
+    const CancelOnLog cancelOnLog(cancel ? &cancellation : &unused);
+    const auto outcome
+        = PinverkSearch(fixture.environment(), &cancellation).run(*Bundle::open(fixture.packageFolder()));
+    QStringList found;
+    for (const PinverkCandidate& candidate : outcome.candidates)
+        found << candidate.folder.section(u'/', -1);
+    QCOMPARE(found, kept);
+    QCOMPARE(outcome.fillList, !kept.isEmpty());
+    QCOMPARE(cancellation.isCancelled(), cancel);
 }
 
 QTEST_GUILESS_MAIN(TestPinverkSearch)

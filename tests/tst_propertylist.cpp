@@ -762,6 +762,12 @@ void TestPropertyList::references_data()
     QTest::newRow("entity in capitals") << QByteArray("<string>&AMP;</string>") << QVariant();
     QTest::newRow("no semicolon") << QByteArray("<string>&amp</string>") << QVariant();
     QTest::newRow("no digits") << QByteArray("<string>&#x;</string>") << QVariant();
+    // Each length of UTF-8: two and three bytes, and the last code point in four.
+    QTest::newRow("U+00E9, U+07FF, U+0800, U+20AC, U+FFFD")
+        << QByteArray("<string>&#xE9;&#x7FF;&#x800;&#8364;&#xFFFD;</string>")
+        << QVariant(QStringLiteral("\u00E9\u07FF\u0800\u20AC\uFFFD"));
+    QTest::newRow("U+10FFFF") << QByteArray("<string>&#x10FFFF;&#1114111;</string>")
+                              << QVariant(QStringLiteral("\U0010FFFF\U0010FFFF"));
     QTest::newRow("U+0000") << QByteArray("<string>&#0;</string>") << QVariant();
     QTest::newRow("past U+10FFFF") << QByteArray("<string>&#x110000;</string>") << QVariant();
     QTest::newRow("bare ampersand") << QByteArray("<string>a & b</string>") << QVariant();

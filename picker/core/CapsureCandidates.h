@@ -11,7 +11,8 @@ namespace Quarel {
 // colours: grouped by collection in the collections' device priority, within a group in the
 // order of the names (several chips of one name in the order the search gives them), each chip
 // at most once per collection. A name of more than OutsideFileLimits::ExchangeNameCharacters
-// characters matches nothing and is not searched.
+// characters matches nothing and is not searched; nor is an empty one (Name=""), which would match
+// every chip with an empty name slot (DBManager leaves it out).
 class CapsureCandidates
 {
 public:

@@ -15,7 +15,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace Quarel {
 
@@ -68,11 +71,23 @@ struct Collector
     xmlParserCtxtPtr document = nullptr;
     const Xml::ErrorReport* errors = nullptr;
     QHash<QByteArray, Entity> entities;
-    QSet<QByteArray> parameterEntitiesRead;
+    QHash<QByteArray, bool> parameterEntitiesRead; // whether its text holds markup
     qint64 parameterEntityBytes = 0;
     QByteArray parameterEntityDeclared; // the parser looks each declared one up once more
+    QByteArrayView bytes; // the document, as handed to the parser
     XmlPointer<xmlDoc> blankHolder; // holds the blank parameter entity
     xmlEntityPtr blankParameterEntity = nullptr;
+    xmlChar* blankText = nullptr; // its own text, given back before the holder goes
+    std::unique_ptr<xmlChar, decltype(&std::free)> blankTexts { nullptr, &std::free };
+
+    Collector() = default;
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+    ~Collector()
+    {
+        if (blankParameterEntity)
+            blankParameterEntity->content = blankText;
+    }
 };
 
 Collector& collectorOf(xmlParserCtxtPtr parser)
@@ -98,8 +113,9 @@ void stop(xmlParserCtxtPtr parser, const QString& reason)
 // The attribute's first text node, as the tree builder would make it. The parser hands a value
 // over with the character references and predefined entities replaced, except that an ampersand
 // stays the reference "&#38;"; any other "&" starts a reference to a declared entity, which ends
-// the first text node. Entity references are never expanded.
-QString firstTextNode(const xmlChar* start, const xmlChar* end)
+// the first text node. Entity references are never expanded. A value that starts with such a
+// reference has no first text node (nothing); an empty value has an empty one.
+std::optional<QString> firstTextNode(const xmlChar* start, const xmlChar* end)
 {
     const QByteArrayView value(start, end - start);
     QByteArray text;
@@ -107,8 +123,11 @@ QString firstTextNode(const xmlChar* start, const xmlChar* end)
     for (qsizetype reference; (reference = value.indexOf('&', at)) >= 0;
          at = reference + EscapedAmpersand.size()) {
         text.append(value.sliced(at, reference - at));
-        if (!value.sliced(reference).startsWith(EscapedAmpersand))
+        if (!value.sliced(reference).startsWith(EscapedAmpersand)) {
+            if (text.isEmpty())
+                return std::nullopt;
             return QString::fromUtf8(text);
+        }
         text += '&';
     }
     return at == 0 ? QString::fromUtf8(value) : QString::fromUtf8(text.append(value.sliced(at)));
@@ -247,14 +266,14 @@ void startElement(void* context, const xmlChar* localName, const xmlChar*, const
         const xmlChar** attribute = attributes + i * FieldCount;
         if (attribute[NamespaceUri] || !equal(attribute[LocalName], NameAttribute))
             continue;
-        const QString name = firstTextNode(attribute[ValueStart], attribute[ValueEnd]);
-        if (name.isEmpty())
+        const std::optional<QString> name = firstTextNode(attribute[ValueStart], attribute[ValueEnd]);
+        if (!name)
             continue;
         if (collector.names.size() == OutsideFileLimits::ExchangeNames) {
             stop(parser, QStringLiteral("more than %1 names").arg(OutsideFileLimits::ExchangeNames));
             return;
         }
-        collector.names.append(name);
+        collector.names.append(*name);
     }
 }
 
@@ -490,12 +509,55 @@ void declareEntity(void* context, const xmlChar* name, int type, const xmlChar* 
     xmlSAX2EntityDecl(context, name, type, publicId, systemId, content ? nothing : nullptr);
 }
 
+bool isXmlBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether the reference "%name;" that ends at `end` of the document stands next to another one to
+// the same entity, with only blanks between. The parser's offsets leave out a byte-order mark.
+bool besideItself(QByteArrayView document, qint64 end, QByteArrayView name)
+{
+    const QByteArray reference = '%' + name.toByteArray() + ';';
+    constexpr qint64 ByteOrderMark = 3;
+    if (document.startsWith("\xEF\xBB\xBF"))
+        end += ByteOrderMark;
+    const qint64 start = end - reference.size();
+    if (start < 0 || end > document.size() || document.sliced(start, reference.size()) != reference)
+        return false;
+    qint64 before = start;
+    while (before > 0 && isXmlBlank(document[before - 1]))
+        --before;
+    qint64 after = end;
+    while (after < document.size() && isXmlBlank(document[after]))
+        ++after;
+    return (before >= reference.size()
+               && document.sliced(before - reference.size(), reference.size()) == reference)
+        || document.sliced(after).startsWith(reference);
+}
+
+// The blank parameter entity for the reference that ends at `end` of the current input. Its text
+// (none) lies at a place of its own for each reference of the document: libxml2 takes a turn of
+// its loop over the internal subset that ends where it began, in the same text, for one that read
+// nothing, and refuses the file. The places are zero bytes the system gives on first reading.
+xmlEntityPtr blankFor(Collector& collector, qint64 end)
+{
+    if (!collector.blankTexts)
+        collector.blankTexts.reset(static_cast<xmlChar*>(std::calloc(size_t(collector.bytes.size()) + 2, 1)));
+    if (collector.blankTexts)
+        collector.blankParameterEntity->content
+            = collector.blankTexts.get() + std::clamp(end, qint64(0), qint64(collector.bytes.size()));
+    return collector.blankParameterEntity;
+}
+
 // A parameter entity referred to between the declarations of the internal subset is read at its
 // first reference there only: what it declares holds from then on (the first declaration binds),
-// so later references read a blank one. One referred to in another one's text (between or inside
-// its declarations) or inside an entity value gives its text each time (libxml2 bounds a copy into
-// a value by what it has read of the text around it). Either way, the text read in one DTD is
-// bounded.
+// so later references read a blank one. Two references to one entity of markup with only blanks
+// between are both read, as libxml2 reads them: it refuses the second where its parse of the copy
+// ends where that of the first one did (an entity of one declaration). One referred to in another
+// one's text (between or inside its declarations) or inside an entity value gives its text each
+// time (libxml2 bounds a copy into a value by what it has read of the text around it). Either way,
+// the text read in one DTD is bounded.
 xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
 {
     const auto parser = static_cast<xmlParserCtxtPtr>(context);
@@ -511,6 +573,10 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
     // Between or inside declarations the reference has just been read up to its ";"; inside an
     // entity value, the whole quoted value has.
     const xmlParserInputPtr input = parser->input;
+    const qint64 end = input ? input->consumed + (input->cur - input->base) : 0;
+    // Past a fatal error the file is refused: nothing more need be read.
+    if (!parser->wellFormed)
+        return blankFor(collector, end);
     const bool betweenDeclarations = input && input->cur > input->base && input->cur[-1] == ';';
     if (betweenDeclarations) {
         for (int i = 0; i < parser->inputNr; ++i)
@@ -518,13 +584,15 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
                 stop(parser,
                     QStringLiteral("a parameter entity that refers to itself (entity \"%1\")")
                         .arg(QString::fromUtf8(key)));
-                return collector.blankParameterEntity;
+                return blankFor(collector, end);
             }
         // In another parameter entity's text the reference may stand inside a declaration.
         if (parser->inputNr == 1) {
-            if (collector.parameterEntitiesRead.contains(key))
-                return collector.blankParameterEntity;
-            collector.parameterEntitiesRead.insert(key);
+            const auto read = collector.parameterEntitiesRead.constFind(key);
+            if (read == collector.parameterEntitiesRead.cend())
+                collector.parameterEntitiesRead.insert(key, xmlStrchr(entity->content, '<') != nullptr);
+            else if (!read.value() || !besideItself(collector.bytes, end, key))
+                return blankFor(collector, end);
         }
     }
     collector.parameterEntityBytes += xmlStrlen(entity->content);
@@ -532,7 +600,7 @@ xmlEntityPtr parameterEntity(void* context, const xmlChar* name)
         stop(parser,
             QStringLiteral("more than %1 bytes of parameter-entity text")
                 .arg(OutsideFileLimits::ExchangeParameterEntityBytes));
-        return collector.blankParameterEntity;
+        return blankFor(collector, end);
     }
     return entity;
 }
@@ -573,6 +641,8 @@ void collectNamesOnly(xmlParserCtxtPtr parser, Collector& collector)
         collector.blankParameterEntity
             = xmlAddDocEntity(collector.blankHolder.get(), reinterpret_cast<const xmlChar*>("blank"),
                 XML_INTERNAL_PARAMETER_ENTITY, nullptr, nullptr, reinterpret_cast<const xmlChar*>(""));
+    if (collector.blankParameterEntity)
+        collector.blankText = collector.blankParameterEntity->content;
     xmlSAXHandlerPtr handler = parser->sax;
     handler->startElementNs = startElement;
     handler->endElementNs = nullptr;
@@ -607,6 +677,7 @@ Result CxfNameReader::readBytes(const QByteArray& bytes)
     const Xml::ErrorReport errors(OutsideFileLimits::ExchangeErrors);
     Collector collector;
     collector.errors = &errors;
+    collector.bytes = bytes;
     collectNamesOnly(parser.get(), collector);
     const XmlPointer<xmlDoc> document(
         xmlCtxtReadMemory(parser.get(), bytes.constData(), int(bytes.size()), "", "UTF-8", ParseOptions));

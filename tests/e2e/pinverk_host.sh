@@ -4,8 +4,9 @@
 # display, --help and a wrong option are answered at once. A host that quits while a system tool runs
 # (one that ignores SIGTERM and leaves a child holding the pipe) leaves no process of the tool behind;
 # SIGTERM, SIGINT and SIGHUP each quit it promptly with 128 + the signal, and a second signal, while
-# the pane is torn down or sent right after the first, ends it at once. Lists whose text holds 1.6 million references let it settle
-# within seconds.
+# the pane is torn down or sent right after the first, ends it at once, as does a first one while the
+# pane is torn down after the screenshot. Lists whose text holds 1.6 million references let it
+# settle within seconds.
 #   pinverk_host.sh PINVERK_HOST PLUGIN SLOW_TEARDOWN_PLUGIN
 set -euo pipefail
 host="$1"
@@ -145,11 +146,12 @@ start_slow_host() {
     host_pid=$!
     wait_until 30 grep -q created "$work/slow.out" || fail "the slow pane was not created"
 }
-# Waits up to 10 s for the host to end after a second signal ($1 names the case); sets status.
-await_second_signal() {
+# Waits up to 10 s for the host to end after a signal that must end it at once ($1 names the case);
+# sets status.
+await_end_by_signal() {
     if ! wait_until 10 process_ended "$host_pid"; then
         kill -KILL "$host_pid"
-        fail "$1: the second signal was swallowed"
+        fail "$1: the signal was swallowed"
     fi
     status=0
     wait "$host_pid" || status=$?
@@ -160,7 +162,7 @@ kill -TERM "$host_pid"
 wait_until 10 grep -q teardown "$work/slow.out" || fail "SIGTERM did not start the teardown"
 sent=$SECONDS
 kill -HUP "$host_pid"
-await_second_signal "a second signal during the teardown"
+await_end_by_signal "a second signal during the teardown"
 [ "$status" = 129 ] || fail "a second signal during the teardown: status $status, not 129 (SIGHUP)"
 echo "second signal: ended in $((SECONDS - sent)) s"
 # Two signals sent back to back, before the event loop has read the first: the second ends the host at
@@ -169,9 +171,22 @@ start_slow_host
 sent=$SECONDS
 kill -TERM "$host_pid"
 kill -INT "$host_pid"
-await_second_signal "two signals back to back"
+await_end_by_signal "two signals back to back"
 [ "$status" = 130 ] || [ "$status" = 143 ] || fail "two signals back to back: status $status, not 130 or 143"
 echo "two signals back to back: ended in $((SECONDS - sent)) s, status $status"
+# The window closed for another reason (the screenshot taken): a first signal that comes while the
+# pane is torn down ends the host at once, by that signal.
+rm -f "$work/slow.out" "$work/slow.png"
+QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --plugin "$slow_plugin" --screenshot "$work/slow.png" \
+    "$package" > "$work/slow.out" 2> "$work/slow.err" &
+host_pid=$!
+wait_until 30 grep -q teardown "$work/slow.out" || fail "the screenshot did not end the event loop"
+[ -s "$work/slow.png" ] || fail "no picture of the slow pane's window"
+sent=$SECONDS
+kill -INT "$host_pid"
+await_end_by_signal "a signal during the teardown after the screenshot"
+[ "$status" = 130 ] || fail "a signal during the teardown after the screenshot: status $status, not 130 (SIGINT)"
+echo "signal after the screenshot: ended in $((SECONDS - sent)) s"
 
 # A rule list, an application's Info.plist and an XML string table of 8 MB whose one string holds 1.6
 # million "&amp;": the host settles and writes its picture within seconds. Not under AddressSanitizer,

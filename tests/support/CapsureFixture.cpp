@@ -18,6 +18,10 @@ const QList<CapsureFixture::Chip> CapsureFixture::Chips {
     { 203, 2, 21, 1, 3, QStringLiteral("BE-3"), QString(1001, QLatin1Char('M')), QColor(60, 30, 90) },
     { 204, 2, 21, 1, 4, QStringLiteral("BE-4"), QStringLiteral("\U0001F3A8").repeated(600),
         QColor(90, 30, 60) },
+    { 205, 2, 21, 1, 5, QStringLiteral("BE-5"),
+        QStringLiteral("\U0001F3A8").repeated(500) + QString(500, QLatin1Char('Y')), QColor(30, 90, 60) },
+    { 206, 2, 21, 1, 6, QStringLiteral("BE-6"),
+        QStringLiteral("\U0001F3A8").repeated(500) + QString(501, QLatin1Char('Z')), QColor(60, 90, 30) },
     { 301, 3, 31, 1, 1, QStringLiteral("GA-1"), QStringLiteral("Red"), QColor(120, 0, 0) },
     { 302, 3, 31, 1, 2, QStringLiteral("GA-2"), QStringLiteral("Only Gamma"), QColor(0, 0, 120) },
 };

@@ -1,8 +1,8 @@
-// cxf3-names FILE: prints the names that the picker's device import would search in a CxF3
-// exchange file, one per line in document order, so that a file can be checked against any
-// other XML tool. A line break or backslash in a name is escaped ("\n", "\r", "\\"), so that each
-// name keeps one line; other names print as they are. A refused file prints nothing and gives its
-// reason on stderr.
+// cxf3-names FILE: prints the names that the picker's device import reads in a CxF3 exchange
+// file, one per line in document order (an empty name is an empty line), so that a file can be
+// checked against any other XML tool. A line break or backslash in a name is escaped ("\n", "\r",
+// "\\"), so that each name keeps one line; other names print as they are. A refused file prints
+// nothing and gives its reason on stderr.
 
 #include "picker/core/CxfNameReader.h"
 
@@ -39,8 +39,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Prints the Name of every Object in the CxF3 core namespace of an exchange file, one per line in "
-        "document order, as the picker's device import reads them (empty names are left out; line breaks "
-        "and backslashes in a name are escaped as \\n, \\r and \\\\)."));
+        "document order, as the picker's device import reads them (an empty name is an empty line; line "
+        "breaks and backslashes in a name are escaped as \\n, \\r and \\\\)."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The exchange file."));
     parser.process(application);
