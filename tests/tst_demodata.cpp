@@ -1,6 +1,7 @@
 // The demo collections as the build writes them (tools/demodata): what the README has a new user
 // try must work on them. The tests run on a copy of the demo data folder.
 
+#include "config/CollectionSettings.h"
 #include "config/Settings.h"
 #include "database/DBManager.h"
 #include "extension/Global.h"
@@ -243,6 +244,8 @@ private slots:
     void chipToolTipsShowCodeAndName_data();
     void chipToolTipsShowCodeAndName();
     void trendColoursMoveThePickerToTheirChips();
+    void tabListsNameEveryOfferedPage_data();
+    void tabListsNameEveryOfferedPage();
 
 private:
     QTemporaryDir m_data;
@@ -346,6 +349,25 @@ void TestDemoData::trendColoursMoveThePickerToTheirChips()
             QPoint(Settings::pageIndex(trend.chip.collection), Settings::rowIndex(trend.chip.collection)),
             trend.chip.place);
     }
+}
+
+// Each demo collection lists its tabs in "tab.bar.page", and a collection that lists them shows no
+// page it leaves out: a page the table gains, offered by a demo collection, needs its word there.
+void TestDemoData::tabListsNameEveryOfferedPage_data()
+{
+    QTest::addColumn<QUuid>("collection");
+    QTest::newRow("demo collection") << Demo;
+    QTest::newRow("Pastel Colours") << Pastels;
+}
+
+void TestDemoData::tabListsNameEveryOfferedPage()
+{
+    QFETCH(QUuid, collection);
+    QVERIFY(!DBManager::GetSettingsEntries(collection, QStringLiteral("tab.bar.page")).isEmpty());
+    TabBarPages listed;
+    for (const TabBarPage page : CollectionSettings::tabBarPagesOrder(collection))
+        listed |= page;
+    QCOMPARE(listed.toInt(), CollectionSettings::availableTabBarPages(collection).toInt());
 }
 
 QTEST_MAIN(TestDemoData)

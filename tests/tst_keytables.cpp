@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -409,6 +410,7 @@ private slots:
     void themeItemsAreReadUnderEveryKey();
     void everyTabPageHasOneRow();
     void everyTabCaptionIsALocaleKey();
+    void everyTabPageSettingIsPinned();
 
 private:
     TestFolder m_folder;
@@ -528,6 +530,20 @@ void TestKeyTables::everyTabCaptionIsALocaleKey()
     const QStringList keys = LocalizerKeys::AllKeys();
     for (const TabPageTable::Row& row : TabPageTable::Rows)
         QVERIFY2(keys.contains(QLatin1String(row.captionKey)), row.captionKey);
+}
+
+// The table of setting keys above pins every constant with its text: a page's word and the key of
+// its offering flag must stand in it, so that a new page's constants are pinned too.
+void TestKeyTables::everyTabPageSettingIsPinned()
+{
+    const auto pinned = [](const char* text) {
+        return std::any_of(SettingKeys.cbegin(), SettingKeys.cend(),
+            [text](const KeyRow& row) { return std::strcmp(row.constant, text) == 0; });
+    };
+    for (const TabPageTable::Row& row : TabPageTable::Rows) {
+        QVERIFY2(pinned(row.word), row.word);
+        QVERIFY2(row.hasPageKey == nullptr || pinned(row.hasPageKey), row.hasPageKey);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKeyTables)
