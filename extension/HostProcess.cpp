@@ -5,6 +5,11 @@
 #include <QThread>
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace Quarel {
 
@@ -14,6 +19,8 @@ namespace {
 constexpr char MainThreadRecordSymbol[] = "_ZN23QCoreApplicationPrivate13theMainThreadE";
 
 pthread_mutex_t g_startUp = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<bool> g_startUpHeld { false };
+std::atomic<bool> g_forkOfStartedHost { false };
 
 // The record in the QtCore this library uses (the host may have loaded it privately); null when
 // that QtCore does not export it.
@@ -28,6 +35,14 @@ const QBasicAtomicPointer<QThread>* findMainThreadRecord()
     void* record = dlsym(qtCore, MainThreadRecordSymbol);
     dlclose(qtCore); // only drops the reference RTLD_NOLOAD took
     return static_cast<const QBasicAtomicPointer<QThread>*>(record);
+}
+
+// Ends a marked child with the status exit() was given, before the exit handlers registered in
+// the parent: they may wait for threads this process does not have.
+void endForkedChild(int status, void*)
+{
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 } // namespace
@@ -51,13 +66,39 @@ HostProcess::QtMainThread HostProcess::qtMainThread()
     return QThread::currentThread() == main ? QtMainThread::Current : QtMainThread::Other;
 }
 
+void HostProcess::watchForks()
+{
+    static const bool watching = pthread_atfork(nullptr, nullptr, &HostProcess::inForkedChild) == 0;
+    Q_UNUSED(watching)
+}
+
+bool HostProcess::isForkOfStartedHost()
+{
+    return g_forkOfStartedHost.load();
+}
+
+void HostProcess::inForkedChild()
+{
+    // The thread that held the lock, if any, is not in this process.
+    const bool started = QCoreApplication::instance() != nullptr || g_startUpHeld.load();
+    pthread_mutex_init(&g_startUp, nullptr);
+    g_startUpHeld = false;
+    if (!started)
+        return;
+    g_forkOfStartedHost = true;
+    // Registered after every handler of the parent, so it runs before them.
+    on_exit(&endForkedChild, nullptr);
+}
+
 HostProcess::StartUpLock::StartUpLock()
 {
     pthread_mutex_lock(&g_startUp);
+    g_startUpHeld = true;
 }
 
 HostProcess::StartUpLock::~StartUpLock()
 {
+    g_startUpHeld = false;
     pthread_mutex_unlock(&g_startUp);
 }
 

@@ -15,6 +15,12 @@ namespace Quarel {
 // that thread. Asking Qt which thread is current would make the calling thread the main one when
 // there is none yet; `qtMainThread()` reads the record instead, so a load that is refused leaves
 // Qt unclaimed.
+//
+// fork: the child has only the thread that forked. The application object and its display
+// connection belong to the parent, and Qt's exit handlers in the child would wait for threads
+// the parent started (the D-Bus connection thread once a window was shown). A child forked once
+// the picker had started is marked, and its exit skips the exit handlers registered before the
+// fork: it flushes the C streams and ends with the status it was given.
 class HostProcess
 {
 public:
@@ -27,8 +33,14 @@ public:
     // Qt's main thread; null when there is none yet.
     static QThread* qtMainThreadObject();
 
+    // Marks the children forked from now on (once per process).
+    static void watchForks();
+    // True in a child forked once an application object existed or a start-up was running.
+    static bool isForkOfStartedHost();
+
     // Held while a start-up runs and while a window check looks at the application object, so
-    // that a second start-up waits and no check sees a half-made application object.
+    // that a second start-up waits and no check sees a half-made application object. A forked
+    // child starts with it free.
     class StartUpLock
     {
     public:
@@ -37,6 +49,9 @@ public:
         StartUpLock(const StartUpLock&) = delete;
         StartUpLock& operator=(const StartUpLock&) = delete;
     };
+
+private:
+    static void inForkedChild();
 };
 
 } // namespace Quarel

@@ -71,6 +71,8 @@ QString unusableApplicationReason(const QCoreApplication& application)
 // state; empty when it can.
 QString refusalReason()
 {
+    if (Quarel::HostProcess::isForkOfStartedHost())
+        return QStringLiteral("this process is a fork of the one that started the picker");
     if (const QCoreApplication* application = QCoreApplication::instance())
         return unusableApplicationReason(*application);
     if (Quarel::HostProcess::qtMainThread() == Quarel::HostProcess::QtMainThread::Other)
@@ -78,10 +80,15 @@ QString refusalReason()
     return QString();
 }
 
-// Windows open only on the application object's thread, and only with a widgets application.
+// Windows open only on the application object's thread, and only with a widgets application, and
+// never in a forked child: it shares its parent's display connection.
 bool canOpenWindow(const char* entry)
 {
     const QString name = QString::fromLatin1(entry);
+    if (Quarel::HostProcess::isForkOfStartedHost()) {
+        writeRefusal(QStringLiteral("%1: the picker cannot run in a forked process").arg(name));
+        return false;
+    }
     const Quarel::HostProcess::StartUpLock settled;
     if (IsApplicationThread() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
@@ -106,8 +113,8 @@ extern "C" int InitPlugin()
     // One start-up at a time: a second one, on another thread, finds the first one's application
     // object and is refused.
     const Quarel::HostProcess::StartUpLock startingUp;
-    // A second load, or a host with an application object or a main thread of its own, refuses
-    // like a missing display, before anything touches Qt's or the program's state.
+    // A second load, a host with an application object or a main thread of its own, or a forked
+    // child refuses like a missing display, before anything touches Qt's or the program's state.
     const QString refusal = refusalReason();
     if (!refusal.isEmpty()) {
         writeRefusal(QStringLiteral("The picker cannot start here: ") + refusal);
@@ -123,6 +130,7 @@ extern "C" int InitPlugin()
             return 0;
         }
     }
+    Quarel::HostProcess::watchForks();
     QCoreApplication::setAttribute(Qt::AA_PluginApplication, true);
     Quarel::Settings::setHostApplicationKey(Quarel::Global::HostApplicationKey);
     restrictLibraryPaths();
