@@ -1,13 +1,10 @@
 #include "extension/PlatformProbe.h"
 
+#include "extension/PluginMetaData.h"
+
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLibraryInfo>
-#include <QPluginLoader>
-
-#include <xcb/xcb.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -29,6 +26,11 @@ const QString IgnoredWaylandDesktop = QStringLiteral("gnome");
 const QString DefaultWaylandSocket = QStringLiteral("wayland-0");
 const QString PlatformsFolder = QStringLiteral("platforms");
 const QString PlatformInterface = QStringLiteral("QPlatformIntegrationFactoryInterface");
+// Qt's loader takes these files of a plug-in folder for libraries.
+const QString LibrarySuffix = QStringLiteral(".so");
+const QString VersionedLibraryInfix = QStringLiteral(".so.");
+// How long an X server has to answer a connection.
+constexpr std::chrono::milliseconds X11AnswerDeadline { 1000 };
 
 QString lowerEnvironment(const char* name)
 {
@@ -41,16 +43,12 @@ bool pluginInFolder(const QString& folder, const QString& platform)
         return false;
     const QDir dir(folder);
     for (const QString& file : dir.entryList(QDir::Files)) {
-        // Reads the plug-in's meta data without loading it.
-        const QJsonObject metaData = QPluginLoader(dir.filePath(file)).metaData();
-        if (!metaData.value(QStringLiteral("IID")).toString().contains(PlatformInterface))
+        if (!file.endsWith(LibrarySuffix) && !file.contains(VersionedLibraryInfix))
             continue;
-        const QJsonArray keys
-            = metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
-        for (const QJsonValue& key : keys) {
-            if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
-                return true;
-        }
+        const PluginMetaData metaData(dir.filePath(file));
+        if (metaData.interfaceId().contains(PlatformInterface)
+            && metaData.keys().contains(platform, Qt::CaseInsensitive))
+            return true;
     }
     return false;
 }
@@ -90,26 +88,12 @@ QString waylandProblem()
 
 } // namespace
 
-PlatformProbe::~PlatformProbe()
-{
-    if (m_x11Connection)
-        xcb_disconnect(m_x11Connection);
-}
-
 QString PlatformProbe::x11Problem()
 {
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
         return QStringLiteral("DISPLAY is not set");
-    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return QStringLiteral("no X server answers at DISPLAY \"%1\"").arg(QString::fromLocal8Bit(display));
-    }
-    if (m_x11Connection)
-        xcb_disconnect(m_x11Connection);
-    m_x11Connection = connection;
-    return QString();
+    return m_x11.connect(display, X11AnswerDeadline);
 }
 
 QStringList PlatformProbe::candidatePlatforms()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "extension/X11Handshake.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
-struct xcb_connection_t;
 
 namespace Quarel {
 
@@ -13,6 +13,11 @@ namespace Quarel {
 // it tries can start, so start-up asks here first: the platforms Qt would try, in
 // order, and for each whether its plug-in is installed and its display answers.
 //
+// The probe makes no QObject: Qt's first use in a process (making an object, asking for the
+// current thread) makes the calling thread Qt's main thread for good, and a start-up the probe
+// refuses must leave Qt free for a later one on another thread.
+// An X server gets about a second to answer, whatever it does.
+//
 // An X server with no other client resets when its last client leaves and refuses
 // connections while it does: the probe keeps the connection that answered until it is
 // destroyed, so that the application object connects before the server can reset.
@@ -20,7 +25,6 @@ class PlatformProbe
 {
 public:
     PlatformProbe() = default;
-    ~PlatformProbe();
     Q_DISABLE_COPY_MOVE(PlatformProbe)
 
     // "" when some platform Qt would try can start; else why none can, one clause per platform.
@@ -39,7 +43,7 @@ public:
 private:
     QString x11Problem();
 
-    xcb_connection_t* m_x11Connection = nullptr;
+    X11Handshake m_x11;
 };
 
 } // namespace Quarel

@@ -4,6 +4,7 @@
 #include "extension/ApplicationSkeleton.h"
 #include "extension/FileManager.h"
 #include "extension/Global.h"
+#include "extension/HostProcess.h"
 #include "extension/PlatformProbe.h"
 #include "picker/AboutBox.h"
 #include "picker/SKUPluginMainWindow.h"
@@ -15,6 +16,8 @@
 
 #include <dlfcn.h>
 #include <execinfo.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -33,26 +36,63 @@ void restrictLibraryPaths()
     QCoreApplication::setLibraryPaths({ QLibraryInfo::path(QLibraryInfo::PluginsPath) });
 }
 
+// A refused start-up's debug line. Qt's first message in a process reads its logging rules
+// through a QFile, and every QDebug stream makes a QObject: while Qt has no main thread, either
+// would make this thread the main one (see HostProcess.h), so the line goes straight to stderr,
+// where Qt's default handler would have put it.
+void writeRefusal(const QString& line)
+{
+    if (Quarel::HostProcess::qtMainThreadObject()) {
+        qDebug().noquote() << line;
+        return;
+    }
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stderr);
+}
+
 // Why an application object that exists already cannot run the picker on this thread; empty when
-// it can. Qt's objects belong to the application object's thread, and windows need widgets.
+// it can. Qt's objects belong to the application object's thread, windows need widgets, and
+// windows take input only when that thread is Qt's main thread.
 QString unusableApplicationReason(const QCoreApplication& application)
 {
     if (!qobject_cast<const QApplication*>(&application)) {
         return QStringLiteral("the application object (%1) is not a widgets application")
             .arg(QString::fromLatin1(application.metaObject()->className()));
     }
-    if (!IsApplicationThread())
+    // Without a main thread Qt would take this one on being asked for the current thread.
+    const QThread* main = Quarel::HostProcess::qtMainThreadObject();
+    if (main && QThread::currentThread() != application.thread())
         return QStringLiteral("the application object lives on another thread");
+    if (application.thread() != main)
+        return QStringLiteral("the application object was not made on Qt's main thread");
     return QString();
 }
 
-// Windows open only on the application object's thread, and only with a widgets application.
+// Why start-up cannot run on this thread, asked before anything touches Qt's or the program's
+// state; empty when it can.
+QString refusalReason()
+{
+    if (Quarel::HostProcess::isForkOfStartedHost())
+        return QStringLiteral("this process is a fork of the one that started the picker");
+    if (const QCoreApplication* application = QCoreApplication::instance())
+        return unusableApplicationReason(*application);
+    if (Quarel::HostProcess::qtMainThread() == Quarel::HostProcess::QtMainThread::Other)
+        return QStringLiteral("Qt's main thread is another thread");
+    return QString();
+}
+
+// Windows open only on the application object's thread, and only with a widgets application, and
+// never in a forked child: it shares its parent's display connection.
 bool canOpenWindow(const char* entry)
 {
+    const QString name = QString::fromLatin1(entry);
+    if (Quarel::HostProcess::isForkOfStartedHost()) {
+        writeRefusal(QStringLiteral("%1: the picker cannot run in a forked process").arg(name));
+        return false;
+    }
+    const Quarel::HostProcess::StartUpLock settled;
     if (IsApplicationThread() && qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
-    qDebug().noquote() << QStringLiteral("%1: not on the thread of a widgets application object")
-                              .arg(QString::fromLatin1(entry));
+    writeRefusal(QStringLiteral("%1: not on the thread of a widgets application object").arg(name));
     return false;
 }
 
@@ -63,19 +103,22 @@ bool IsApplicationThread()
     // A native thread id can be reused once its thread has ended; the thread's QThread object stays
     // while the application object lives, so no later thread is given it.
     const QCoreApplication* application = QCoreApplication::instance();
-    return application != nullptr && QThread::currentThread() == application->thread();
+    return application != nullptr
+        && Quarel::HostProcess::qtMainThread() == Quarel::HostProcess::QtMainThread::Current
+        && application->thread() == Quarel::HostProcess::qtMainThreadObject();
 }
 
 extern "C" int InitPlugin()
 {
-    // A second load, or a host with an application object of its own, refuses like a missing
-    // display, before anything touches Qt's or the program's state.
-    if (const QCoreApplication* application = QCoreApplication::instance()) {
-        const QString unusable = unusableApplicationReason(*application);
-        if (!unusable.isEmpty()) {
-            qDebug().noquote() << "The picker cannot start here:" << unusable;
-            return 0;
-        }
+    // One start-up at a time: a second one, on another thread, finds the first one's application
+    // object and is refused.
+    const Quarel::HostProcess::StartUpLock startingUp;
+    // A second load, a host with an application object or a main thread of its own, or a forked
+    // child refuses like a missing display, before anything touches Qt's or the program's state.
+    const QString refusal = refusalReason();
+    if (!refusal.isEmpty()) {
+        writeRefusal(QStringLiteral("The picker cannot start here: ") + refusal);
+        return 0;
     }
     // Outlives the application object's construction: it holds the display connection it tried.
     Quarel::PlatformProbe probe;
@@ -83,10 +126,11 @@ extern "C" int InitPlugin()
         // Qt would abort the host when no platform can start.
         const QString unusable = probe.unusableReason();
         if (!unusable.isEmpty()) {
-            qDebug().noquote() << "No display available: the picker cannot start:" << unusable;
+            writeRefusal(QStringLiteral("No display available: the picker cannot start: ") + unusable);
             return 0;
         }
     }
+    Quarel::HostProcess::watchForks();
     QCoreApplication::setAttribute(Qt::AA_PluginApplication, true);
     Quarel::Settings::setHostApplicationKey(Quarel::Global::HostApplicationKey);
     restrictLibraryPaths();

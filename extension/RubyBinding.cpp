@@ -1,4 +1,5 @@
 // The script module "Zuvosku" that the host's Ruby interpreter loads.
+#include "extension/HostProcess.h"
 #include "extension/PluginEntry.h"
 #include "picker/SKUPickerData.h"
 
@@ -19,10 +20,13 @@ void secure()
 #endif
 }
 
-// Raises ThreadError (and does not return) on any other thread than the one that loaded the
+// Raises (and does not return) where no window may open: RuntimeError in a process forked from the
+// one that started the picker, ThreadError on any other thread than the one that loaded the
 // extension, the application object's (Qt's objects belong to it), judged as Qt judges it.
 void requireLoadingThread(const char* function)
 {
+    if (Quarel::HostProcess::isForkOfStartedHost())
+        rb_raise(rb_eRuntimeError, "Zuvosku.%s: the picker cannot run in a forked process", function);
     if (!IsApplicationThread())
         rb_raise(rb_eThreadError, "Zuvosku.%s must be called from the thread that loaded Zuvosku", function);
 }

@@ -1,13 +1,22 @@
 #include "extension/PlatformProbe.h"
+#include "extension/PluginMetaData.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <xcb/xcb.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -16,15 +25,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 using namespace Quarel;
 
 namespace {
 
 constexpr int ServerPatienceMilliseconds = 10000;
+// How long a fake X server waits for its one client to come and to go: a backstop.
+constexpr int FakeServerPatienceMilliseconds = 30000;
+// The probe gives an X server a second; a probe without that deadline waits as long as the fake
+// server holds the connection.
+constexpr qint64 X11CheckBackstopMilliseconds = 10000;
+constexpr int X11TcpPortBase = 6000;
 
 const QList<QByteArray> ProbedVariables { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
-    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH" };
+    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH",
+    "XAUTHORITY" };
 
 // "NAME=value" pairs; every other probed variable is unset.
 void setEnvironment(const QStringList& assignments)
@@ -104,6 +121,147 @@ xcb_connection_t* lastingConnection(const QByteArray& display, int patience)
     return held ? connection : nullptr;
 }
 
+// Reads up to `size` bytes, waiting at most the fake server's patience for each; fewer at the end.
+QByteArray readUpTo(int fd, qsizetype size)
+{
+    QByteArray bytes;
+    char buffer[256];
+    while (bytes.size() < size) {
+        pollfd entry { fd, POLLIN, 0 };
+        if (poll(&entry, 1, FakeServerPatienceMilliseconds) <= 0)
+            break;
+        const ssize_t count = read(fd, buffer, size_t(qMin<qsizetype>(size - bytes.size(), sizeof buffer)));
+        if (count <= 0)
+            break;
+        bytes.append(buffer, count);
+    }
+    return bytes;
+}
+
+// A listener on 127.0.0.1 standing for an X server. It takes one client, keeps the connection
+// set-up request, answers with `answer` (nothing: silent), and holds the connection until the
+// client leaves, or closes it at once when asked to.
+class FakeXServer
+{
+public:
+    enum class After { Hold, Close };
+
+    explicit FakeXServer(const QByteArray& answer, After after = After::Hold)
+    {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && listen(m_listener, 1) == 0
+            && getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, answer, after] { serve(answer, after); });
+    }
+    ~FakeXServer()
+    {
+        finish();
+        close(m_listener);
+    }
+
+    QByteArray display() const { return "127.0.0.1:" + QByteArray::number(m_port - X11TcpPortBase); }
+    // Once the client has gone: what it sent first.
+    QByteArray request()
+    {
+        finish();
+        return m_request;
+    }
+
+private:
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void serve(const QByteArray& answer, After after)
+    {
+        pollfd entry { m_listener, POLLIN, 0 };
+        if (poll(&entry, 1, FakeServerPatienceMilliseconds) <= 0)
+            return;
+        const int client = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        // Byte order, pad, major, minor, name length, data length, pad; then name and data, padded.
+        m_request = readUpTo(client, RequestHeaderSize);
+        if (m_request.size() == RequestHeaderSize) {
+            const auto field
+                = [&](int at) { return (quint8(m_request.at(at + 1)) << 8) | quint8(m_request.at(at)); };
+            const auto padded = [](int length) { return (length + 3) / 4 * 4; };
+            m_request += readUpTo(client, padded(field(NameLengthAt)) + padded(field(DataLengthAt)));
+        }
+        if (!answer.isEmpty() && write(client, answer.constData(), size_t(answer.size())) < 0)
+            qWarning("the fake X server could not answer");
+        if (after == After::Hold)
+            readUpTo(client, FakeServerPatienceMilliseconds); // until the client leaves
+        close(client);
+    }
+
+    static constexpr int RequestHeaderSize = 12;
+    static constexpr int NameLengthAt = 6;
+    static constexpr int DataLengthAt = 8;
+    int m_listener = -1;
+    int m_port = 0;
+    QByteArray m_request;
+    std::thread m_thread;
+};
+
+// An X server's answer to the connection set-up: status, reason length, protocol 11.0, and the
+// length of the rest in 4-byte units, little-endian; then the rest.
+QByteArray x11Answer(char status, const QByteArray& rest, char reasonLength = 0)
+{
+    QByteArray answer;
+    answer.append(status).append(reasonLength).append("\x0b\0\0\0", 4);
+    answer.append(char(rest.size() / 4)).append('\0');
+    return answer + rest;
+}
+
+// One entry of an X authority file: family, address, display number, name, data, each
+// counted with a big-endian length.
+QByteArray authorityEntry(
+    quint16 family, const QByteArray& address, const QByteArray& number, const QByteArray& data)
+{
+    QByteArray entry;
+    const auto append16 = [&](quint16 value) { entry.append(char(value >> 8)).append(char(value & 0xff)); };
+    append16(family);
+    for (const QByteArray& field : { address, number, QByteArray("MIT-MAGIC-COOKIE-1"), data }) {
+        append16(quint16(field.size()));
+        entry.append(field);
+    }
+    return entry;
+}
+
+QByteArray hostName()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return QByteArray(name);
+}
+
+// The platform plug-in Qt installs for X11, and Qt's note in it: the offset of its version header.
+QString xcbPluginPath()
+{
+    return QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath))
+        .filePath(QStringLiteral("platforms/libqxcb.so"));
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestPlatformProbe : public QObject
@@ -119,6 +277,12 @@ private slots:
     void unusableReason();
     void waylandSocket();
     void nextClientConnectsWhileTheProbeLives();
+    void x11Answers_data();
+    void x11Answers();
+    void x11CookieFromTheAuthorityFile();
+    void pluginMetaData_data();
+    void pluginMetaData();
+    void pluginsOfTheNamedFolder();
 
 private:
     QHash<QByteArray, QByteArray> m_saved;
@@ -264,6 +428,145 @@ void TestPlatformProbe::nextClientConnectsWhileTheProbeLives()
     QCOMPARE(whileBoth, before + 2);
     QCOMPARE(afterProbe, before + 1);
     QCOMPARE(connectionsTo(server), before);
+}
+
+// An X server gets about a second whatever it does; only one that accepts the set-up is kept.
+void TestPlatformProbe::x11Answers_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QString>("expected"); // %1: the display
+    const QString silent = QStringLiteral("the X server at DISPLAY \"%1\" does not answer");
+    QTest::newRow("accepts and never answers") << QByteArray() << false << silent;
+    QTest::newRow("answers part of the header") << QByteArray("\x01\0\x0b", 3) << false << silent;
+    QTest::newRow("closes without an answer") << QByteArray() << true << silent;
+    QTest::newRow("answers no X status") << x11Answer('B', QByteArray()) << false << silent;
+    QTest::newRow("refuses with a reason")
+        << x11Answer(0, QByteArray("No protocol specified\n\0\0", 24), 22) << false
+        << QStringLiteral("the X server at DISPLAY \"%1\" refuses the connection: No protocol specified");
+    QTest::newRow("refuses, reason cut short") << x11Answer(0, QByteArray(),
+        40) << true << QStringLiteral("the X server at DISPLAY \"%1\" refuses the connection");
+    QTest::newRow("asks for more authentication")
+        << x11Answer(2, QByteArray("more", 4)) << false
+        << QStringLiteral("the X server at DISPLAY \"%1\" refuses the connection");
+    QTest::newRow("accepts") << x11Answer(1, QByteArray(32, '\0')) << false << QString();
+}
+
+void TestPlatformProbe::x11Answers()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, closes);
+    QFETCH(QString, expected);
+    FakeXServer server(answer, closes ? FakeXServer::After::Close : FakeXServer::After::Hold);
+    const QTemporaryDir noAuthority;
+    setEnvironment({ QStringLiteral("DISPLAY=") + QString::fromLatin1(server.display()),
+        QStringLiteral("XAUTHORITY=") + noAuthority.filePath(QStringLiteral("none")) });
+    QString problem;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        PlatformProbe probe;
+        problem = probe.displayProblem(QStringLiteral("xcb"));
+    }
+    QVERIFY2(timer.elapsed() < X11CheckBackstopMilliseconds, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(problem, expected.isEmpty() ? QString() : expected.arg(QString::fromLatin1(server.display())));
+    // Without a cookie: protocol 11.0, no authorization.
+    QCOMPARE(server.request(), QByteArray("l\0\x0b\0\0\0\0\0\0\0\0\0", 12));
+}
+
+// The cookie the authority file holds for this machine's display of that number, as xcb finds it
+// (a connection to 127.0.0.1 counts as this machine, named by its host name).
+void TestPlatformProbe::x11CookieFromTheAuthorityFile()
+{
+    FakeXServer server(x11Answer(1, QByteArray(32, '\0')));
+    const QByteArray number = server.display().mid(server.display().indexOf(':') + 1);
+    const QByteArray cookie("0123456789abcdef");
+    const QTemporaryDir folder;
+    const QString authority = folder.filePath(QStringLiteral("Xauthority"));
+    constexpr quint16 FamilyLocal = 256;
+    QVERIFY(writeAll(authority,
+        authorityEntry(FamilyLocal, hostName(), number + "0", QByteArray(16, 'x'))
+            + authorityEntry(FamilyLocal, hostName(), number, cookie)));
+    setEnvironment({ QStringLiteral("DISPLAY=") + QString::fromLatin1(server.display()),
+        QStringLiteral("XAUTHORITY=") + authority });
+    {
+        PlatformProbe probe;
+        QCOMPARE(probe.displayProblem(QStringLiteral("xcb")), QString());
+    }
+    // Header (name 18 bytes, data 16), the name padded to 20, the cookie.
+    QCOMPARE(server.request(),
+        QByteArray("l\0\x0b\0\0\0\x12\0\x10\0\0\0", 12) + QByteArray("MIT-MAGIC-COOKIE-1\0\0", 20) + cookie);
+}
+
+// Copies of the installed xcb plug-in, changed in one place each.
+void TestPlatformProbe::pluginMetaData_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("as installed") << "" << QStringList { "xcb" };
+    QTest::newRow("cut inside the note") << "cut" << QStringList {};
+    QTest::newRow("another major version") << "major" << QStringList {};
+    QTest::newRow("a later minor version") << "minor" << QStringList {};
+    QTest::newRow("note name changed") << "name" << QStringList {};
+    QTest::newRow("note description longer than the file") << "size" << QStringList {};
+    QTest::newRow("empty file") << "empty" << QStringList {};
+    QTest::newRow("text file") << "text" << QStringList {};
+}
+
+void TestPlatformProbe::pluginMetaData()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, keys);
+    QByteArray plugin = readAll(xcbPluginPath());
+    // Qt's note: name size, description size, type, then "qt-project!" and the version header.
+    const qsizetype name = plugin.indexOf(QByteArray("qt-project!\0", 12));
+    QVERIFY(name > 12);
+    const qsizetype header = name + 12;
+    if (change == QLatin1String("cut"))
+        plugin.truncate(header + 20);
+    else if (change == QLatin1String("major"))
+        plugin[header + 1] = 5;
+    else if (change == QLatin1String("minor"))
+        plugin[header + 2] = char(99);
+    else if (change == QLatin1String("name"))
+        plugin[name] = 'Q';
+    else if (change == QLatin1String("size"))
+        plugin.replace(name - 8, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    else if (change == QLatin1String("empty"))
+        plugin.clear();
+    else if (change == QLatin1String("text"))
+        plugin = "not a plug-in\n";
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("libqcopy.so"));
+    QVERIFY(writeAll(path, plugin));
+    const PluginMetaData metaData(path);
+    QCOMPARE(metaData.keys(), keys);
+    QCOMPARE(metaData.interfaceId().contains(QLatin1String("QPlatformIntegrationFactoryInterface")),
+        !keys.isEmpty());
+}
+
+// A plug-in folder named in the environment adds its plug-ins, read without loading them: one in
+// the block Qt 6.0 to 6.2 wrote counts, a FIFO holds nothing up, a file not named as a library is
+// not looked at.
+void TestPlatformProbe::pluginsOfTheNamedFolder()
+{
+    const QTemporaryDir folder;
+    QCborMap metaData;
+    metaData.insert(2, QStringLiteral("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3"));
+    metaData.insert(4, QCborMap { { QStringLiteral("Keys"), QCborArray { QStringLiteral("legacy") } } });
+    const QByteArray block = QByteArray("\x7f"
+                                        "ELF-like",
+                                 9)
+        + "QTMETADATA !" + QByteArray("\0\x06\0\0", 4) + metaData.toCborValue().toCbor();
+    QVERIFY(writeAll(folder.filePath(QStringLiteral("libqlegacy.so")), block));
+    QVERIFY(writeAll(
+        folder.filePath(QStringLiteral("legacy.txt")), QByteArray(block).replace("legacy", "unnamed")));
+    QCOMPARE(mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("libqfifo.so"))).constData(), 0600), 0);
+    setEnvironment({ QStringLiteral("QT_QPA_PLATFORM_PLUGIN_PATH=") + folder.path() });
+    QVERIFY(PlatformProbe::pluginInstalled(QStringLiteral("Legacy")));
+    QVERIFY(!PlatformProbe::pluginInstalled(QStringLiteral("unnamed")));
+    QVERIFY(!PlatformProbe::pluginInstalled(QStringLiteral("fifo")));
+    QVERIFY(PlatformProbe::pluginInstalled(QStringLiteral("xcb")));
 }
 
 QTEST_GUILESS_MAIN(TestPlatformProbe)

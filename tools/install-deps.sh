@@ -8,7 +8,7 @@ packages=(
     clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
     ruby ruby-dev libxml2-dev libboost-dev libicu-dev libplist-dev libsqlite3-dev liblcms2-dev
-    libx11-dev libxcb1-dev libxtst-dev
+    libx11-dev libxcb1-dev libxau-dev libxtst-dev
     fonts-dejavu-core xvfb xauth xdotool x11-utils libxml2-utils sqlite3
 )
 

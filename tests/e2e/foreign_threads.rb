@@ -1,62 +1,9 @@
 # Hosts that load or call the extension from threads other than the application object's, load
 # it twice, or bring an application object of their own. Each row is a host of its own, under a
 # private X server: it must end normally, print what it found, and write the debug lines given.
-require_relative "e2e_helper"
+require_relative "host_rows"
 require "fileutils"
-require "open3"
 require "tmpdir"
-
-Refused = "The picker cannot start here: "
-OtherThread = "#{Refused}the application object lives on another thread"
-NoWidgets = "#{Refused}the application object (QCoreApplication) is not a widgets application"
-NoWindow = ": not on the thread of a widgets application object"
-def thread_error(function)
-  "Zuvosku.#{function} must be called from the thread that loaded Zuvosku"
-end
-
-# What every host has: a call on a thread of its own, answered by its value or ThreadError's
-# message; closing the picker once it is shown; the host's own application object, made through
-# Qt's constructor as a Qt-based host or another Qt extension would.
-Prelude = <<~RUBY
-  require "fiddle"
-  def answer
-    yield
-  rescue ThreadError => error
-    error.message
-  end
-  def on_thread(&call)
-    Thread.new { answer(&call) }.value
-  end
-  def escape_when_shown
-    Process.detach(Process.spawn(#{File.join(HERE, 'send-when-shown.sh').inspect},
-                                 "Zuvosku Colour Picker", "key", "Escape"))
-  end
-  def drop_feature
-    $LOADED_FEATURES.reject! { |feature| File.basename(feature) == "Zuvosku.so" }
-  end
-  def host_application(library, constructor)
-    $host_argc = Fiddle::Pointer.malloc(Fiddle::SIZEOF_INT)
-    $host_argc[0, Fiddle::SIZEOF_INT] = [1].pack("i")
-    $host_name = Fiddle::Pointer.malloc(8)
-    $host_name[0, 5] = "host\\0"
-    $host_argv = Fiddle::Pointer.malloc(2 * Fiddle::SIZEOF_VOIDP)
-    $host_argv[0, 2 * Fiddle::SIZEOF_VOIDP] = [$host_name.to_i, 0].pack("J2")
-    $host_application = Fiddle::Pointer.malloc(256)
-    symbol = Fiddle.dlopen(library)[constructor]
-    types = [Fiddle::TYPE_VOIDP, Fiddle::TYPE_VOIDP, Fiddle::TYPE_VOIDP, Fiddle::TYPE_INT]
-    Fiddle::Function.new(symbol, types, Fiddle::TYPE_VOID).call($host_application, $host_argc, $host_argv, 0x060400)
-  end
-  def core_application
-    host_application("libQt6Core.so.6", "_ZN16QCoreApplicationC1ERiPPci")
-  end
-  def widgets_application
-    host_application("libQt6Widgets.so.6", "_ZN12QApplicationC1ERiPPci")
-  end
-  PthreadSelf = Fiddle::Function.new(Fiddle::Handle::DEFAULT["pthread_self"], [], Fiddle::TYPE_UINTPTR_T)
-  def thread_ids
-    [PthreadSelf.call, Thread.current.native_thread_id]
-  end
-RUBY
 
 # The loading thread ends, and so does its native thread once Ruby has kept it a few seconds for
 # a next Ruby thread (its task leaves /proc). The C library then hands its stack, and with it its
@@ -188,31 +135,7 @@ Rows = [
    nil],
 ].freeze
 
-# Each host under a private X server and a time limit of its own, a few at a time.
-ChildLimit = RUBY_PRELOAD ? 150 : 100
 copy = Dir.mktmpdir("module-copy")
 FileUtils.cp(File.join(ENV.fetch("ZUVOSKU_MODULE_DIR"), "Zuvosku.so"), copy)
-queue = Queue.new
-Rows.each_with_index { |row, index| queue << [row, index] }
-queue.close
-outcomes = Array.new(Rows.size)
-Array.new(4) do
-  Thread.new do
-    while (item = queue.pop)
-      (_, script), index = item
-      host = Prelude + script.gsub("%{copy}", copy.inspect)
-      command = ["timeout", "-k", "5", ChildLimit.to_s, File.join(HERE, "xvfb-session.sh"),
-                 *ruby_command("-e", host)]
-      outcomes[index] = Open3.capture3(*command)
-    end
-  end
-end.each(&:join)
-
-Rows.zip(outcomes).each do |(label, _, printed, debug_lines), (out, err, status)|
-  found = err.lines.map(&:chomp).select { |line| line.start_with?(Refused) || line.end_with?(NoWindow) }
-  check("#{label}: ends normally, prints, writes its debug lines",
-        [status.termsig, status.exitstatus, out, found],
-        [nil, 0, printed, [*debug_lines]])
-  warn err unless status.success?
-end
+run_rows(Rows.map { |label, script, *expected| [label, script.gsub("%{copy}", copy.inspect), *expected] })
 finish
