@@ -24,7 +24,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_DATA_DIRS="$ZUVOSKU_DEMO_DATA_DIR"
 # The script's limit (ZUVOSKU_E2E_SECONDS, set per script by CTest, below CTest's own); scripts that
 # start many hosts give each a limit of its own as well.
-limit=(timeout -k 5 "${ZUVOSKU_E2E_SECONDS:-120}")
+limit=("$here/limited.sh" "${ZUVOSKU_E2E_SECONDS:-120}")
 # The sanitizer build preloads its runtime into ruby alone (e2e_helper.rb drops it for
 # children) and has it write its reports to files, which check-report.rb judges afterwards.
 # Ruby gives each thread a signal stack from its own heap; ASan, finding that stack in place when
