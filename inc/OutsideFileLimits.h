@@ -44,6 +44,9 @@ inline constexpr int ExchangeErrors = 1000;
 // at its first reference only (a second reading would declare nothing new), but one referred to
 // inside an entity value is read at each reference, and such a value can copy others.
 inline constexpr qint64 ExchangeParameterEntityBytes = 10000000;
+// How deep entity references may nest, counted from the one in the document: libxml2 stops deeper
+// ones as entity loops.
+inline constexpr int ExchangeEntityLevels = 17;
 // Characters of a name that the device import looks up: the codes and names of a collection are
 // far shorter, so a longer name matches no chip and is not searched.
 inline constexpr int ExchangeNameCharacters = 1000;

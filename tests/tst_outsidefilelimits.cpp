@@ -112,6 +112,8 @@ QList<StatedCap> statedCaps()
         { "ExchangeErrors", ExchangeRow, number(Limits::ExchangeErrors) + " parse errors" },
         { "ExchangeParameterEntityBytes", ExchangeRow,
             number(Limits::ExchangeParameterEntityBytes) + " bytes of parameter-entity text" },
+        { "ExchangeEntityLevels", ExchangeRow,
+            number(Limits::ExchangeEntityLevels) + " levels of entity nesting" },
         { "ExchangeNameCharacters", ExchangeRow,
             "names of more than " + number(Limits::ExchangeNameCharacters) + " characters" },
         { "XmlErrorsShown", AfterTable, "The first " + number(Limits::XmlErrorsShown) + " parse errors" },
