@@ -23,6 +23,11 @@ inline constexpr int PaletteChips = 240;
 // Errors and warnings the parse of one palette file may report: a real one has none, and each is
 // formatted and copied by libxml2 (512 KiB of small faulty elements hold some 87,000).
 inline constexpr int PaletteErrors = 1000;
+// Namespace declarations in scope at a tag: libxml2 looks up each prefix of a tag through all of them,
+// and the tree builder looks up each prefixed element and attribute again through the declarations
+// of every enclosing element, so that 64 levels of 256 declarations make 512 KiB of prefixed elements
+// after them cost seconds. A palette file declares none.
+inline constexpr int PaletteNamespacesInScope = 64;
 
 // CxF3 exchange files (the device button, cxf3-names). libxml2 reads at most 10,000,000 bytes of
 // one text, comment or value, and looks no further ahead than that, unless told to drop its limits

@@ -103,6 +103,8 @@ QList<StatedCap> statedCaps()
         { "PaletteFileBytes", PaletteRow, "| " + bytes(Limits::PaletteFileBytes) + " |" },
         { "PaletteChips", PaletteRow, number(Limits::PaletteChips) + " chips" },
         { "PaletteErrors", PaletteRow, number(Limits::PaletteErrors) + " parse errors" },
+        { "PaletteNamespacesInScope", PaletteRow,
+            number(Limits::PaletteNamespacesInScope) + " namespace declarations in scope" },
         { "ExchangeFileBytes", ExchangeRow, "| " + bytes(Limits::ExchangeFileBytes) + " |" },
         { "ExchangeNames", ExchangeRow, number(Limits::ExchangeNames) + " names" },
         { "ExchangeAttributeDefaults", ExchangeRow,
