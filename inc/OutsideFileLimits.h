@@ -82,6 +82,10 @@ inline constexpr qint64 StringTableBytes = 8 * 1024 * 1024;
 // bytes however short its text (a million entries in 8 MB would grow the process by 140 MB). A table
 // in property-list form is bounded by the property-list caps.
 inline constexpr qint64 StringTableEntries = 20000;
+// Characters of one text of a string table (in either form): the pane shows its texts in labels that
+// lay out and paint the whole text, in time that grows faster than its length (2 MB of words take 15
+// s, a character with 4,000 combining accents a second). A pane text is a title or a sentence or two.
+inline constexpr qsizetype StringTableTextCharacters = 1024;
 // Nesting of parentheses and NOT in a rule's predicate text: the parser recurses once per level.
 inline constexpr int PredicateNesting = 64;
 
