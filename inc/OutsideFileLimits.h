@@ -123,10 +123,11 @@ inline constexpr qint64 ToolOutputLines = 4000000;
 // - the processor time of reading one source (its lines decoded and matched, the registry's walks):
 //   ICU counts no match under its unit, and lines of a hundred spaces each take just under one (64 MiB
 //   of them took 50 s). A real listing reads in a fraction of a second, 64 MiB of its lines in about
-//   one; past this, the source offers none.
+//   one, up to five on a busy machine (page faults are charged to the reader); past this, the source
+//   offers none.
 inline constexpr qsizetype SourceLineBytes = 8192;
 inline constexpr qint64 RegexMatchSteps = 1000000;
-inline constexpr std::chrono::milliseconds SourceReadingTime = std::chrono::seconds(3);
+inline constexpr std::chrono::milliseconds SourceReadingTime = std::chrono::seconds(10);
 
 // The information dictionaries (Info.plist) of the candidates, read in turn for the rule's predicate:
 // all of them together are held to the caps of one property list, so that 1,000 candidates at the

@@ -233,15 +233,17 @@ std::chrono::nanoseconds threadProcessorTime()
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-// The processor time that reading one source may take (OutsideFileLimits::SourceReadingTime): its
-// lines decoded and matched, the registry's folders walked. ICU stops a match at its own step limit,
-// but counts the steps in units of 10,000, so a match under a unit is never counted, however many
-// lines hold one: this bounds what the step limit cannot. Looked at every ClockCheckLines lines.
+// The processor time that reading one source may take (the environment's, by default
+// OutsideFileLimits::SourceReadingTime): its lines decoded and matched, the registry's folders walked. ICU
+// stops a match at its own step limit, but counts the steps in units of 10,000, so a match under a unit is
+// never counted, however many lines hold one: this bounds what the step limit cannot. Looked at every
+// ClockCheckLines lines.
 class ReadingBudget
 {
 public:
-    explicit ReadingBudget(const TaskCancellation* cancellation)
-        : m_cancellation(cancellation)
+    ReadingBudget(std::chrono::milliseconds allowed, const TaskCancellation* cancellation)
+        : m_allowed(allowed)
+        , m_cancellation(cancellation)
         , m_start(threadProcessorTime())
     { }
 
@@ -252,7 +254,7 @@ public:
         if (matched && matched->lastMatchStopped())
             ++m_stoppedLines;
         if (++m_lines % ClockCheckLines == 0 && !m_outOfTime)
-            m_outOfTime = threadProcessorTime() - m_start > OutsideFileLimits::SourceReadingTime;
+            m_outOfTime = threadProcessorTime() - m_start > m_allowed;
         return !m_outOfTime && !(m_cancellation && m_cancellation->isCancelled());
     }
 
@@ -272,11 +274,11 @@ public:
     {
         if (!m_outOfTime || (m_cancellation && m_cancellation->isCancelled()))
             return std::nullopt;
-        return QStringLiteral("reading it took more than %1 ms of processor time")
-            .arg(OutsideFileLimits::SourceReadingTime.count());
+        return QStringLiteral("reading it took more than %1 ms of processor time").arg(m_allowed.count());
     }
 
 private:
+    std::chrono::milliseconds m_allowed;
     const TaskCancellation* m_cancellation;
     std::chrono::nanoseconds m_start;
     qint64 m_lines = 0;
@@ -351,7 +353,7 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
         SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
         return;
     }
-    ReadingBudget budget(m_cancellation);
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
     const IcuRegex entryRegex(*rule.registryEntryRegex, false, m_cancellation);
     const IcuRegex bundleRegex(rule.bundleNameRegex, false, m_cancellation);
     if (!compiled(entryRegex, 1, source) || !compiled(bundleRegex, 0, source))
@@ -430,7 +432,7 @@ void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidat
         SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
         return;
     }
-    ReadingBudget budget(m_cancellation);
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
     const IcuRegex location(SystemProfilerPattern.arg(rule.bundleNameRegex), false, m_cancellation);
     if (!compiled(location, 2, source))
         return;
@@ -456,7 +458,7 @@ void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidat
         SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
         return;
     }
-    ReadingBudget budget(m_cancellation);
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
     const IcuRegex path(LaunchServicesPattern.arg(rule.bundleNameRegex), false, m_cancellation);
     if (!compiled(path, 2, source))
         return;

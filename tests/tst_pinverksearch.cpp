@@ -813,8 +813,8 @@ void TestPinverkSearch::runawayLines()
 }
 
 // Matches under ICU's unit of 10,000 steps are not counted by its guard, however many lines hold one:
-// 450,000 lines of Location: and 125 spaces (63 MB) took 50 s. Reading a source stops at 3 s of
-// processor time, and the source offers none.
+// 450,000 lines of Location: and 125 spaces (63 MB) took 50 s. Reading a source stops at its budget of
+// processor time (10 s by default, 1 s here), and the source offers none.
 void TestPinverkSearch::readingTimeOfASource()
 {
     InstallerFixture fixture;
@@ -830,14 +830,17 @@ void TestPinverkSearch::readingTimeOfASource()
     fixture.writePackage(rule());
     const LogCapture log;
 
+    Quarel::InstallerEnvironment environment = fixture.environment();
+    environment.sourceReadingTime = std::chrono::seconds(1);
     const qint64 start = threadProcessorMilliseconds();
-    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    const auto outcome = PinverkSearch(environment).run(*Bundle::open(fixture.packageFolder()));
     const qint64 cost = threadProcessorMilliseconds() - start;
     qInfo("%lld ms", cost);
     QCOMPARE(candidatesOf(fixture, outcome.candidates), QStringList { "@/Apps/Two|Host.app" });
     QCOMPARE(log.entries(),
-        QStringList { "System profiler: reading it took more than 3000 ms of processor time, none taken" });
-    // The reading's 3 s, the tool's output taken in and the launch-services dump, on a busy machine.
+        QStringList { "System profiler: reading it took more than 1000 ms of processor time, none taken" });
+    // The reading's 1 s, the tool's output taken in (1.3 s quietly) and the launch-services dump, on a
+    // busy machine.
     QVERIFY2(cost < 10000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(cost)));
 }
 
@@ -980,7 +983,7 @@ void TestPinverkSearch::informationDictionaries()
 
 // A cancel ends the search with no candidate: one that came before the search starts, and one that
 // comes once the system profiler has ended, while its lines are read (400,000 lines on which the
-// pattern backtracks just under ICU's unit of steps, which the reading would take 3 s of processor
+// pattern backtracks just under ICU's unit of steps, which the reading would take 10 s of processor
 // time over before it gave up). The reading looks at the cancellation every 1,024 lines.
 void TestPinverkSearch::cancelEndsTheSearch_data()
 {
@@ -1023,7 +1026,7 @@ void TestPinverkSearch::cancelEndsTheSearch()
         cancellation.cancel();
     }
     // Quietly the search ends within milliseconds of the cancel, a tenth of a second on a busy machine;
-    // without it, the reading goes on to its 3 s of processor time.
+    // without it, the reading goes on to its 10 s of processor time.
     const bool endedInTime = search->wait(QDeadlineTimer(std::chrono::seconds(2) * int(CostAllowance)));
     if (!endedInTime)
         search->wait();
