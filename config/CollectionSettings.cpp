@@ -4,7 +4,7 @@
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
 #include "database/TabPageTable.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 #include "inc/Angles.h"
 
 #include <QPair>

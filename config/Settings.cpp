@@ -1,7 +1,7 @@
 #include "config/Settings.h"
 
 #include "database/TabPageTable.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "database/DBManager.h"
 #include "database/DBStructure.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 
 #include <QFontDatabase>
 #include <QMap>

@@ -7,7 +7,7 @@
 #include "database/CollectionConnection.h"
 #include "database/CollectionSettingKeys.h"
 #include "database/DBStructure.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 
 #include <QDebug>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "database/DBManager_p.h"
 #include "database/PreparedStatement.h"
 #include "database/StatementRow.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 
 #include "database/CollectionSettingKeys.h"
 

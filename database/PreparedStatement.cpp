@@ -1,7 +1,7 @@
 #include "database/PreparedStatement.h"
 
 #include "database/SqliteHandle_p.h"
-#include "database/UiThreadCheck_p.h"
+#include "database/UiThreadCheck.h"
 
 #include <QCoreApplication>
 #include <QHash>

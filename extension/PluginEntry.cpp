@@ -6,6 +6,7 @@
 #include "extension/Global.h"
 #include "extension/HostProcess.h"
 #include "extension/PlatformProbe.h"
+#include "inc/ApplicationThread.h"
 #include "picker/AboutBox.h"
 #include "picker/SKUPluginMainWindow.h"
 
@@ -60,7 +61,7 @@ QString unusableApplicationReason(const QCoreApplication& application)
     }
     // Without a main thread Qt would take this one on being asked for the current thread.
     const QThread* main = Quarel::HostProcess::qtMainThreadObject();
-    if (main && QThread::currentThread() != application.thread())
+    if (main && !Quarel::isApplicationThread(QThread::currentThread()))
         return QStringLiteral("the application object lives on another thread");
     if (application.thread() != main)
         return QStringLiteral("the application object was not made on Qt's main thread");
@@ -100,12 +101,10 @@ bool canOpenWindow(const char* entry)
 
 bool IsApplicationThread()
 {
-    // A native thread id can be reused once its thread has ended; the thread's QThread object stays
-    // while the application object lives, so no later thread is given it.
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application != nullptr
-        && Quarel::HostProcess::qtMainThread() == Quarel::HostProcess::QtMainThread::Current
-        && application->thread() == Quarel::HostProcess::qtMainThreadObject();
+    // Windows take input only on Qt's main thread, asked first: while Qt has none, asking Qt for the
+    // current thread would make this one its main thread.
+    return Quarel::HostProcess::qtMainThread() == Quarel::HostProcess::QtMainThread::Current
+        && Quarel::isApplicationThread(QThread::currentThread());
 }
 
 extern "C" int InitPlugin()

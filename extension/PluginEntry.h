@@ -14,7 +14,8 @@ ZUVOSKU_ENTRY int ShowPickerDialog(SKUPickerData* data);
 ZUVOSKU_ENTRY int ShowPickerAboutDialog();
 }
 
-// True on the application object's thread, the one thread that may open a window.
+// True on the application object's thread (inc/ApplicationThread.h) when it is Qt's main thread: the
+// one thread that may open a window.
 bool IsApplicationThread();
 
 // The extension's bundle folder, found from the loaded image; null when unknown.

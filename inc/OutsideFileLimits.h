@@ -23,6 +23,11 @@ inline constexpr int PaletteChips = 240;
 // Errors and warnings the parse of one palette file may report: a real one has none, and each is
 // formatted and copied by libxml2 (512 KiB of small faulty elements hold some 87,000).
 inline constexpr int PaletteErrors = 1000;
+// Namespace declarations in scope at a tag: libxml2 looks up each prefix of a tag through all of them,
+// and the tree builder looks up each prefixed element and attribute again through the declarations
+// of every enclosing element, so that 64 levels of 256 declarations make 512 KiB of prefixed elements
+// after them cost seconds. A palette file declares none.
+inline constexpr int PaletteNamespacesInScope = 64;
 
 // CxF3 exchange files (the device button, cxf3-names). libxml2 reads at most 10,000,000 bytes of
 // one text, comment or value, and looks no further ahead than that, unless told to drop its limits
@@ -44,6 +49,9 @@ inline constexpr int ExchangeErrors = 1000;
 // at its first reference only (a second reading would declare nothing new), but one referred to
 // inside an entity value is read at each reference, and such a value can copy others.
 inline constexpr qint64 ExchangeParameterEntityBytes = 10000000;
+// How deep entity references may nest, counted from the one in the document: libxml2 stops deeper
+// ones as entity loops.
+inline constexpr int ExchangeEntityLevels = 17;
 // Characters of a name that the device import looks up: the codes and names of a collection are
 // far shorter, so a longer name matches no chip and is not searched.
 inline constexpr int ExchangeNameCharacters = 1000;
@@ -74,18 +82,58 @@ inline constexpr qint64 StringTableBytes = 8 * 1024 * 1024;
 // bytes however short its text (a million entries in 8 MB would grow the process by 140 MB). A table
 // in property-list form is bounded by the property-list caps.
 inline constexpr qint64 StringTableEntries = 20000;
+// Characters of one text of a string table (in either form): the pane shows its texts in labels that
+// lay out and paint the whole text, in time that grows faster than its length (2 MB of words take 15
+// s, a character with 4,000 combining accents a second). A pane text is a title or a sentence or two.
+inline constexpr qsizetype StringTableTextCharacters = 1024;
 // Nesting of parentheses and NOT in a rule's predicate text: the parser recurses once per level.
 inline constexpr int PredicateNesting = 64;
 
 // The installer's registry file.
 inline constexpr qint64 RegistryBytes = 64 * 1024 * 1024;
+// Lines of the registry file, counted as line feeds (and one more when text follows the last): each
+// is decoded and matched, some 0.1 microseconds however short (64 MiB of one-character lines took 4
+// s). A registry lists the products installed, a line or a few each.
+inline constexpr qint64 RegistryLines = 100000;
 // Distinct folders the installer's registry file may name, and distinct candidates (a folder with a
 // bundle name) a system tool's output may name: each is walked or filtered, and offered in the list. A
 // source naming more offers none.
 inline constexpr qsizetype CandidateFolders = 1000;
+// The walks of the folders the registry names, for their bundle: the entries listed in all of them
+// together, and the levels below a named folder that are looked at. Each entry costs a look at the file
+// system and a match (the walk of /usr, 180,000 entries, took 6 s); an application's bundle lies a
+// level or two below the folder its installer recorded.
+inline constexpr qint64 RegistryWalkEntries = 20000;
+inline constexpr int RegistryWalkDepth = 16;
 
 // A system tool run by the installer: its merged output, held in memory until it ends, and its time.
 inline constexpr qint64 ToolOutputBytes = 64 * 1024 * 1024;
 inline constexpr std::chrono::milliseconds ToolTime = std::chrono::seconds(120);
+// Lines of a tool's output, counted as the registry's: a real listing's lines hold tens of bytes
+// each, so that even 64 MiB of them come to about a million.
+inline constexpr qint64 ToolOutputLines = 4000000;
+
+// The lines of the registry and of a tool's output, and the patterns that find a folder in them:
+// - the bytes of a line that is matched: a longer line names no folder (a path takes at most 4,096
+//   bytes) and is passed over. The patterns backtrack on white space, in time that grows with the
+//   square of the line (a line of 64,000 spaces took 36 s);
+// - ICU's steps of one match (it counts them in units of 10,000, some 50 microseconds), a line's or a
+//   MATCHES of the rule's predicate: a match that takes more finds nothing (in the predicate, it is an
+//   error). A line at the byte cap holding a long path behind its alignment takes 25 units;
+// - the processor time of reading one source (its lines decoded and matched, the registry's walks):
+//   ICU counts no match under its unit, and lines of a hundred spaces each take just under one (64 MiB
+//   of them took 50 s). A real listing reads in a fraction of a second, 64 MiB of its lines in about
+//   one, up to five on a busy machine (page faults are charged to the reader); past this, the source
+//   offers none.
+inline constexpr qsizetype SourceLineBytes = 8192;
+inline constexpr qint64 RegexMatchSteps = 1000000;
+inline constexpr std::chrono::milliseconds SourceReadingTime = std::chrono::seconds(10);
+
+// The information dictionaries (Info.plist) of the candidates, read in turn for the rule's predicate:
+// all of them together are held to the caps of one property list, so that 1,000 candidates at the
+// property-list caps (300 took 42 s) cost no more than one. A real one holds a few hundred objects in
+// some kilobytes.
+inline constexpr qint64 CandidateInfoBytes = 8 * 1024 * 1024;
+inline constexpr qint64 CandidateInfoObjects = 250000;
 
 } // namespace Quarel::OutsideFileLimits

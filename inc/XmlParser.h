@@ -23,6 +23,9 @@
 
 namespace Quarel::Xml {
 
+// The fields of one attribute in the array libxml2 hands to a SAX2 start-element handler.
+enum AttributeField { LocalName, Prefix, NamespaceUri, ValueStart, ValueEnd, FieldCount };
+
 inline void ensureParserInitialised()
 {
     static const bool initialised = [] {

@@ -120,16 +120,22 @@ public:
         const std::optional<Object> top = object(m_topObject);
         if (!top)
             return false;
-        if (!top->container)
+        if (!top->container) {
+            m_expandedObjects = 1;
             return qint64(top->size) <= m_caps.bytes && m_caps.objects >= 1;
+        }
         if (!enter(m_topObject, *top))
             return false;
         while (!m_stack.isEmpty()) {
             if (!step())
                 return false;
         }
+        m_expandedObjects = m_walked.value(m_topObject).objects;
         return true;
     }
+
+    // The objects the top object expands to, once fits() has answered true.
+    qint64 expandedObjects() const { return m_expandedObjects; }
 
 private:
     struct Frame
@@ -282,13 +288,19 @@ private:
     QSet<quint64> m_open;
     QHash<quint64, Expansion> m_walked;
     qint64 m_distinctContainers = 0;
+    qint64 m_expandedObjects = 0;
 };
 
 } // namespace
 
-bool BinaryPropertyList::expandsWithin(const QByteArray& data, const Caps& caps)
+bool BinaryPropertyList::expandsWithin(const QByteArray& data, const Caps& caps, qint64* objects)
 {
-    return GraphWalk(data, caps).fits();
+    GraphWalk walk(data, caps);
+    if (!walk.fits())
+        return false;
+    if (objects)
+        *objects = walk.expandedObjects();
+    return true;
 }
 
 } // namespace Quarel

@@ -23,12 +23,12 @@ public:
         qint64 objects = 0; // objects of any kind, dictionary keys and the top object included
     };
 
-    // Whether the top object of `data`, expanded, stays within `caps`. False as well when the offset
-    // table, an object or a reference lies outside the data, when an object contains itself, or when
-    // a dictionary key is UTF-16 text holding U+0000 (libplist aborts on one). Takes time in
-    // proportion to the distinct objects walked, never to the expansion, and holds at most one entry
-    // per distinct container.
-    static bool expandsWithin(const QByteArray& data, const Caps& caps);
+    // Whether the top object of `data`, expanded, stays within `caps`; the objects it expands to go to
+    // `objects` (when given) when it does. False as well when the offset table, an object or a
+    // reference lies outside the data, when an object contains itself, or when a dictionary key is
+    // UTF-16 text holding U+0000 (libplist aborts on one). Takes time in proportion to the distinct
+    // objects walked, never to the expansion, and holds at most one entry per distinct container.
+    static bool expandsWithin(const QByteArray& data, const Caps& caps, qint64* objects = nullptr);
 };
 
 } // namespace Quarel

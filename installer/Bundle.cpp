@@ -1,6 +1,5 @@
 #include "installer/Bundle.h"
 
-#include "installer/PropertyList.h"
 #include "installer/StringTable.h"
 
 #include <QDir>
@@ -71,12 +70,23 @@ QString Bundle::localizedString(const QString& key, const QString& value, const 
     return value.isEmpty() ? key : value;
 }
 
-std::optional<QVariantMap> Bundle::infoDictionary() const
+namespace {
+std::optional<QVariantMap> dictionaryOf(const QVariant& root)
 {
-    const QVariant root = PropertyList::fromFile(QDir(m_path).filePath(InfoDictionaryFile));
     if (root.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     return root.toMap();
+}
+} // namespace
+
+std::optional<QVariantMap> Bundle::infoDictionary() const
+{
+    return dictionaryOf(PropertyList::fromFile(QDir(m_path).filePath(InfoDictionaryFile)));
+}
+
+std::optional<QVariantMap> Bundle::infoDictionary(PropertyList::Allowance& allowance) const
+{
+    return dictionaryOf(PropertyList::fromFile(QDir(m_path).filePath(InfoDictionaryFile), allowance));
 }
 
 } // namespace Quarel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installer/PropertyList.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -25,6 +27,8 @@ public:
     QString localizedString(const QString& key, const QString& value, const QString& table) const;
     // Nothing when the information dictionary is missing, unreadable or not a dictionary.
     std::optional<QVariantMap> infoDictionary() const;
+    // As infoDictionary(), read within `allowance` (see PropertyList::fromFile).
+    std::optional<QVariantMap> infoDictionary(PropertyList::Allowance& allowance) const;
 
 private:
     explicit Bundle(const QString& path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inc/OutsideFileLimits.h"
 #include "installer/NTSynchronousTask.h"
 
 #include <QString>
@@ -23,6 +24,8 @@ struct InstallerEnvironment
     QString scriptFolder = DefaultScriptFolder;
     // Output and time allowed to each system tool.
     NTSynchronousTask::Limits commandLimits;
+    // Processor time allowed to the reading of one source.
+    std::chrono::milliseconds sourceReadingTime = OutsideFileLimits::SourceReadingTime;
 };
 
 } // namespace Quarel

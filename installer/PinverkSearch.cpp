@@ -12,10 +12,15 @@
 #include "inc/OutsideFileLimits.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace Quarel {
 
@@ -29,8 +34,14 @@ const QString SystemProfilerPattern = QStringLiteral("^\\s*Location\\:\\s+(.+)/(
 const QString LaunchServicesPattern = QStringLiteral("^\\s+path\\:\\s*(.+)/(%1)/?$");
 const QString RecordEndPattern = QStringLiteral("^\\s*----------.+$");
 const QString RecordStartPattern = QStringLiteral("^\\s*bundle\\s*id\\:\\s*.+$");
-// Lines read between two looks at the cancellation.
+// What each of the patterns above demands first after a line's leading white space.
+constexpr QLatin1StringView SystemProfilerHead("Location:");
+constexpr QLatin1StringView LaunchServicesHead("path:");
+constexpr QLatin1StringView RecordEndHead("----------");
+constexpr QLatin1StringView RecordStartHead("bundle");
+// Lines read between two looks at the cancellation, and at the processor time.
 constexpr qsizetype CancellationCheckLines = 1024;
+constexpr qint64 ClockCheckLines = 64;
 
 std::optional<QString> stringValue(const QVariantMap& map, const char* key)
 {
@@ -38,6 +49,17 @@ std::optional<QString> stringValue(const QVariantMap& map, const char* key)
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
+}
+
+// Whether `line` starts with `head` after its leading white space: a tool's line that does not is not
+// given to the pattern that demands `head` there. Qt's white space takes in all of ICU's, so no line
+// such a pattern matches is passed over.
+bool startsWithAfterSpace(const QString& line, QLatin1StringView head)
+{
+    qsizetype start = 0;
+    while (start < line.size() && line.at(start).isSpace())
+        ++start;
+    return QStringView(line).sliced(start).startsWith(head);
 }
 
 // A regular expression for one source; false (logged) when it does not compile or lacks the groups
@@ -51,27 +73,60 @@ bool compiled(const IcuRegex& regex, int groups, const QString& source)
     return false;
 }
 
-// The relative path of the first entry below `folder` (depth first, names in order, symbolic links
-// not followed) that `regex` matches. A cancel ends the walk (nothing found).
-std::optional<QString> firstMatchingEntry(const QString& folder, const QString& relative,
-    const IcuRegex& regex, const TaskCancellation* cancellation)
+// The folders the registry names, walked for the first entry that the bundle expression matches (its
+// path relative to the folder): depth first, names in order, symbolic links not followed, folders at
+// most OutsideFileLimits::RegistryWalkDepth levels below the named one opened, and at most
+// RegistryWalkEntries entries listed in all the walks together. A cancel ends a walk (nothing found).
+class FolderWalk
 {
-    if (cancellation && cancellation->isCancelled())
-        return std::nullopt;
-    const QDir dir(relative.isEmpty() ? folder : folder + u'/' + relative);
-    const QFileInfoList entries = dir.entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString path = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
-        if (regex.findIn(path))
-            return path;
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (auto found = firstMatchingEntry(folder, path, regex, cancellation))
-                return found;
+public:
+    FolderWalk(const IcuRegex& regex, const TaskCancellation* cancellation)
+        : m_regex(regex)
+        , m_cancellation(cancellation)
+    { }
+
+    std::optional<QString> firstMatchingEntry(const QString& folder) { return walk(folder, QString(), 1); }
+    // Whether a walk would have listed more entries than all of them may.
+    bool overBudget() const { return m_entriesLeft < 0; }
+
+private:
+    std::optional<QString> walk(const QString& folder, const QString& relative, int depth)
+    {
+        if ((m_cancellation && m_cancellation->isCancelled()) || overBudget())
+            return std::nullopt;
+        const QFileInfoList entries = list(relative.isEmpty() ? folder : folder + u'/' + relative);
+        for (const QFileInfo& entry : entries) {
+            const QString path = relative.isEmpty() ? entry.fileName() : relative + u'/' + entry.fileName();
+            if (m_regex.findIn(path))
+                return path;
+            if (depth < OutsideFileLimits::RegistryWalkDepth && entry.isDir() && !entry.isSymLink()) {
+                if (auto found = walk(folder, path, depth + 1))
+                    return found;
+            }
         }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+    // The entries of `folder` in name order; none, with the budget spent, when they are more than it has
+    // left (a folder of a million entries is not listed whole).
+    QFileInfoList list(const QString& folder)
+    {
+        QFileInfoList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            if (--m_entriesLeft < 0)
+                return {};
+            entries << it.nextFileInfo();
+        }
+        std::sort(entries.begin(), entries.end(),
+            [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+        return entries;
+    }
+
+    const IcuRegex& m_regex;
+    const TaskCancellation* m_cancellation;
+    qint64 m_entriesLeft = OutsideFileLimits::RegistryWalkEntries;
+};
 
 // A part of a version: a plain decimal integer, else 0.
 quint64 versionPart(const QString& part)
@@ -134,6 +189,13 @@ public:
             [&bundleName] { return std::optional<QString>(bundleName); });
     }
 
+    // Drops the source's candidates, for `reason` (logged).
+    void refuse(const QString& reason)
+    {
+        SystemLog::write(QStringLiteral("%1: %2, none taken").arg(m_source, reason));
+        m_candidates.remove(m_first, m_candidates.size() - m_first);
+    }
+
 private:
     bool offer(const std::pair<QString, QString>& key, const QString& counted, const QString& folder,
         const std::function<std::optional<QString>()>& bundleNameOf)
@@ -141,11 +203,7 @@ private:
         if (m_named.contains(key))
             return true;
         if (m_named.size() == OutsideFileLimits::CandidateFolders) {
-            SystemLog::write(QStringLiteral("%1: more than %2 %3, none taken")
-                                 .arg(m_source)
-                                 .arg(OutsideFileLimits::CandidateFolders)
-                                 .arg(counted));
-            m_candidates.remove(m_first, m_candidates.size() - m_first);
+            refuse(QStringLiteral("more than %1 %2").arg(OutsideFileLimits::CandidateFolders).arg(counted));
             return false;
         }
         m_named.insert(key);
@@ -158,6 +216,74 @@ private:
     QList<PinverkCandidate>& m_candidates;
     qsizetype m_first;
     QSet<std::pair<QString, QString>> m_named;
+};
+
+// Why a source's lines are not read: more of them than `cap`, or nothing.
+std::optional<QString> tooManyLines(const QByteArray& text, qint64 cap)
+{
+    if (PinverkSearch::lineCount(text) <= cap)
+        return std::nullopt;
+    return QStringLiteral("more than %1 lines").arg(cap);
+}
+
+std::chrono::nanoseconds threadProcessorTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The processor time that reading one source may take (the environment's, by default
+// OutsideFileLimits::SourceReadingTime): its lines decoded and matched, the registry's folders walked. ICU
+// stops a match at its own step limit, but counts the steps in units of 10,000, so a match under a unit is
+// never counted, however many lines hold one: this bounds what the step limit cannot. Looked at every
+// ClockCheckLines lines.
+class ReadingBudget
+{
+public:
+    ReadingBudget(std::chrono::milliseconds allowed, const TaskCancellation* cancellation)
+        : m_allowed(allowed)
+        , m_cancellation(cancellation)
+        , m_start(threadProcessorTime())
+    { }
+
+    // Whether the reading may go on after another line; `matched` (when given) is the expression that
+    // read it, whose match may have stopped at its step limit.
+    bool goOn(const IcuRegex* matched = nullptr)
+    {
+        if (matched && matched->lastMatchStopped())
+            ++m_stoppedLines;
+        if (++m_lines % ClockCheckLines == 0 && !m_outOfTime)
+            m_outOfTime = threadProcessorTime() - m_start > m_allowed;
+        return !m_outOfTime && !(m_cancellation && m_cancellation->isCancelled());
+    }
+
+    // Logs the lines that were passed over for their matching's steps, if any.
+    void reportStoppedLines(const QString& source) const
+    {
+        if (m_stoppedLines > 0)
+            SystemLog::write(QStringLiteral("%1: %2 lines passed over, matching each took more than %3 steps")
+                                 .arg(source)
+                                 .arg(m_stoppedLines)
+                                 .arg(OutsideFileLimits::RegexMatchSteps));
+    }
+
+    // Why the reading ended before the end of the source, or nothing. A cancel needs no word: the
+    // search ends with no candidate.
+    std::optional<QString> overrun() const
+    {
+        if (!m_outOfTime || (m_cancellation && m_cancellation->isCancelled()))
+            return std::nullopt;
+        return QStringLiteral("reading it took more than %1 ms of processor time").arg(m_allowed.count());
+    }
+
+private:
+    std::chrono::milliseconds m_allowed;
+    const TaskCancellation* m_cancellation;
+    std::chrono::nanoseconds m_start;
+    qint64 m_lines = 0;
+    qint64 m_stoppedLines = 0;
+    bool m_outOfTime = false;
 };
 
 } // namespace
@@ -222,25 +348,39 @@ void PinverkSearch::searchRegistry(const Rule& rule, QList<PinverkCandidate>& ca
         = OutsideFile::read(m_environment.registryFile, OutsideFileLimits::RegistryBytes);
     if (registry.status != OutsideFile::Status::Read)
         return;
-    const IcuRegex entryRegex(*rule.registryEntryRegex);
-    const IcuRegex bundleRegex(rule.bundleNameRegex);
     const QString source = QStringLiteral("Installer registry file");
+    if (const auto reason = tooManyLines(registry.bytes, OutsideFileLimits::RegistryLines)) {
+        SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
+        return;
+    }
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
+    const IcuRegex entryRegex(*rule.registryEntryRegex, false, m_cancellation);
+    const IcuRegex bundleRegex(rule.bundleNameRegex, false, m_cancellation);
     if (!compiled(entryRegex, 1, source) || !compiled(bundleRegex, 0, source))
         return;
     // Each folder is walked once, however many lines name it.
     CandidateFolders found(source, candidates);
+    FolderWalk walk(bundleRegex, m_cancellation);
     forEachLine(registry.bytes, m_cancellation, [&](const QString& line) {
         // An empty line names no folder, whatever the expression.
         const std::optional<QString> folder
             = line.isEmpty() ? std::nullopt : entryRegex.firstMatchGroup(line, 1);
         if (!folder || folder->isEmpty())
-            return true;
-        return found.offerFolder(*folder, [&]() -> std::optional<QString> {
-            if (!QFileInfo(*folder).isDir())
-                return std::nullopt;
-            return firstMatchingEntry(*folder, QString(), bundleRegex, m_cancellation);
-        });
+            return budget.goOn(line.isEmpty() ? nullptr : &entryRegex);
+        return found.offerFolder(*folder,
+                   [&]() -> std::optional<QString> {
+                       if (!QFileInfo(*folder).isDir())
+                           return std::nullopt;
+                       return walk.firstMatchingEntry(*folder);
+                   })
+            && !walk.overBudget() && budget.goOn();
     });
+    budget.reportStoppedLines(source);
+    if (walk.overBudget())
+        found.refuse(QStringLiteral("its folders hold more than %1 entries")
+                         .arg(OutsideFileLimits::RegistryWalkEntries));
+    else if (const auto reason = budget.overrun())
+        found.refuse(*reason);
 }
 
 QByteArray PinverkSearch::toolOutput(const QString& program, const QString& argument) const
@@ -254,7 +394,8 @@ bool PinverkSearch::forEachLine(const QByteArray& output, const TaskCancellation
     const std::function<bool(const QString&)>& visit)
 {
     // Split before decoding, without building a list: no byte of a UTF-8 sequence is a line feed, so
-    // each line decodes as it would within the whole text.
+    // each line decodes as it would within the whole text. A line too long to name a folder is not
+    // decoded.
     qsizetype start = 0;
     for (qsizetype count = 0; start <= output.size(); ++count) {
         if (count % CancellationCheckLines == 0 && cancellation && cancellation->isCancelled())
@@ -262,14 +403,22 @@ bool PinverkSearch::forEachLine(const QByteArray& output, const TaskCancellation
         qsizetype end = output.indexOf('\n', start);
         if (end < 0)
             end = output.size();
-        QString line = QString::fromUtf8(QByteArrayView(output).sliced(start, end - start));
+        const qsizetype length = end - start;
+        const qsizetype lineStart = std::exchange(start, end + 1);
+        if (length > OutsideFileLimits::SourceLineBytes)
+            continue;
+        QString line = QString::fromUtf8(QByteArrayView(output).sliced(lineStart, length));
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (!visit(line))
             return false;
-        start = end + 1;
     }
     return true;
+}
+
+qint64 PinverkSearch::lineCount(const QByteArray& text)
+{
+    return text.count('\n') + (text.isEmpty() || text.endsWith('\n') ? 0 : 1);
 }
 
 void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const
@@ -279,15 +428,24 @@ void PinverkSearch::searchSystemProfiler(const Rule& rule, QList<PinverkCandidat
     if (output.isEmpty())
         return;
     const QString source = QStringLiteral("System profiler");
-    const IcuRegex location(SystemProfilerPattern.arg(rule.bundleNameRegex));
+    if (const auto reason = tooManyLines(output, OutsideFileLimits::ToolOutputLines)) {
+        SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
+        return;
+    }
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
+    const IcuRegex location(SystemProfilerPattern.arg(rule.bundleNameRegex), false, m_cancellation);
     if (!compiled(location, 2, source))
         return;
     CandidateFolders found(source, candidates);
     forEachLine(output, m_cancellation, [&](const QString& line) {
-        const auto folder = location.firstMatchGroup(line, 1);
-        return !folder
-            || found.offerCandidate(*folder, location.firstMatchGroup(line, 2).value_or(QString()));
+        if (!startsWithAfterSpace(line, SystemProfilerHead))
+            return budget.goOn();
+        const auto groups = location.firstMatchGroups(line, 1, 2);
+        return budget.goOn(&location) && (!groups || found.offerCandidate(groups->first, groups->second));
     });
+    budget.reportStoppedLines(source);
+    if (const auto reason = budget.overrun())
+        found.refuse(*reason);
 }
 
 void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const
@@ -296,25 +454,38 @@ void PinverkSearch::searchLaunchServices(const Rule& rule, QList<PinverkCandidat
     if (output.isEmpty())
         return;
     const QString source = QStringLiteral("Launch services");
-    const IcuRegex path(LaunchServicesPattern.arg(rule.bundleNameRegex));
+    if (const auto reason = tooManyLines(output, OutsideFileLimits::ToolOutputLines)) {
+        SystemLog::write(QStringLiteral("%1: %2, none taken").arg(source, *reason));
+        return;
+    }
+    ReadingBudget budget(m_environment.sourceReadingTime, m_cancellation);
+    const IcuRegex path(LaunchServicesPattern.arg(rule.bundleNameRegex), false, m_cancellation);
     if (!compiled(path, 2, source))
         return;
-    const IcuRegex recordEnd(RecordEndPattern);
-    const IcuRegex recordStart(RecordStartPattern);
+    const IcuRegex recordEnd(RecordEndPattern, false, m_cancellation);
+    const IcuRegex recordStart(RecordStartPattern, false, m_cancellation);
     CandidateFolders found(source, candidates);
     bool insideRecord = false;
     forEachLine(output, m_cancellation, [&](const QString& line) {
-        if (recordEnd.findIn(line)) {
-            insideRecord = false;
-        } else if (recordStart.findIn(line)) {
-            insideRecord = true;
-        } else if (insideRecord) {
-            const auto folder = path.firstMatchGroup(line, 1);
-            return !folder
-                || found.offerCandidate(*folder, path.firstMatchGroup(line, 2).value_or(QString()));
+        // The line is matched by one pattern at most: the one whose head it starts with.
+        const IcuRegex* matched = nullptr;
+        if (startsWithAfterSpace(line, RecordEndHead)) {
+            matched = &recordEnd;
+            if (recordEnd.findIn(line))
+                insideRecord = false;
+        } else if (startsWithAfterSpace(line, RecordStartHead)) {
+            matched = &recordStart;
+            if (recordStart.findIn(line))
+                insideRecord = true;
+        } else if (insideRecord && startsWithAfterSpace(line, LaunchServicesHead)) {
+            const auto groups = path.firstMatchGroups(line, 1, 2);
+            return budget.goOn(&path) && (!groups || found.offerCandidate(groups->first, groups->second));
         }
-        return true;
+        return budget.goOn(matched);
     });
+    budget.reportStoppedLines(source);
+    if (const auto reason = budget.overrun())
+        found.refuse(*reason);
 }
 
 void PinverkSearch::filter(
@@ -323,6 +494,8 @@ void PinverkSearch::filter(
     QString parseError = QStringLiteral("no predicate");
     const std::optional<Predicate> predicate
         = rule.predicate ? Predicate::parse(*rule.predicate, &parseError) : std::nullopt;
+    PropertyList::Allowance allowance { OutsideFileLimits::CandidateInfoBytes,
+        OutsideFileLimits::CandidateInfoObjects };
     for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
         if (cancellation && cancellation->isCancelled()) {
             candidates.clear();
@@ -336,7 +509,17 @@ void PinverkSearch::filter(
             continue;
         }
         QString error;
-        std::optional<QVariantMap> info = bundle->infoDictionary();
+        std::optional<QVariantMap> info = bundle->infoDictionary(allowance);
+        if (allowance.exceeded) {
+            SystemLog::write(
+                QStringLiteral("The information dictionaries of the candidates hold more than %1 "
+                               "bytes or %2 objects: %3 candidates not checked")
+                    .arg(OutsideFileLimits::CandidateInfoBytes)
+                    .arg(OutsideFileLimits::CandidateInfoObjects)
+                    .arg(i + 1));
+            candidates.remove(0, i + 1);
+            return;
+        }
         if (!info) {
             error = QStringLiteral("cannot read its information dictionary");
         } else if (foldVersions(*info, error)) {

@@ -29,8 +29,11 @@ struct PinverkCandidate
 // system profiler's application list and the launch-services dump, asked in turn until one yields
 // candidates, then the candidates whose information dictionary satisfies the rule's predicate. The
 // registry offers each folder once, a system tool each folder and bundle name once; a source offers at
-// most OutsideFileLimits::CandidateFolders of them (a source naming more offers none). Touches no
-// view; runs on any thread.
+// most OutsideFileLimits::CandidateFolders of them (a source naming more offers none). What reading a
+// source may cost is bounded too (OutsideFileLimits): its lines (RegistryLines, ToolOutputLines), the
+// bytes of a line that is matched (SourceLineBytes), the steps of matching one line and all of them
+// (RegexMatchSteps, SourceMatchSteps), the entries and levels of the registry's walks; a source past
+// a bound offers none, and the next one is asked. Touches no view; runs on any thread.
 class PinverkSearch
 {
 public:
@@ -63,8 +66,11 @@ public:
     void searchSystemProfiler(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     void searchLaunchServices(const Rule& rule, QList<PinverkCandidate>& candidates) const;
     // Keeps the candidates whose bundle exists and whose information dictionary, with its versions
-    // folded, satisfies the rule's predicate; the rest are removed (errors are logged). A cancelled
-    // `cancellation` (when given) ends the filter with no candidate.
+    // folded, satisfies the rule's predicate; the rest are removed (errors are logged). The candidates'
+    // dictionaries are read in turn, the last candidate's first, within
+    // OutsideFileLimits::CandidateInfoBytes and CandidateInfoObjects together: from the first that would
+    // pass them, no candidate is kept. A cancelled `cancellation` (when given) ends the filter with no
+    // candidate.
     static void filter(const Rule& rule, QList<PinverkCandidate>& candidates,
         const TaskCancellation* cancellation = nullptr);
 
@@ -73,9 +79,13 @@ public:
     static quint64 foldVersion(const QString& version);
     // Calls `visit` with each line of `output` (a registry file or tool output) until it answers false
     // or `cancellation` (when given) is cancelled; false then. Lines are UTF-8 (invalid bytes
-    // replaced), split at line feeds, one trailing carriage return dropped from each.
+    // replaced), split at line feeds, one trailing carriage return dropped from each; a line of more
+    // than OutsideFileLimits::SourceLineBytes bytes is passed over.
     static bool forEachLine(const QByteArray& output, const TaskCancellation* cancellation,
         const std::function<bool(const QString&)>& visit);
+    // Lines of a text as a source's cap counts them: its line feeds, and one more when text follows the
+    // last one.
+    static qint64 lineCount(const QByteArray& text);
 
 private:
     QByteArray toolOutput(const QString& program, const QString& argument) const;

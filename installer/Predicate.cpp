@@ -822,7 +822,11 @@ private:
         const IcuRegex regex(right.toString(), options.caseInsensitive);
         if (!regex.isValid())
             return error(QStringLiteral("MATCHES: %1").arg(regex.errorText()));
-        return regex.matchesEntirely(subject);
+        const bool matched = regex.matchesEntirely(subject);
+        if (regex.lastMatchStopped())
+            return error(QStringLiteral("MATCHES: the match took more than %1 steps")
+                             .arg(OutsideFileLimits::RegexMatchSteps));
+        return matched;
     }
 
     // Wildcard match: * any run of characters, ? one character.

@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -51,18 +52,25 @@ qint64 xmlElementCount(const QByteArray& data)
     return data.count('<') - data.count("</") - data.count("<!") - data.count("<?");
 }
 
-// libplist reads a binary list by parsing the object behind every reference anew, so an object named
-// from two places is built (and copied) twice, before any of our code sees the tree: the graph is
+// The objects of a list as the caps count them (in an XML list, elements); nothing when it passes a
+// cap. libplist reads a binary list by parsing the object behind every reference anew, so an object
+// named from two places is built (and copied) twice, before any of our code sees the tree: the graph is
 // measured first, as libplist would expand it. Its reading and freeing recurse, one frame per level.
-bool withinCaps(const QByteArray& data)
+std::optional<qint64> measuredObjects(const QByteArray& data)
 {
     if (data.startsWith(BinaryMagic)) {
-        return BinaryPropertyList::expandsWithin(data,
+        qint64 objects = 0;
+        const bool within = BinaryPropertyList::expandsWithin(data,
             { OutsideFileLimits::PropertyListContainers, OutsideFileLimits::PropertyListLevels,
-                OutsideFileLimits::PropertyListBytes, OutsideFileLimits::PropertyListObjects });
+                OutsideFileLimits::PropertyListBytes, OutsideFileLimits::PropertyListObjects },
+            &objects);
+        return within ? std::optional<qint64>(objects) : std::nullopt;
     }
-    return xmlContainerCount(data) <= OutsideFileLimits::PropertyListContainers
-        && xmlElementCount(data) <= OutsideFileLimits::PropertyListObjects;
+    const qint64 elements = xmlElementCount(data);
+    if (xmlContainerCount(data) > OutsideFileLimits::PropertyListContainers
+        || elements > OutsideFileLimits::PropertyListObjects)
+        return std::nullopt;
+    return elements;
 }
 
 // libplist replaces each reference in a text by moving the rest of the text, which takes time in
@@ -491,10 +499,11 @@ plist_t fromVariant(const QVariant& value)
 
 } // namespace
 
-QVariant PropertyList::fromData(const QByteArray& data)
+namespace {
+
+// The tree of a list within the caps.
+QVariant parsed(const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > OutsideFileLimits::PropertyListBytes || !withinCaps(data))
-        return QVariant();
     plist_t root = nullptr;
     if (data.startsWith(BinaryMagic)) {
         plist_from_memory(data.constData(), uint32_t(data.size()), &root);
@@ -512,12 +521,42 @@ QVariant PropertyList::fromData(const QByteArray& data)
     return tooDeep ? QVariant() : tree;
 }
 
+} // namespace
+
+QVariant PropertyList::fromData(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > OutsideFileLimits::PropertyListBytes || !measuredObjects(data))
+        return QVariant();
+    return parsed(data);
+}
+
 QVariant PropertyList::fromFile(const QString& path)
 {
     const OutsideFile::Contents contents = OutsideFile::read(path, OutsideFileLimits::PropertyListBytes);
     if (contents.status != OutsideFile::Status::Read)
         return QVariant();
     return fromData(contents.bytes);
+}
+
+QVariant PropertyList::fromFile(const QString& path, Allowance& allowance)
+{
+    if (allowance.exceeded)
+        return QVariant();
+    const OutsideFile::Contents contents
+        = OutsideFile::read(path, std::min(OutsideFileLimits::PropertyListBytes, allowance.bytes));
+    allowance.exceeded = contents.status == OutsideFile::Status::TooLarge;
+    if (contents.status != OutsideFile::Status::Read || contents.bytes.isEmpty())
+        return QVariant();
+    allowance.bytes -= contents.bytes.size();
+    const std::optional<qint64> objects = measuredObjects(contents.bytes);
+    if (!objects)
+        return QVariant();
+    if (*objects > allowance.objects) {
+        allowance.exceeded = true;
+        return QVariant();
+    }
+    allowance.objects -= *objects;
+    return parsed(contents.bytes);
 }
 
 QByteArray PropertyList::toXml(const QVariant& value)

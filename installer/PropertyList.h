@@ -23,11 +23,23 @@ class PropertyList
 public:
     PropertyList() = delete;
 
+    // What several lists read in turn may hold together, as the caps count them (bytes of the file,
+    // objects): each read is charged what it holds. A list that would pass what is left is not read, and
+    // the allowance is exceeded from then on.
+    struct Allowance
+    {
+        qint64 bytes = 0;
+        qint64 objects = 0;
+        bool exceeded = false;
+    };
+
     // A null variant when the bytes hold no property list.
     static QVariant fromData(const QByteArray& data);
     // A null variant when the file is not a regular file of at most OutsideFileLimits::PropertyListBytes
     // bytes, cannot be read or holds no property list.
     static QVariant fromFile(const QString& path);
+    // As fromFile, within `allowance` too (a null variant once it is exceeded).
+    static QVariant fromFile(const QString& path, Allowance& allowance);
     // XML form of a variant tree (used to write fixtures).
     static QByteArray toXml(const QVariant& value);
     static QByteArray toBinary(const QVariant& value);

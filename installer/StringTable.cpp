@@ -16,6 +16,22 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'.' || c == u'-' || c == u'$' || c == u':' || c == u'/';
 }
 
+// Characters of a text: a pair of surrogates counts once.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --count;
+    }
+    return count;
+}
+
+bool fitsAPane(const QString& text)
+{
+    return characterCount(text) <= OutsideFileLimits::StringTableTextCharacters;
+}
+
 int hexValue(QChar c)
 {
     if (c >= u'0' && c <= u'9')
@@ -58,7 +74,7 @@ public:
             if (peek() != u';')
                 return std::nullopt;
             ++m_pos;
-            if (++m_entries > OutsideFileLimits::StringTableEntries)
+            if (++m_entries > OutsideFileLimits::StringTableEntries || !fitsAPane(value))
                 return std::nullopt;
             result.insert(*key, value);
         }
@@ -215,7 +231,7 @@ std::optional<QHash<QString, QString>> fromPropertyList(const QByteArray& data)
     QHash<QString, QString> result;
     const QVariantMap map = root.toMap();
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (it.value().typeId() != QMetaType::QString)
+        if (it.value().typeId() != QMetaType::QString || !fitsAPane(it.value().toString()))
             return std::nullopt;
         result.insert(it.key(), it.value().toString());
     }

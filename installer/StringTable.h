@@ -15,8 +15,9 @@ class StringTable
 public:
     StringTable() = delete;
 
-    // Nothing when the text is not a well-formed table, or holds more than
-    // OutsideFileLimits::StringTableEntries entries (a key given twice counts twice).
+    // Nothing when the text is not a well-formed table, holds more than
+    // OutsideFileLimits::StringTableEntries entries (a key given twice counts twice) or a text of more
+    // than StringTableTextCharacters characters (a pair of surrogates counts once).
     static std::optional<QHash<QString, QString>> parse(const QByteArray& data);
     // An empty table when the file is not a regular file of at most OutsideFileLimits::StringTableBytes
     // bytes, cannot be read or is not well-formed.

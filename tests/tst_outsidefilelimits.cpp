@@ -74,6 +74,9 @@ const QString TextTableRow = QStringLiteral("installer string table in text form
 const QString RegistryRow = QStringLiteral("installer registry file");
 const QString ToolRow = QStringLiteral("output of a system tool run by the installer");
 const QString PredicateRow = QStringLiteral("predicate text of the installer's rule");
+const QString SourceLineRow = QStringLiteral("a line of the registry or of a tool's output");
+const QString CandidateInfoRow
+    = QStringLiteral("information dictionaries of the installer's candidates, all together");
 // Stated in the paragraph after the table.
 const QString AfterTable = QString();
 
@@ -97,12 +100,19 @@ struct StatedCap
     QString stated;
 };
 
+QString seconds(std::chrono::milliseconds time)
+{
+    return QStringLiteral("%1 s").arg(std::chrono::duration_cast<std::chrono::seconds>(time).count());
+}
+
 QList<StatedCap> statedCaps()
 {
     return {
         { "PaletteFileBytes", PaletteRow, "| " + bytes(Limits::PaletteFileBytes) + " |" },
         { "PaletteChips", PaletteRow, number(Limits::PaletteChips) + " chips" },
         { "PaletteErrors", PaletteRow, number(Limits::PaletteErrors) + " parse errors" },
+        { "PaletteNamespacesInScope", PaletteRow,
+            number(Limits::PaletteNamespacesInScope) + " namespace declarations in scope" },
         { "ExchangeFileBytes", ExchangeRow, "| " + bytes(Limits::ExchangeFileBytes) + " |" },
         { "ExchangeNames", ExchangeRow, number(Limits::ExchangeNames) + " names" },
         { "ExchangeAttributeDefaults", ExchangeRow,
@@ -112,6 +122,8 @@ QList<StatedCap> statedCaps()
         { "ExchangeErrors", ExchangeRow, number(Limits::ExchangeErrors) + " parse errors" },
         { "ExchangeParameterEntityBytes", ExchangeRow,
             number(Limits::ExchangeParameterEntityBytes) + " bytes of parameter-entity text" },
+        { "ExchangeEntityLevels", ExchangeRow,
+            number(Limits::ExchangeEntityLevels) + " levels of entity nesting" },
         { "ExchangeNameCharacters", ExchangeRow,
             "names of more than " + number(Limits::ExchangeNameCharacters) + " characters" },
         { "XmlErrorsShown", AfterTable, "The first " + number(Limits::XmlErrorsShown) + " parse errors" },
@@ -125,14 +137,26 @@ QList<StatedCap> statedCaps()
         { "StringTableBytes", PropertyListRow, "| " + bytes(Limits::StringTableBytes) + " |" },
         { "StringTableBytes", TextTableRow, "| " + bytes(Limits::StringTableBytes) + " |" },
         { "StringTableEntries", TextTableRow, number(Limits::StringTableEntries) + " entries" },
+        { "StringTableTextCharacters", TextTableRow,
+            "texts of at most " + number(Limits::StringTableTextCharacters) + " characters" },
+        { "StringTableTextCharacters", PropertyListRow,
+            "texts of at most " + number(Limits::StringTableTextCharacters) + " characters" },
         { "PredicateNesting", PredicateRow, number(Limits::PredicateNesting) + " levels" },
         { "RegistryBytes", RegistryRow, "| " + bytes(Limits::RegistryBytes) + " |" },
+        { "RegistryLines", RegistryRow, number(Limits::RegistryLines) + " lines" },
         { "CandidateFolders", RegistryRow, number(Limits::CandidateFolders) + " folders" },
+        { "RegistryWalkDepth", RegistryRow, number(Limits::RegistryWalkDepth) + " levels deep" },
+        { "RegistryWalkEntries", RegistryRow, number(Limits::RegistryWalkEntries) + " entries in all" },
         { "ToolOutputBytes", ToolRow, "| " + bytes(Limits::ToolOutputBytes) + " |" },
-        { "ToolTime", ToolRow,
-            QStringLiteral("%1 s").arg(
-                std::chrono::duration_cast<std::chrono::seconds>(Limits::ToolTime).count()) },
+        { "ToolTime", ToolRow, seconds(Limits::ToolTime) },
+        { "ToolOutputLines", ToolRow, number(Limits::ToolOutputLines) + " lines" },
         { "CandidateFolders", ToolRow, number(Limits::CandidateFolders) + " candidates" },
+        { "SourceLineBytes", SourceLineRow, "| " + bytes(Limits::SourceLineBytes) + " |" },
+        { "RegexMatchSteps", SourceLineRow, number(Limits::RegexMatchSteps) + " steps of matching a line" },
+        { "SourceReadingTime", SourceLineRow,
+            seconds(Limits::SourceReadingTime) + " of processor time to read one source" },
+        { "CandidateInfoBytes", CandidateInfoRow, "| " + bytes(Limits::CandidateInfoBytes) + " |" },
+        { "CandidateInfoObjects", CandidateInfoRow, number(Limits::CandidateInfoObjects) + " objects" },
     };
 }
 

@@ -669,6 +669,22 @@ void TestPaletteFile::caps_data()
     QTest::newRow("1,001 parse errors")
         << paletteXml("3.0", "multi-collection", one + QByteArray("<u:a/>").repeated(1001))
         << Outcome::Rejected << "more than 1000 errors";
+    // Namespace declarations in scope at a tag: its own and its ancestors'.
+    const auto declaring = [](int from, int to) {
+        QByteArray tag = "<n";
+        for (int i = from; i <= to; ++i)
+            tag += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+        return tag + ">";
+    };
+    QTest::newRow("64 namespace declarations in scope")
+        << paletteXml("3.0", "multi-collection", one + declaring(1, 64) + "<p1:a/></n>") << Outcome::Accepted
+        << QString();
+    QTest::newRow("65 namespace declarations in scope")
+        << paletteXml("3.0", "multi-collection", one + declaring(1, 65) + "<p1:a/></n>") << Outcome::Rejected
+        << "more than 64 namespace declarations in scope";
+    QTest::newRow("65 namespace declarations in scope, over two levels")
+        << paletteXml("3.0", "multi-collection", one + declaring(1, 32) + declaring(33, 65) + "</n></n>")
+        << Outcome::Rejected << "more than 64 namespace declarations in scope";
     const QByteArray doctypes[] = {
         "<!DOCTYPE velk-palette>",
         "<!DOCTYPE velk-palette SYSTEM \"palette.dtd\">",

@@ -280,6 +280,25 @@ void TestPaletteInfo::filesUnderTheCapStayCheap_data()
     QTest::newRow("elements nested 250 deep")
         << upToTheCap(QByteArray(), QByteArray("<a>").repeated(250) + QByteArray("</a>").repeated(250))
         << QString();
+    // The same prefixes declared again on each level, all but the first: a prefix of the first level is
+    // looked up through every declaration above it (3 to 5 s before).
+    const auto levels = [](int count, int prefixes) {
+        QByteArray nested = "<velk-palette version=\"3.0\" system=\"multi-collection\">";
+        for (int level = 0; level < count; ++level) {
+            nested += "<n";
+            for (int i = level == 0 ? 0 : 1; i < prefixes; ++i)
+                nested += " xmlns:p" + QByteArray::number(i) + "=\"u" + QByteArray::number(i) + "\"";
+            nested += ">";
+        }
+        return nested;
+    };
+    const QString namespaces = QStringLiteral("more than 64 namespace declarations in scope");
+    QTest::newRow("64 levels of 256 namespace declarations, then prefixed elements")
+        << upToTheCap(QByteArray(), "<p0:a/>", levels(64, 256)) << namespaces;
+    QTest::newRow("128 levels of 128 namespace declarations, then prefixed elements")
+        << upToTheCap(QByteArray(), "<p0:a/>", levels(128, 128)) << namespaces;
+    QTest::newRow("64 levels of 256 namespace declarations, then prefixed attributes")
+        << upToTheCap(QByteArray(), "<a p0:b=\"\"/>", levels(64, 256)) << namespaces;
     QTest::newRow("version-2.0 chips found nowhere") << upToTheCap(QByteArray(),
         "<chip row=\"0\" col=\"0\">nowhere</chip>", "<velk-palette version=\"2.0\" system=\"ALPHA-SYS\">")
                                                      << QStringLiteral("more than 240 chips");

@@ -2,13 +2,17 @@
 #include "installer/pane/RadioMatrix.h"
 #include "installer/plugins/InstallerHost.h"
 
+#include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
+#include "support/ThreadProcessorTime.h"
 
 #include <QAbstractButton>
 #include <QProcess>
+#include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <atomic>
 #include <csignal>
@@ -116,6 +120,8 @@ private slots:
     void severalCandidatesOfferAList();
     void noCandidateKeepsNextDisabled();
     void textsFallBackToUpperCaseKeys();
+    void longTextsStayCheapAndWithinTheScreen_data();
+    void longTextsStayCheapAndWithinTheScreen();
     void noScriptNameWritesNothing();
     void scriptFailureShowsFailureAndKeepsNextDisabled();
     void folderTextsArePlain();
@@ -243,6 +249,71 @@ void TestPinverkPane::textsFallBackToUpperCaseKeys()
         &host, fixture.root() + "/nowhere/Contents/Plugins/Pinverk.bundle", fixture.environment());
     QVERIFY(enterAndWait(lost));
     QCOMPARE(lost.messageText()->text(), QString("CHECKINGFORAPPFAIL"));
+}
+
+// Pane texts that a label lays out slowly, or that would make the window larger than the screen: at the
+// README's cap of 1,024 characters (a word, a line feed after every character, a character and its
+// combining accents) the pane stays within the screen's available area, and shows and paints in a
+// fraction of a second more than a short text; a longer text makes the table unreadable (2 MB of words
+// took 15 s, a word of 100,000 characters 13 s and a window 32,767 pixels wide). The costliest, the
+// accents, take 0.05 s more on a busy machine: bound at 2 s.
+void TestPinverkPane::longTextsStayCheapAndWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a word of 1,024 characters") << QString(1024, u'x') << QString(1024, u'x');
+    const QString lines = QStringLiteral("x\n").repeated(512);
+    QTest::newRow("a line feed after each of 512 characters") << lines << lines;
+    const QString accents = u'a' + QString(1023, QChar(0x0301));
+    QTest::newRow("a character and 1,023 combining accents") << accents << accents;
+    QTest::newRow("2 MB of words") << QStringLiteral("lorem ipsum ").repeated(170000) << "CHECKINGFORAPPFAIL";
+    QTest::newRow("a word of 100,000 characters") << QString(100000, u'x') << "CHECKINGFORAPPFAIL";
+}
+
+void TestPinverkPane::longTextsStayCheapAndWithinTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    // The pane's view in a window of the installer's size, shown until the search has failed, then
+    // painted: the cost of its texts, and its size.
+    const auto show = [](const QString& failure, QSize& windowSize) {
+        InstallerFixture fixture;
+        QHash<QString, QString> strings = Strings;
+        strings.insert(QStringLiteral("CheckingForAppFail"), failure);
+        writeWorld(fixture, {}, ScriptName, strings);
+        RecordingHost host;
+        PinverkPane pane(&host, fixture.pluginBundle(), fixture.environment());
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(pane.contentView());
+        window.resize(620, 420);
+        const qint64 start = threadProcessorMilliseconds();
+        window.show();
+        if (!enterAndWait(pane))
+            return std::make_pair(qint64(-1), QString());
+        // The layouts take in the new text, from the label up to the window.
+        for (QWidget* widget : { static_cast<QWidget*>(pane.messageText()), pane.contentView(), &window })
+            QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
+        window.grab();
+        const qint64 cost = threadProcessorMilliseconds() - start;
+        windowSize = window.size();
+        const QString message = pane.messageText()->text();
+        layout->removeWidget(pane.contentView());
+        pane.contentView()->setParent(nullptr);
+        return std::make_pair(cost, message);
+    };
+
+    QSize plainSize;
+    QSize size;
+    const auto [plain, plainMessage] = show(QStringLiteral("Not found."), plainSize);
+    const auto [cost, message] = show(text, size);
+    QVERIFY2(plain >= 0 && cost >= 0, "the search did not end");
+    QCOMPARE(message, shown);
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QVERIFY2(size.width() <= available.width() && size.height() <= available.height(),
+        qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    qInfo("%lld ms, a short text %lld ms", cost, plain);
+    QVERIFY2(cost - plain < 2000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(cost - plain)));
 }
 
 void TestPinverkPane::noScriptNameWritesNothing()

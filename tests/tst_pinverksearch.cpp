@@ -1,19 +1,24 @@
+#include "installer/IcuRegex.h"
 #include "installer/PinverkSearch.h"
+#include "installer/PropertyList.h"
 #include "installer/TaskCancellation.h"
+
+#include "inc/OutsideFileLimits.h"
 
 #include "support/CostAllowance.h"
 #include "support/InstallerFixture.h"
-#include "support/PeakGrowth.h"
 #include "support/ThreadProcessorTime.h"
 
 #include <QThread>
 #include <QtTest>
 #include <chrono>
 #include <memory>
+#include <unistd.h>
 
 using Quarel::Bundle;
 using Quarel::PinverkCandidate;
 using Quarel::PinverkSearch;
+namespace Limits = Quarel::OutsideFileLimits;
 
 Q_DECLARE_METATYPE(QList<PinverkCandidate>)
 
@@ -36,7 +41,7 @@ QVariantMap rule(const QString& predicate = QStringLiteral("CFBundleIdentifier =
     return map;
 }
 
-// Captures what the search writes to the system log.
+// Captures what the search writes to the system log; other messages go on as before.
 class LogCapture
 {
 public:
@@ -49,10 +54,12 @@ public:
     QStringList entries() const { return s_entries; }
 
 private:
-    static void handler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtWarningMsg)
             s_entries << message;
+        else if (s_previous)
+            s_previous(type, context, message);
     }
     static inline QStringList s_entries;
     static inline QtMessageHandler s_previous = nullptr;
@@ -91,6 +98,50 @@ QString describe(const QList<PinverkCandidate>& candidates)
     return parts.join(QStringLiteral("\n"));
 }
 
+// The candidates as "folder|bundle", the fixture's root written "@".
+QStringList candidatesOf(const InstallerFixture& fixture, const QList<PinverkCandidate>& candidates)
+{
+    QStringList found;
+    for (const PinverkCandidate& candidate : candidates)
+        found << QString(candidate.folder).replace(fixture.root(), QStringLiteral("@")) + u'|'
+                + candidate.bundleName;
+    return found;
+}
+
+// The patterns the search matches a tool's lines with, as the rule's bundle expression makes them.
+const QString LocationPattern = QStringLiteral("^\\s*Location\\:\\s+(.+)/(Host( Beta)?\\.app?)$");
+const QString PathPattern = QStringLiteral("^\\s+path\\:\\s*(.+)/(Host( Beta)?\\.app)/?$");
+const QString RecordStartPattern = QStringLiteral("^\\s*bundle\\s*id\\:\\s*.+$");
+// Where a pattern meets white space it can split two ways, this many spaces make it backtrack for about
+// a second (in time that grows with their square).
+const QString Spaces = QString(8000, u' ');
+
+// An XML information dictionary with the identifier the rule asks for, of `elements` elements (as the
+// caps count them) and, when `bytes` is given, of exactly that many bytes.
+// A binary information dictionary of `objects` objects, counted as the caps count them: the dictionary,
+// its two keys and their values, and the trues of the array.
+QByteArray binaryInfoOfSize(qint64 objects)
+{
+    constexpr qint64 FixedObjects = 5;
+    const QVariantMap info { { QStringLiteral("CFBundleIdentifier"), HostId },
+        { QStringLiteral("Padding"), QVariantList(qsizetype(objects - FixedObjects), true) } };
+    return Quarel::PropertyList::toBinary(info);
+}
+
+QByteArray infoOfSize(qint64 elements, qint64 bytes = 0)
+{
+    const QByteArray head
+        = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+          "<string>com.example.host</string><key>Padding</key><array><string>";
+    const QByteArray tail = "</string></array></dict></plist>";
+    constexpr qint64 FixedElements = 7; // plist, dict, two keys, two strings, array
+    QByteArray trues = QByteArray("<true/>").repeated(qsizetype(elements - FixedElements));
+    QByteArray info = head + tail.left(9) + trues + tail.mid(9);
+    if (bytes > 0)
+        info.insert(head.size(), QByteArray(qsizetype(bytes - info.size()), 'a'));
+    return info;
+}
+
 } // namespace
 
 class TestPinverkSearch : public QObject
@@ -114,7 +165,17 @@ private slots:
     void runawaySystemProfilerGivesWay();
     void candidateFolders_data();
     void candidateFolders();
-    void registryFloodIsReadQuickly();
+    void lineCaps_data();
+    void lineCaps();
+    void matchGuards_data();
+    void matchGuards();
+    void runawayLines_data();
+    void runawayLines();
+    void readingTimeOfASource();
+    void registryWalks_data();
+    void registryWalks();
+    void informationDictionaries_data();
+    void informationDictionaries();
     void cancelEndsTheSearch_data();
     void cancelEndsTheSearch();
     void cancelWhileFilteringEndsTheSearch_data();
@@ -381,7 +442,8 @@ void TestPinverkSearch::rules()
 }
 
 // Lines of a registry file or tool output, as the sources read them: a visit that answers false or a
-// cancel ends the reading (false), the cancel looked at before the first line and every 1,024 lines.
+// cancel ends the reading (false), the cancel looked at before the first line and every 1,024 lines. A
+// line of more than 8,192 bytes (the README's cap, carriage return included) is passed over.
 void TestPinverkSearch::toolOutputLines_data()
 {
     QTest::addColumn<QByteArray>("output");
@@ -410,6 +472,10 @@ void TestPinverkSearch::toolOutputLines_data()
     QTest::newRow("cancelled after 1,000 lines: read to line 1,024")
         << numbered << -1 << 1000 << numberedLines.mid(0, 1024) << false;
     QTest::newRow("2,100 lines, no cancel") << numbered << -1 << -1 << numberedLines << true;
+    const QByteArray longest(8192, 'a');
+    QTest::newRow("lines of 8,192 bytes read, of 8,193 passed over")
+        << longest + "\n" + QByteArray(8193, 'b') + "\n" + QByteArray(8191, 'c') + "\r\nd" << -1 << -1
+        << QStringList { QString(8192, u'a'), QString(8191, u'c'), "d" } << true;
 }
 
 void TestPinverkSearch::toolOutputLines()
@@ -432,13 +498,16 @@ void TestPinverkSearch::toolOutputLines()
     });
     QCOMPARE(seen, visited);
     QCOMPARE(result, completed);
-    // Without a cancellation every line is read.
+    // Without a cancellation every line is read, but one that is too long.
     QStringList all;
     QVERIFY(PinverkSearch::forEachLine(output, nullptr, [&all](const QString& line) {
         all << line;
         return true;
     }));
-    QCOMPARE(all.size(), output.count('\n') + 1);
+    qsizetype tooLong = 0;
+    for (const QByteArray& line : output.split('\n'))
+        tooLong += line.size() > Limits::SourceLineBytes;
+    QCOMPARE(all.size(), output.count('\n') + 1 - tooLong);
 }
 
 // A system profiler that floods its output or never ends counts as one without output: the search
@@ -570,49 +639,357 @@ void TestPinverkSearch::candidateFolders()
     QCOMPARE(log.entries().filter(QStringLiteral("more than 1000")).size(), refusedSources);
 }
 
-// A registry file under its cap whose 1.2 million lines name the one folder that holds the
-// application: the folder is walked once, and the file read line by line (memory grows by the file,
-// not by a list of its lines). Quietly 1 s of processor time, 2.3 s on a busy 8-core machine; a read
-// that copies the rest of the file for each line takes hours. The bound: 15 s.
-void TestPinverkSearch::registryFloodIsReadQuickly()
+// The lines of a source, each cap at its value (the README's: 100,000 lines of the registry, 4,000,000
+// of a tool's output, counted as line feeds and a last line without one): a source with more offers
+// none, and the next one is asked. The registry of 64 MiB of one-character lines (4 s to read before)
+// is refused for its lines before any is read.
+void TestPinverkSearch::lineCaps_data()
 {
-    constexpr qint64 FloodMilliseconds = 15000;
+    QTest::addColumn<QByteArray>("registry"); // null: no registry file
+    QTest::addColumn<QByteArray>("profiler"); // null: no tool
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("logged");
+
+    const QByteArray registryLine("Location=@/Apps/One");
+    const QByteArray profilerLine("      Location: @/Apps/Three/Host.app");
+    const QByteArray none;
+    const QStringList fromRegistry { "@/Apps/One|Host.app" };
+    const QStringList fromProfiler { "@/Apps/Three|Host.app" };
+    const QStringList fromLaunchServices { "@/Apps/Two|Host.app" };
+    QTest::newRow("registry of 100,000 lines, the last naming the folder")
+        << QByteArray("x\n").repeated(99999) + registryLine + '\n'
+        << profilerLine << fromRegistry << QString();
+    QTest::newRow("registry of 100,000 lines, the last without a line feed")
+        << QByteArray("x\n").repeated(99999) + registryLine << profilerLine << fromRegistry << QString();
+    QTest::newRow("registry of 100,001 lines: the profiler is asked")
+        << QByteArray("x\n").repeated(100000) + registryLine << profilerLine << fromProfiler
+        << "Installer registry file: more than 100000 lines, none taken";
+    QTest::newRow("registry of 64 MiB of one-character lines")
+        << QByteArray("x\n").repeated(32 * 1024 * 1024) << profilerLine << fromProfiler
+        << "Installer registry file: more than 100000 lines, none taken";
+    QTest::newRow("profiler output of 4,000,000 lines")
+        << none << QByteArray(3999999, '\n') + profilerLine << fromProfiler << QString();
+    QTest::newRow("profiler output of 4,000,001 lines: launch services asked")
+        << none << QByteArray(4000000, '\n') + profilerLine << fromLaunchServices
+        << "System profiler: more than 4000000 lines, none taken";
+}
+
+void TestPinverkSearch::lineCaps()
+{
+    QFETCH(QByteArray, registry);
+    QFETCH(QByteArray, profiler);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, logged);
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    for (const char* folder : { "Apps/One", "Apps/Two", "Apps/Three" })
+        fixture.writeApplication(QLatin1String(folder), QStringLiteral("Host.app"), info);
+    const QByteArray root = fixture.root().toUtf8();
+    if (!registry.isNull())
+        QVERIFY(InstallerFixture::writeFile(fixture.environment().registryFile, registry.replace('@', root)));
+    fixture.writeSystemProfiler(QString());
+    QVERIFY(InstallerFixture::writeFile(
+        fixture.environment().systemProfiler + ".out", profiler.replace('@', root)));
+    fixture.writeLaunchServicesRegister(fixture.rooted("bundle id: 1\n    path: @/Apps/Two/Host.app\n"));
+    fixture.writePackage(rule());
+    const LogCapture log;
+
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    QCOMPARE(candidatesOf(fixture, outcome.candidates), expected);
+    QCOMPARE(log.entries(), logged.isEmpty() ? QStringList() : QStringList { logged });
+}
+
+// ICU's own guards on a pattern that backtracks: a match stops at 1,000,000 steps (the README's cap: one
+// stopped there took exactly that many), or at its first unit of 10,000 once the search is cancelled,
+// and finds nothing. A line at the byte cap of a line, a long path behind 30 spaces of alignment, is
+// matched well within the cap.
+void TestPinverkSearch::matchGuards_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<bool>("matched");
+    QTest::addColumn<qint64>("steps"); // -1: the match was not stopped
+
+    QString longPath = QStringLiteral("    path:") + QString(30, u' ');
+    while (longPath.size() < 8192 - 20)
+        longPath += QStringLiteral("/abcdefghi");
+    longPath += QString(8192 - 9 - longPath.size(), u'x') + QStringLiteral("/Host.app");
+    QCOMPARE(longPath.toUtf8().size(), 8192);
+
+    QTest::newRow("Location: and 8,000 spaces")
+        << LocationPattern << "      Location:" + Spaces << false << false << qint64(1000000);
+    QTest::newRow("the same, the search cancelled")
+        << LocationPattern << "      Location:" + Spaces << true << false << qint64(10000);
+    QTest::newRow("path: and 8,000 spaces")
+        << PathPattern << "    path:" + Spaces << false << false << qint64(1000000);
+    QTest::newRow("bundle id: and 8,000 spaces before a carriage return")
+        << RecordStartPattern << "bundle id:" + Spaces + "a\rb" << false << false << qint64(1000000);
+    QTest::newRow("a path line of 8,192 bytes") << PathPattern << longPath << false << true << qint64(-1);
+}
+
+void TestPinverkSearch::matchGuards()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, line);
+    QFETCH(bool, cancelled);
+    QFETCH(bool, matched);
+    QFETCH(qint64, steps);
+    Quarel::TaskCancellation cancellation;
+    if (cancelled)
+        cancellation.cancel();
+    const Quarel::IcuRegex regex(pattern, false, &cancellation);
+    QVERIFY(regex.isValid());
+    QCOMPARE(regex.findIn(line), matched);
+    QCOMPARE(regex.lastMatchStopped(), steps >= 0);
+    if (steps >= 0)
+        QCOMPARE(regex.lastMatchSteps(), steps);
+    else
+        QVERIFY(regex.lastMatchSteps() < Limits::RegexMatchSteps);
+}
+
+// Lines on which a tool's patterns backtrack (8,000 spaces where a path should be: about a second each
+// before) are passed over at the step cap, counted in one log line, and the source is read on to the
+// application's line. Their reading costs a fraction of a second more than as many lines of as many
+// bytes that no pattern looks at (40 seconds before). A line of 64,000 spaces (36 s before) is over the
+// byte cap of a line and never matched.
+void TestPinverkSearch::runawayLines_data()
+{
+    QTest::addColumn<QString>("profiler"); // null: no tool
+    QTest::addColumn<QString>("launchServices"); // null: no tool
+    QTest::addColumn<QString>("logged");
+
+    const QString none;
+    const QString application = QStringLiteral("@/Apps/One/Host.app\n");
+    QTest::newRow("profiler, 40 lines of Location: and 8,000 spaces")
+        << ("      Location:" + Spaces + "\n").repeated(40) + "      Location: " + application << none
+        << "System profiler: 40 lines passed over, matching each took more than 1000000 steps";
+    QTest::newRow("launch services, 40 lines of path: and 8,000 spaces in a record")
+        << none << "bundle id: 1\n" + ("    path:" + Spaces + "\n").repeated(40) + "    path: " + application
+        << "Launch services: 40 lines passed over, matching each took more than 1000000 steps";
+    QTest::newRow("launch services, 40 lines of bundle id: and 8,000 spaces before a carriage return")
+        << none << ("bundle id:" + Spaces + "a\rb\n").repeated(40) + "bundle id: 1\n    path: " + application
+        << "Launch services: 40 lines passed over, matching each took more than 1000000 steps";
+    QTest::newRow("profiler, one line of 64,000 spaces")
+        << "      Location:" + QString(64000, u' ') + "\n      Location: " + application << none << QString();
+}
+
+void TestPinverkSearch::runawayLines()
+{
+    QFETCH(QString, profiler);
+    QFETCH(QString, launchServices);
+    QFETCH(QString, logged);
     InstallerFixture fixture;
     fixture.writeApplication(
         QStringLiteral("Apps/One"), QStringLiteral("Host.app"), InstallerFixture::info(HostId, "8.0"));
-    const QByteArray line = fixture.rooted(QStringLiteral("Location=@/Apps/One\n")).toUtf8();
-    const QByteArray registry = line.repeated(1200000);
-    QVERIFY(registry.size() <= 64 * 1024 * 1024);
-    QVERIFY(InstallerFixture::writeFile(fixture.environment().registryFile, registry));
     fixture.writePackage(rule());
+    // The same lines with their white space made visible: no pattern looks at them.
+    const auto benign = [](QString output) {
+        return output.replace(QStringLiteral("Location:   "), QStringLiteral("Location-xxx"))
+            .replace(QStringLiteral("path:   "), QStringLiteral("path-xxx"))
+            .replace(QStringLiteral("id:  "), QStringLiteral("id-xx"));
+    };
+    const auto search = [&](const QString& profilerOutput, const QString& launchServicesOutput) {
+        if (!profilerOutput.isNull())
+            fixture.writeSystemProfiler(fixture.rooted(profilerOutput));
+        if (!launchServicesOutput.isNull())
+            fixture.writeLaunchServicesRegister(fixture.rooted(launchServicesOutput));
+        const qint64 start = threadProcessorMilliseconds();
+        const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+        const qint64 cost = threadProcessorMilliseconds() - start;
+        if (candidatesOf(fixture, outcome.candidates) != QStringList { "@/Apps/One|Host.app" })
+            return qint64(-1);
+        return cost;
+    };
 
-    const PeakGrowth growth;
-    QVERIFY(growth.isMeasuring());
-    const qint64 start = threadProcessorMilliseconds();
-    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
-    const qint64 elapsed = threadProcessorMilliseconds() - start;
-    const qint64 grownMegabytes = growth.kilobytes() / 1024;
-    qInfo("1.2 million lines: %lld ms, grew %lld MB", elapsed, grownMegabytes);
-    QCOMPARE(describe(outcome.candidates), fixture.rooted(QStringLiteral("@/Apps/One | Host.app")));
-    QVERIFY2(elapsed < FloodMilliseconds * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
-    // The file itself is held while it is read. AddressSanitizer keeps the freed line of every read in
-    // its quarantine (up to 256 MB) instead of reusing it.
-    qint64 allowedMegabytes = registry.size() / (1024 * 1024) + 64;
-#if defined(__SANITIZE_ADDRESS__)
-    allowedMegabytes += 256;
-#endif
-    QVERIFY2(grownMegabytes < allowedMegabytes * CostAllowance,
-        qPrintable(QStringLiteral("grew %1 MB").arg(grownMegabytes)));
+    const LogCapture log;
+    const qint64 hostile = search(profiler, launchServices);
+    QCOMPARE(log.entries(), logged.isEmpty() ? QStringList() : QStringList { logged });
+    const qint64 plain = search(benign(profiler), benign(launchServices));
+    QVERIFY2(hostile >= 0 && plain >= 0, "the application's line was not found");
+    qInfo("%lld ms, as many plain lines %lld ms", hostile, plain);
+    QVERIFY2(
+        hostile - plain < 3000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(hostile - plain)));
 }
 
-// A cancel ends the search in every source, with no candidate: one that came before the search starts,
-// and one that comes while a folder the registry names is walked (a tree of 4,000 folders without the
-// application, walked through 999 links to it, would take the search many seconds).
+// Matches under ICU's unit of 10,000 steps are not counted by its guard, however many lines hold one:
+// 450,000 lines of Location: and 125 spaces (63 MB) took 50 s. Reading a source stops at its budget of
+// processor time (10 s by default, 1 s here), and the source offers none.
+void TestPinverkSearch::readingTimeOfASource()
+{
+    InstallerFixture fixture;
+    const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
+    fixture.writeApplication(QStringLiteral("Apps/One"), QStringLiteral("Host.app"), info);
+    fixture.writeApplication(QStringLiteral("Apps/Two"), QStringLiteral("Host.app"), info);
+    fixture.writeSystemProfiler(QString());
+    const QByteArray flood = ("      Location:" + QByteArray(125, ' ') + '\n').repeated(450000)
+        + fixture.rooted("      Location: @/Apps/One/Host.app\n").toUtf8();
+    QVERIFY(flood.size() <= Limits::ToolOutputBytes);
+    QVERIFY(InstallerFixture::writeFile(fixture.environment().systemProfiler + ".out", flood));
+    fixture.writeLaunchServicesRegister(fixture.rooted("bundle id: 1\n    path: @/Apps/Two/Host.app\n"));
+    fixture.writePackage(rule());
+    const LogCapture log;
+
+    Quarel::InstallerEnvironment environment = fixture.environment();
+    environment.sourceReadingTime = std::chrono::seconds(1);
+    const qint64 start = threadProcessorMilliseconds();
+    const auto outcome = PinverkSearch(environment).run(*Bundle::open(fixture.packageFolder()));
+    const qint64 cost = threadProcessorMilliseconds() - start;
+    qInfo("%lld ms", cost);
+    QCOMPARE(candidatesOf(fixture, outcome.candidates), QStringList { "@/Apps/Two|Host.app" });
+    QCOMPARE(log.entries(),
+        QStringList { "System profiler: reading it took more than 1000 ms of processor time, none taken" });
+    // The reading's 1 s, the tool's output taken in (1.3 s quietly) and the launch-services dump, on a
+    // busy machine.
+    QVERIFY2(cost < 10000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(cost)));
+}
+
+// The walks of the folders the registry names look 16 levels deep and list 20,000 entries in all (the
+// README's caps, the last taken and the first refused); a registry whose walks would list more offers
+// none. The walk of /usr took 6 s.
+void TestPinverkSearch::registryWalks_data()
+{
+    QTest::addColumn<QString>("bundle"); // below <root>/Walk; null: none
+    QTest::addColumn<int>("otherEntries"); // files beside the bundle in <root>/Walk
+    QTest::addColumn<QString>("named"); // the folder the registry names
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("logged");
+
+    QString sixteen;
+    for (int level = 1; level < 16; ++level)
+        sixteen += QStringLiteral("L%1/").arg(level);
+    const QStringList fromProfiler { "@/Apps/Three|Host.app" };
+    QTest::newRow("the bundle 16 levels below the named folder")
+        << sixteen + "Host.app" << 0 << "@/Walk" << QStringList { "@/Walk|" + sixteen + "Host.app" }
+        << QString();
+    QTest::newRow("17 levels below: not found, the profiler is asked")
+        << sixteen + "L16/Host.app" << 0 << "@/Walk" << fromProfiler << QString();
+    QTest::newRow("20,000 entries listed, one of them the bundle")
+        << "Host.app" << 19999 << "@/Walk" << QStringList { "@/Walk|Host.app" } << QString();
+    QTest::newRow("20,001 entries: the profiler is asked")
+        << "Host.app" << 20000 << "@/Walk" << fromProfiler
+        << "Installer registry file: its folders hold more than 20000 entries, none taken";
+    QTest::newRow("/usr") << QString() << 0 << "/usr" << fromProfiler << QString();
+}
+
+void TestPinverkSearch::registryWalks()
+{
+    QFETCH(QString, bundle);
+    QFETCH(int, otherEntries);
+    QFETCH(QString, named);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, logged);
+    InstallerFixture fixture;
+    if (!bundle.isNull())
+        QVERIFY(QDir().mkpath(fixture.rooted("@/Walk/" + bundle)));
+    for (int i = 0; i < otherEntries; ++i)
+        QVERIFY(
+            InstallerFixture::writeFile(fixture.rooted(QStringLiteral("@/Walk/f%1").arg(i)), QByteArray()));
+    fixture.writeApplication(
+        QStringLiteral("Apps/Three"), QStringLiteral("Host.app"), InstallerFixture::info(HostId, "8.0"));
+    fixture.writeRegistry(fixture.rooted("Location=" + named + "\n"));
+    fixture.writeSystemProfiler(fixture.rooted("      Location: @/Apps/Three/Host.app\n"));
+    PinverkSearch::Rule searchRule;
+    searchRule.bundleNameRegex = BundleRegex;
+    searchRule.registryEntryRegex = RegistryRegex;
+    const LogCapture log;
+
+    QList<PinverkCandidate> candidates;
+    const qint64 start = threadProcessorMilliseconds();
+    const PinverkSearch search(fixture.environment());
+    search.searchRegistry(searchRule, candidates);
+    if (candidates.isEmpty())
+        search.searchSystemProfiler(searchRule, candidates);
+    const qint64 cost = threadProcessorMilliseconds() - start;
+    QCOMPARE(candidatesOf(fixture, candidates), expected);
+    if (named.startsWith(u'@'))
+        QCOMPARE(log.entries(), logged.isEmpty() ? QStringList() : QStringList { logged });
+    QVERIFY2(cost < 2000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(cost)));
+}
+
+// The information dictionaries of the candidates are read in turn, the last candidate's first, within
+// 250,000 objects and 8 MiB together (the README's caps, the last taken and the first refused): from
+// the first that would pass them, no candidate is kept. 300 candidates whose dictionaries each hold
+// 250,000 objects took 42 s; one is read now. A binary list counts its objects as it expands.
+void TestPinverkSearch::informationDictionaries_data()
+{
+    QTest::addColumn<QList<QByteArray>>("infos"); // of Apps/C0, Apps/C1, ... in the profiler's order
+    QTest::addColumn<int>("kept"); // the last candidates kept
+    QTest::addColumn<QString>("logged");
+
+    constexpr qint64 MiB = 1024 * 1024;
+    const QString notChecked
+        = QStringLiteral("The information dictionaries of the candidates hold more "
+                         "than 8388608 bytes or 250000 objects: %1 candidates not checked");
+    QTest::newRow("125,000 and 125,000 objects")
+        << QList<QByteArray> { infoOfSize(125000), infoOfSize(125000) } << 2 << QString();
+    QTest::newRow("125,001 and 125,000 objects: the first candidate is not checked")
+        << QList<QByteArray> { infoOfSize(125001), infoOfSize(125000) } << 1 << notChecked.arg(1);
+    QTest::newRow("binary, 125,001 and 125,000 objects: the first candidate is not checked")
+        << QList<QByteArray> { binaryInfoOfSize(125001), binaryInfoOfSize(125000) } << 1 << notChecked.arg(1);
+    QTest::newRow("binary, 125,000 and 125,000 objects")
+        << QList<QByteArray> { binaryInfoOfSize(125000), binaryInfoOfSize(125000) } << 2 << QString();
+    QTest::newRow("4 MiB and 4 MiB") << QList<QByteArray> { infoOfSize(8, 4 * MiB), infoOfSize(8, 4 * MiB) }
+                                     << 2 << QString();
+    QTest::newRow("4 MiB and a byte, and 4 MiB: the first candidate is not checked")
+        << QList<QByteArray> { infoOfSize(8, 4 * MiB + 1), infoOfSize(8, 4 * MiB) } << 1 << notChecked.arg(1);
+    QTest::newRow("300 candidates of 250,000 objects each")
+        << QList<QByteArray>(300, binaryInfoOfSize(250000)) << 1 << notChecked.arg(299);
+}
+
+void TestPinverkSearch::informationDictionaries()
+{
+    QFETCH(QList<QByteArray>, infos);
+    QFETCH(int, kept);
+    QFETCH(QString, logged);
+    InstallerFixture fixture;
+    QString profiler;
+    QStringList expected;
+    for (qsizetype i = 0; i < infos.size(); ++i) {
+        const QString folder = QStringLiteral("@/Apps/C%1").arg(i);
+        const QString info = fixture.rooted(folder + "/Host.app/Contents/Info.plist");
+        // The same dictionary is written once and linked.
+        if (i == 0 || infos.at(i) != infos.at(i - 1))
+            QVERIFY(InstallerFixture::writeFile(info, infos.at(i)));
+        else
+            QVERIFY(QDir().mkpath(QFileInfo(info).path())
+                && ::link(QFile::encodeName(
+                              fixture.rooted(
+                                  QStringLiteral("@/Apps/C%1/Host.app/Contents/Info.plist").arg(i - 1)))
+                              .constData(),
+                       QFile::encodeName(info).constData())
+                    == 0);
+        profiler += "      Location: " + folder + "/Host.app\n";
+        if (i >= infos.size() - kept)
+            expected << folder + "|Host.app";
+    }
+    fixture.writeSystemProfiler(fixture.rooted(profiler));
+    fixture.writePackage(rule());
+    const LogCapture log;
+
+    const qint64 start = threadProcessorMilliseconds();
+    const auto outcome = PinverkSearch(fixture.environment()).run(*Bundle::open(fixture.packageFolder()));
+    const qint64 cost = threadProcessorMilliseconds() - start;
+    QCOMPARE(candidatesOf(fixture, outcome.candidates), expected);
+    QCOMPARE(log.entries(), logged.isEmpty() ? QStringList() : QStringList { logged });
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizer alone libplist takes time that grows with the square of an XML list's size
+    // (see tst_propertylist): only binary lists are timed there.
+    if (infos.first().startsWith("<?xml"))
+        return;
+#endif
+    QVERIFY2(cost < 3000 * CostAllowance, qPrintable(QStringLiteral("%1 ms").arg(cost)));
+}
+
+// A cancel ends the search with no candidate: one that came before the search starts, and one that
+// comes once the system profiler has ended, while its lines are read (400,000 lines on which the
+// pattern backtracks just under ICU's unit of steps, which the reading would take 10 s of processor
+// time over before it gave up). The reading looks at the cancellation every 1,024 lines.
 void TestPinverkSearch::cancelEndsTheSearch_data()
 {
     QTest::addColumn<bool>("beforeStart");
     QTest::newRow("cancelled before the search") << true;
-    QTest::newRow("cancelled while the registry's folders are walked") << false;
+    QTest::newRow("cancelled while the system profiler's lines are read") << false;
 }
 
 void TestPinverkSearch::cancelEndsTheSearch()
@@ -621,19 +998,16 @@ void TestPinverkSearch::cancelEndsTheSearch()
     InstallerFixture fixture;
     const QVariantMap info = InstallerFixture::info(HostId, QStringLiteral("8.0"));
     fixture.writeApplication(QStringLiteral("Apps/One"), QStringLiteral("Host.app"), info);
-    QString registry = QStringLiteral("Location=@/Apps/One\n");
+    fixture.writeRegistry(fixture.rooted(QStringLiteral("Location=@/Apps/One\n")));
+    const QString ended = fixture.rooted(QStringLiteral("@/profiler-ended"));
     if (!beforeStart) {
-        for (int i = 0; i < 4000; ++i)
-            QVERIFY(QDir().mkpath(fixture.root() + QStringLiteral("/Tree/a/b/c/d%1").arg(i)));
-        registry.clear();
-        for (int i = 0; i < 999; ++i) {
-            const QString link = QStringLiteral("/Link%1").arg(i);
-            QVERIFY(QFile::link(fixture.root() + QStringLiteral("/Tree"), fixture.root() + link));
-            registry += QStringLiteral("Location=@") + link + u'\n';
-        }
-        registry += QStringLiteral("Location=@/Apps/One\n");
+        fixture.writeRegistry(QString());
+        const QByteArray lines = ("      Location:" + QByteArray(125, ' ') + '\n').repeated(400000)
+            + fixture.rooted("      Location: @/Apps/One/Host.app\n").toUtf8();
+        QVERIFY(InstallerFixture::writeFile(fixture.rooted("@/profiler-lines"), lines));
+        fixture.writeSystemProfilerScript(
+            fixture.rooted(QStringLiteral("cat '@/profiler-lines'; touch '%1'").arg(ended)));
     }
-    fixture.writeRegistry(fixture.rooted(registry));
     fixture.writeLaunchServicesRegister(
         fixture.rooted(QStringLiteral("bundle id:            1\n    path:          @/Apps/One/Host.app\n")));
     fixture.writePackage(rule());
@@ -642,23 +1016,21 @@ void TestPinverkSearch::cancelEndsTheSearch()
     if (beforeStart)
         cancellation.cancel();
     PinverkSearch::Outcome outcome;
-    std::atomic<bool> started = false;
     const std::unique_ptr<QThread> search(QThread::create([&] {
-        started = true;
         outcome
             = PinverkSearch(fixture.environment(), &cancellation).run(*Bundle::open(fixture.packageFolder()));
     }));
     search->start();
     if (!beforeStart) {
-        QTRY_VERIFY(started);
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ended), 30000);
         cancellation.cancel();
     }
-    // Quietly the search ends within milliseconds of the cancel; without it, the walk takes minutes.
-    const bool ended = search->wait(QDeadlineTimer(std::chrono::seconds(10) * int(CostAllowance)));
-    if (!ended)
+    // Quietly the search ends within milliseconds of the cancel, a tenth of a second on a busy machine;
+    // without it, the reading goes on to its 10 s of processor time.
+    const bool endedInTime = search->wait(QDeadlineTimer(std::chrono::seconds(2) * int(CostAllowance)));
+    if (!endedInTime)
         search->wait();
-    QVERIFY2(ended, "the search went on after the cancel");
+    QVERIFY2(endedInTime, "the search went on after the cancel");
     QCOMPARE(describe(outcome.candidates), QString());
 }
 

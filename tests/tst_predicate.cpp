@@ -12,7 +12,7 @@ QVariantMap object()
     return { { "CFBundleIdentifier", "com.Example.Host" }, { "CFBundleName", QString::fromUtf8("Grün Höst") },
         { "Version", quint64((8ULL << 48) + (3117ULL << 16)) }, { "Count", qint64(3) }, { "Ratio", 0.5 },
         { "Flag", true }, { "Tags", QVariantList { "alpha", "beta" } },
-        { "Nested", QVariantMap { { "Key", "value" } } }, { "Empty", "" } };
+        { "Nested", QVariantMap { { "Key", "value" } } }, { "Empty", "" }, { "Long", QString(8000, u'a') } };
 }
 
 } // namespace
@@ -130,7 +130,9 @@ void TestPredicate::evaluationErrors_data()
     QTest::addColumn<QString>("text");
     for (const char* text :
         { "Version BEGINSWITH '8'", "CFBundleIdentifier < 5", "Tags > 'a'", "Count CONTAINS 3", "Count IN 5",
-            "'x' IN Count", "Count BETWEEN Tags", "CFBundleIdentifier MATCHES '('", "Flag LIKE 'x'" })
+            "'x' IN Count", "Count BETWEEN Tags", "CFBundleIdentifier MATCHES '('", "Flag LIKE 'x'",
+            // A pattern that backtracks on the value past the step cap of a match (minutes before).
+            "Long MATCHES '(a|aa)*b'" })
         QTest::newRow(text) << QString::fromUtf8(text);
 }
 

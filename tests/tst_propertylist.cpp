@@ -839,27 +839,30 @@ void TestPropertyList::references()
 }
 
 // An XML list of 8 MB whose one string holds 1.6 million references: libplist alone moves the rest
-// of the text for each one (minutes). Every reader takes it in a fraction of a second.
+// of the text for each one (minutes). Every reader takes it in a fraction of a second; a string table
+// refuses it then, for a text longer than a pane shows.
 void TestPropertyList::escapedTextIsReadQuickly_data()
 {
     QTest::addColumn<Reader>("reader");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
 
     constexpr int References = 1600000;
     QTest::newRow("Info.plist, 1.6 million &amp;")
-        << Reader::InfoDictionary << escapedXml("&amp;", References, false);
+        << Reader::InfoDictionary << escapedXml("&amp;", References, false) << true;
     QTest::newRow("rule list, 1.6 million &amp;")
-        << Reader::RuleList << escapedXml("&amp;", References, true);
+        << Reader::RuleList << escapedXml("&amp;", References, true) << true;
     QTest::newRow("string table, 1.6 million &amp;")
-        << Reader::StringTable << escapedXml("&amp;", References, false);
+        << Reader::StringTable << escapedXml("&amp;", References, false) << false;
     QTest::newRow("Info.plist, 1.3 million &#38;")
-        << Reader::InfoDictionary << escapedXml("&#38;", 1300000, false);
+        << Reader::InfoDictionary << escapedXml("&#38;", 1300000, false) << true;
 }
 
 void TestPropertyList::escapedTextIsReadQuickly()
 {
     QFETCH(Reader, reader);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
     QVERIFY(bytes.size() <= 8388608);
     qint64 milliseconds = ReadingMilliseconds;
     qint64 kilobytes = ReadingGrowthKilobytes;
@@ -867,7 +870,7 @@ void TestPropertyList::escapedTextIsReadQuickly()
     // As for the largest XML lists: libplist's parse buffer grows by copies under the sanitizer.
     milliseconds = kilobytes = std::numeric_limits<qint64>::max() / 4;
 #endif
-    const QString excess = excessOfReading(reader, bytes, false, milliseconds, kilobytes);
+    const QString excess = excessOfReading(reader, bytes, !read, milliseconds, kilobytes);
     QVERIFY2(excess.isEmpty(), qPrintable(excess));
 }
 

@@ -28,6 +28,8 @@ private slots:
     void bundleLookup();
     void entriesCap_data();
     void entriesCap();
+    void textCap_data();
+    void textCap();
     void floodIsRefusedQuickly();
 };
 
@@ -150,6 +152,38 @@ void TestStringTable::entriesCap()
     QCOMPARE(table.has_value(), read);
     if (read)
         QCOMPARE(table->size(), 20000);
+}
+
+// The README's cap on the characters of one text, in either form of table, the last read and the first
+// refused: a character beyond the BMP counts once. The pane lays out and paints its texts whole (2 MB
+// of words took 15 s).
+void TestStringTable::textCap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    const QString astral = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("1,024 characters") << QString(1024, u'w') << true;
+    QTest::newRow("1,025 characters") << QString(1025, u'w') << false;
+    QTest::newRow("1,024 characters, 24 beyond the BMP") << QString(1000, u'w') + astral.repeated(24) << true;
+    QTest::newRow("1,025 characters, 25 beyond the BMP")
+        << QString(1000, u'w') + astral.repeated(25) << false;
+    QTest::newRow("2 MB of words") << QStringLiteral("lorem ipsum ").repeated(170000) << false;
+}
+
+void TestStringTable::textCap()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    const QByteArray pair = "\"Short\" = \"text\";\n\"Long\" = \"" + text.toUtf8() + "\";\n";
+    const QVariantMap map { { QStringLiteral("Short"), QStringLiteral("text") },
+        { QStringLiteral("Long"), text } };
+    for (const QByteArray& data :
+        { pair, Quarel::PropertyList::toXml(map), Quarel::PropertyList::toBinary(map) }) {
+        const auto table = StringTable::parse(data);
+        QCOMPARE(table.has_value(), read);
+        if (read)
+            QCOMPARE(table->value(QStringLiteral("Long")), text);
+    }
 }
 
 // A text table of 8 MB holding a million entries would cost some 140 bytes an entry: refused, the

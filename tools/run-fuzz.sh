@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (fuzz/, installer/fuzz/) with clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer into ./build-fuzz and runs them side by side, each for FUZZ_SECONDS (30)
-# over its seed corpus (<folder>/corpus/<name>). New inputs go to a temporary folder; the committed
-# corpus is only read. A crash, leak, sanitizer report or an input slower than 10 s fails the run; the
-# input is kept in build-fuzz/artifacts/<name>/.
+# Builds the libFuzzer targets (fuzz/) with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# into ./build-fuzz and runs them side by side, each for FUZZ_SECONDS (30) over its seed corpus
+# (fuzz/corpus/<name>). New inputs go to a temporary folder; the committed corpus is only read. A
+# crash, leak, sanitizer report or an input slower than 10 s fails the run; the input is kept in
+# build-fuzz/artifacts/<name>/.
 #
 # The memory libFuzzer reports (rss) climbs steadily for targets that allocate much per input, the
 # drag-payload reader most (Qt's MIME and JSON classes): that is AddressSanitizer's allocator, which
@@ -51,9 +51,9 @@ start() {
     names+=("$label")
     pids+=($!)
 }
-for seeds in fuzz/corpus/*/ installer/fuzz/corpus/*/; do
+for seeds in fuzz/corpus/*/; do
     name="$(basename "$seeds")"
-    target="build-fuzz/${seeds%/corpus/*}/fuzz_$name"
+    target="build-fuzz/fuzz/fuzz_$name"
     mkdir -p "$work/$name"
     start "$name" "$target" "$(max_len "$name")" "$work/$name" "$seeds"
     tools/fuzz-large-seeds.sh "$name" "$work/$name-large"

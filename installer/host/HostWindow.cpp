@@ -1,6 +1,7 @@
 #include "installer/host/HostWindow.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace Quarel {
@@ -24,6 +25,10 @@ HostWindow::HostWindow(const QString& packageName, QWidget* parent)
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setTextFormat(Qt::PlainText);
+    // A title wider than the window is cut, and the window stays within the screen.
+    m_title->setSizePolicy(QSizePolicy::Ignored, m_title->sizePolicy().verticalPolicy());
+    if (const QScreen* screen = this->screen())
+        setMaximumSize(screen->availableGeometry().size());
 
     auto* introduction = new QLabel(tr("This package installs %1.").arg(packageName));
     introduction->setTextFormat(Qt::PlainText);

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QThread>
 #include <QVBoxLayout>
@@ -20,6 +21,16 @@ namespace {
 constexpr int PluginDepthInPackage = 3;
 constexpr int MessageMinimumHeight = 48;
 constexpr int InitialCapacity = 8;
+
+// Keeps the pane within the screen's available area: a text too wide for it (a long word) or too long
+// (many lines) is cut where the view ends, instead of making the window larger than the screen. The
+// message label asks for no width of its own: it wraps to the width it is given.
+void boundToScreen(QWidget* view, QLabel* message)
+{
+    message->setSizePolicy(QSizePolicy::Ignored, message->sizePolicy().verticalPolicy());
+    if (const QScreen* screen = view->screen())
+        view->setMaximumSize(screen->availableGeometry().size());
+}
 
 QString packagePathOf(const QString& pluginBundle)
 {
@@ -75,6 +86,7 @@ PinverkPane::PinverkPane(InstallerHost* host, const QString& pluginBundle,
     layout->addWidget(m_scroller, 1);
     layout->addStretch();
 
+    boundToScreen(contentView(), m_messageText);
     connect(m_radioGroup, &RadioMatrix::cellClicked, this, &PinverkPane::targetSelected);
 }
 
@@ -108,6 +120,8 @@ QString PinverkPane::title() const
 
 void PinverkPane::willEnterPane(InstallerDirection direction)
 {
+    // The view is in the installer's window now, on the screen that shows it.
+    boundToScreen(contentView(), m_messageText);
     if (!m_searchStarted) {
         m_searchStarted = true;
         m_progressIndicator->show();

@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include <libxml/SAX2.h>
+
 namespace Quarel {
 
 namespace {
@@ -225,6 +227,24 @@ void refuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
     xmlStopParser(parser);
 }
 
+// Refuses a tag with more namespace declarations in scope than the cap, before the tree builder
+// looks up its prefixes through them; builds the element otherwise.
+void startElementWithinNamespaceCap(void* context, const xmlChar* localName, const xmlChar* prefix,
+    const xmlChar* uri, int namespaceCount, const xmlChar** namespaces, int attributeCount,
+    int defaultedCount, const xmlChar** attributes)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    if (parser->nsNr / 2 > OutsideFileLimits::PaletteNamespacesInScope) {
+        *static_cast<QString*>(parser->_private)
+            = QStringLiteral("more than %1 namespace declarations in scope")
+                  .arg(OutsideFileLimits::PaletteNamespacesInScope);
+        xmlStopParser(parser);
+        return;
+    }
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+        defaultedCount, attributes);
+}
+
 Result readDocument(xmlDocPtr document)
 {
     Result result;
@@ -294,6 +314,7 @@ PaletteFileReader::Result PaletteFileReader::readBytes(const QByteArray& bytes)
         return rejected(Result(), refusal);
     parser->_private = &refusal;
     parser->sax->internalSubset = refuseDocumentType;
+    parser->sax->startElementNs = startElementWithinNamespaceCap;
     // A few errors go to the debug output, then a count; past the cap the parse ends.
     const Xml::ErrorReport errors(OutsideFileLimits::PaletteErrors);
     XmlPointer<xmlDoc> document(

@@ -1,5 +1,7 @@
 # Shared set-up of the end-to-end scripts: loads the extension from the build tree
 # and offers checks that end the process with a failure.
+require "find"
+
 $LOAD_PATH.unshift(ENV.fetch("ZUVOSKU_MODULE_DIR"))
 HERE = File.expand_path(__dir__)
 # A preloaded sanitizer runtime is for ruby only, never for the tools it starts.
@@ -26,6 +28,16 @@ def check(label, actual, expected)
     puts "FAIL: #{label}: expected #{expected.inspect}, got #{actual.inspect}"
     $failures += 1
   end
+end
+
+# Every file below the folders that exist among `folders`, with size and time.
+def folder_snapshot(folders)
+  folders.select { |folder| File.exist?(folder) }.flat_map do |folder|
+    Find.find(folder).map do |path|
+      stat = File.lstat(path)
+      [path, stat.size, stat.mtime.to_r]
+    end
+  end.sort
 end
 
 # The settings store's group of a collection, as the store writes its name.

@@ -2,7 +2,6 @@
 # its own, a few at a time. Each must end by itself, print what it found, write the debug lines
 # given and leave no process behind; the data folder stays as it was.
 require_relative "e2e_helper"
-require "find"
 require "open3"
 
 Refused = "The picker cannot start here: "
@@ -86,12 +85,7 @@ TimedOut = 124
 
 # Every file below the data folders, with size and time.
 def data_snapshot
-  ENV.fetch("XDG_DATA_DIRS").split(":").select { |folder| File.exist?(folder) }.flat_map do |folder|
-    Find.find(folder).map do |path|
-      stat = File.lstat(path)
-      [path, stat.size, stat.mtime.to_r]
-    end
-  end.sort
+  folder_snapshot(ENV.fetch("XDG_DATA_DIRS").split(":"))
 end
 
 # The processes of a process group that have not ended ("pid command").

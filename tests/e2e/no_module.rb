@@ -1,18 +1,11 @@
 # Start-up fails cleanly: a host that requires the extension goes on and ends
 # normally, finds no module, and nothing is written to the settings or data folders.
 require_relative "e2e_helper"
-require "find"
 require "open3"
 
 # Every file below the settings folder and the data folders, with size and time.
 def snapshot
-  folders = [ENV.fetch("XDG_CONFIG_HOME")] + ENV.fetch("XDG_DATA_DIRS").split(":")
-  folders.select { |folder| File.exist?(folder) }.flat_map do |folder|
-    Find.find(folder).map do |path|
-      stat = File.lstat(path)
-      [path, stat.size, stat.mtime.to_r]
-    end
-  end.sort
+  folder_snapshot([ENV.fetch("XDG_CONFIG_HOME")] + ENV.fetch("XDG_DATA_DIRS").split(":"))
 end
 
 host = <<~RUBY

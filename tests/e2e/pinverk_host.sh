@@ -5,8 +5,9 @@
 # (one that ignores SIGTERM and leaves a child holding the pipe) leaves no process of the tool behind;
 # SIGTERM, SIGINT and SIGHUP each quit it promptly with 128 + the signal, and a second signal, while
 # the pane is torn down or sent right after the first, ends it at once, as does a first one while the
-# pane is torn down after the screenshot. Lists whose text holds 1.6 million references let it
-# settle within seconds.
+# pane is torn down after the screenshot or while a tool's lines are matched. Texts at their cap keep
+# the window within the screen. Lists whose text holds 1.6 million references let it settle within
+# seconds.
 #   pinverk_host.sh PINVERK_HOST PLUGIN SLOW_TEARDOWN_PLUGIN
 set -euo pipefail
 host="$1"
@@ -137,6 +138,56 @@ for signal in TERM INT HUP; do
     wait_until 10 group_ended "$tool_group" || fail "SIG$signal: the tool outlived the host"
     echo "SIG$signal: quit in $((SECONDS - sent)) s, status $status"
 done
+
+# A quit signal that comes while the system profiler's lines are matched, on lines where its pattern
+# backtracks (1,000 lines of 8,000 spaces after "Location:", about a second each before), quits the
+# host at once. The signal is sent once the host has spent a third of a second of processor time on
+# the lines after the tool ended.
+runaway="$work/runaway-profiler"
+spaces="$(head -c 8000 /dev/zero | tr '\0' ' ')"
+for _ in $(seq 1 1000); do printf '      Location:%s\n' "$spaces"; done > "$work/runaway-lines"
+cat > "$runaway" <<SCRIPT
+#!/bin/sh
+cat "$work/runaway-lines"
+touch "$work/runaway-ended"
+SCRIPT
+chmod +x "$runaway"
+# Clock ticks of processor time that process $1 has taken.
+processor_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+QT_QPA_PLATFORM=offscreen "${quit_by_signal[@]}" "$host" --registry "$work/none" --system-profiler "$runaway" \
+    --lsregister "$work/none" --script-folder "$work/tmp" "$package" 2> "$work/host-runaway.err" &
+host_pid=$!
+wait_until 30 test -e "$work/runaway-ended" || fail "the runaway profiler did not end"
+ticks="$(processor_ticks "$host_pid")"
+busy() { [ "$(processor_ticks "$host_pid")" -ge $((ticks + $(getconf CLK_TCK) / 3)) ]; }
+wait_until 30 busy || fail "the host did not read the runaway profiler's lines"
+sent=$SECONDS
+kill -TERM "$host_pid"
+if ! wait_until 10 process_ended "$host_pid"; then
+    kill -KILL "$host_pid"
+    fail "SIGTERM while the profiler's lines were matched did not quit the host within 10 s"
+fi
+status=0
+wait "$host_pid" || status=$?
+[ "$status" = 143 ] || fail "SIGTERM while the profiler's lines were matched: status $status, not 143"
+echo "SIGTERM while lines are matched: quit in $((SECONDS - sent)) s"
+
+# Pane texts at their cap, a title and a message of one word of 1,024 characters, keep the window
+# within the screen (the private Xvfb's 1280 x 1024): the picture of the window is no larger.
+long_texts="$work/LongTexts.pkg"
+mkdir -p "$long_texts/Contents/Resources"
+cp "$package/Contents/Resources/InstallScript.plist" "$long_texts/Contents/Resources/"
+word="$(head -c 1024 /dev/zero | tr '\0' x)"
+printf '"PaneTitle" = "%s";\n"CheckingForAppFail" = "%s";\n' "$word" "$word" \
+    > "$long_texts/Contents/Resources/InstallerStrings.strings"
+timeout -k 5 90 "$here/xvfb-session.sh" "$host" --registry "$work/none" --system-profiler "$work/none" \
+    --lsregister "$work/none" --script-folder "$work/tmp" --screenshot "$work/long-texts.png" "$long_texts"
+# A PNG's width and height: the big-endian words at bytes 16 and 20.
+png_word() { od -An -tu1 -j "$2" -N4 "$1" | awk '{ print (($1 * 256 + $2) * 256 + $3) * 256 + $4 }'; }
+width="$(png_word "$work/long-texts.png" 16)"
+height="$(png_word "$work/long-texts.png" 20)"
+[ "$width" -le 1280 ] && [ "$height" -le 1024 ] || fail "texts at their cap: a window of $width x $height"
+echo "texts at their cap: a window of $width x $height"
 
 # Starts the host on the pane that takes 30 s to go, and waits until the pane exists.
 start_slow_host() {

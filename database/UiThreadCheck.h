@@ -1,10 +1,10 @@
 #pragma once
 
-// The check of the UI-thread contract of database/ and config/ (see DBManager.h); not part of their
-// interface.
+// The check of the UI-thread contract of database/ and config/ (see DBManager.h), for their sources.
 
-#include <QCoreApplication>
-#include <QThread>
+#include "inc/ApplicationThread.h"
+
+#include <QtGlobal>
 
 namespace Quarel::DB {
 
@@ -15,8 +15,7 @@ namespace Quarel::DB {
 inline void assertOnUiThread(const char* where)
 {
 #ifdef ZUVOSKU_THREAD_CHECKS
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application != nullptr && QThread::currentThread() != application->thread())
+    if (QCoreApplication::instance() != nullptr && !isApplicationThread(QThread::currentThread()))
         qFatal("%s: called on a thread other than the UI thread", where);
 #else
     Q_UNUSED(where);
