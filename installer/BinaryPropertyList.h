@@ -7,8 +7,11 @@ namespace Quarel {
 
 // The object graph of a binary property list ("bplist00"), walked over its offset table without
 // building anything. An array, set or dictionary names its items by their index in that table, so one
-// object may be named from several places; a reader that builds a tree holds it once per place, and a
-// few dozen objects that each name the next one twice stand for 2^40 of them.
+// object may be named from several places. libplist parses the object behind every reference anew, so
+// it builds (and copies) an object once for each place that names it, before any of our code sees the
+// tree; the walk counts the objects the same way, as libplist would expand them, and so counted their
+// bytes too. A few hundred bytes of arrays that each name the next one twice stand for 2^40 arrays:
+// the walk refuses them within milliseconds, as it takes time in proportion to the distinct objects.
 class BinaryPropertyList
 {
 public:
