@@ -17,14 +17,17 @@ class BinaryPropertyList
 public:
     BinaryPropertyList() = delete;
 
-    // What the top object may expand to, each object counted once per place that names it.
-    struct Caps
+    // What an object stands for once every reference is followed, each object counted once per place
+    // that names it.
+    struct Expansion
     {
         qint64 containers = 0; // arrays, sets and dictionaries
         int levels = 0; // containers nested in one another
         qint64 bytes = 0; // the objects' own bytes: markers, lengths, contents and references
         qint64 objects = 0; // objects of any kind, dictionary keys and the top object included
     };
+    // The most the top object may expand to, in each of the four counts.
+    using Caps = Expansion;
 
     // Whether the top object of `data`, expanded, stays within `caps`; the objects it expands to go to
     // `objects` (when given) when it does. False as well when the offset table, an object or a
