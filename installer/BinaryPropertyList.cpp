@@ -92,15 +92,7 @@ struct Object
 };
 
 using Caps = BinaryPropertyList::Caps;
-
-// What an object stands for once every reference is followed.
-struct Expansion
-{
-    qint64 containers = 0;
-    int levels = 0;
-    qint64 bytes = 0;
-    qint64 objects = 0;
-};
+using Expansion = BinaryPropertyList::Expansion;
 
 // A depth-first walk on a stack of its own (the data decides the depth), which expands each distinct
 // container once and remembers the result for every further place that names it.

@@ -16,8 +16,17 @@ namespace Quarel {
 // OutsideFileLimits::PropertyListContainers, more objects than PropertyListObjects (in an XML list,
 // elements), or nested deeper than PropertyListLevels, counts as no property list; in a binary list
 // each object counts once per place that names it, and so counted its objects may not pass
-// PropertyListBytes either. A binary list is measured before libplist reads it; an XML list's
-// containers and elements are counted before, its depth checked after.
+// PropertyListBytes either (BinaryPropertyList measures it). A binary list is measured before libplist
+// reads it; an XML list's containers and elements are counted before, its depth checked after.
+//
+// Why objects are counted, not only bytes: each object read costs libplist and the variant tree some
+// 130 bytes and a microsecond, however few bytes of the file name it. The object cap keeps every list
+// under the caps to a fraction of a second and some tens of megabytes (a binary list of 250,000
+// objects, or an XML list of 250,000 elements, reads in about 0.2 s and grows the process by about
+// 30 MB).
+//
+// An XML list's references are decoded before libplist reads it, by libplist's rules but in one pass
+// (PropertyListReferenceDecoder): libplist alone takes minutes on a long text full of them.
 class PropertyList
 {
 public:

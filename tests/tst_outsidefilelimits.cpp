@@ -1,5 +1,6 @@
 // The README's table of caps against inc/OutsideFileLimits.h: every cap the header names is stated in
-// its row of the table, as the header gives it, so that neither can change without the other.
+// its row of the table, as the header gives it, so that neither can change without the other; every
+// statement of the header must read as the declaration of a cap, so that none escapes.
 
 #include "inc/OutsideFileLimits.h"
 
@@ -7,6 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace Limits = Quarel::OutsideFileLimits;
 
@@ -56,15 +59,117 @@ QHash<QString, QString> capsTable()
     return rows;
 }
 
-// The names of the caps the header declares.
-QStringList declaredCaps()
+// `code` with its comments gone (each a space, a block comment's line breaks kept) and the text of its
+// string and character literals blanked to "_", so that no ";", brace or "//" inside one counts.
+QString withoutCommentsAndLiterals(const QString& code)
 {
-    const QString header = readText(QStringLiteral(SOURCE_ROOT "/inc/OutsideFileLimits.h"));
-    static const QRegularExpression declaration(QStringLiteral("inline constexpr [\\w:<>]+ (\\w+) ="));
-    QStringList names;
-    for (auto match = declaration.globalMatch(header); match.hasNext();)
-        names << match.next().captured(1);
-    return names;
+    QString result;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QStringView rest = QStringView(code).sliced(i);
+        if (rest.startsWith(u"//")) {
+            const qsizetype end = code.indexOf(u'\n', i);
+            i = (end < 0 ? code.size() : end) - 1;
+            result += u' ';
+        } else if (rest.startsWith(u"/*")) {
+            const qsizetype end = code.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? code.size() : end + 2;
+            result += u' ' + QString(code.mid(i, stop - i).count(u'\n'), u'\n');
+            i = stop - 1;
+        } else if (const QChar quote = code.at(i);
+                   quote == u'"' || (quote == u'\'' && (i == 0 || !code.at(i - 1).isLetterOrNumber()))) {
+            // A "'" after a digit or letter separates digits (1'000).
+            qsizetype end = i + 1;
+            while (end < code.size() && code.at(end) != quote && code.at(end) != u'\n')
+                end += code.at(end) == u'\\' ? 2 : 1;
+            end = std::min(end, code.size());
+            result += quote + QString(end - i - 1, u'_');
+            const bool closed = end < code.size() && code.at(end) == quote;
+            if (closed)
+                result += quote;
+            i = closed ? end : end - 1; // a line break that ends an unclosed literal is kept
+        } else {
+            result += code.at(i);
+        }
+    }
+    return result;
+}
+
+// The statements of a header at namespace scope, each as simplified text with its ";": what is
+// left once comments, preprocessor lines other than #define, and lines that only open or close a
+// namespace (a lone brace among them) are taken out. Text after the last ";" is a statement too,
+// without one.
+QStringList namespaceStatements(const QString& header)
+{
+    static const QRegularExpression namespaceLine(
+        QStringLiteral("^(?:(?:inline )?namespace(?: [\\w:]+)? ?\\{?|\\{|\\};?)$"));
+    QStringList statements;
+    QString pending;
+    bool continued = false; // a preprocessor line that ends in "\"
+    for (const QString& line : withoutCommentsAndLiterals(header).split(u'\n')) {
+        const QString text = line.simplified();
+        if (continued || (pending.isEmpty() && text.startsWith(u'#') && !text.startsWith(u"#define"))) {
+            continued = text.endsWith(u'\\');
+            continue;
+        }
+        if (pending.isEmpty() && (text.isEmpty() || namespaceLine.match(text).hasMatch()))
+            continue;
+        pending += u' ' + text;
+        for (qsizetype end = pending.indexOf(u';'); end >= 0; end = pending.indexOf(u';')) {
+            statements << pending.first(end + 1).simplified();
+            pending = pending.sliced(end + 1).simplified();
+        }
+    }
+    if (!pending.isEmpty())
+        statements << pending.simplified();
+    statements.removeAll(QString());
+    return statements;
+}
+
+// Whether `initialiser` holds a "," outside all brackets: a second name declared in the statement.
+bool declaresMore(QStringView initialiser)
+{
+    int depth = 0;
+    for (const QChar c : initialiser) {
+        if (c == u'(' || c == u'{' || c == u'[')
+            ++depth;
+        else if (c == u')' || c == u'}' || c == u']')
+            --depth;
+        else if (c == u',' && depth == 0)
+            return true;
+    }
+    return false;
+}
+
+// The name `statement` declares as a cap: `[inline] constexpr|const T Name = value` or
+// `... Name{value}` (T a type such as qint64, std::chrono::milliseconds or const char*); empty when
+// it is none.
+QString capName(const QString& statement)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("^(?:inline )?(?:constexpr|const) [\\w:<>, *&]+?[ *&]+(\\w+) ?(=.+|\\{.*\\});$"));
+    const QRegularExpressionMatch match = declaration.match(statement);
+    if (!match.hasMatch() || declaresMore(match.capturedView(2)))
+        return QString();
+    return match.captured(1);
+}
+
+struct Declarations
+{
+    QStringList caps; // the names of the caps, in the header's order
+    QStringList unrecognised; // statements that declare no cap as capName() reads one
+};
+
+Declarations declarations(const QString& header)
+{
+    Declarations result;
+    for (const QString& statement : namespaceStatements(header)) {
+        const QString name = capName(statement);
+        if (name.isEmpty())
+            result.unrecognised << statement;
+        else
+            result.caps << name;
+    }
+    return result;
 }
 
 const QString PaletteRow = QStringLiteral("palette file (Load, `palette-info`)");
@@ -88,6 +193,8 @@ class TestOutsideFileLimits : public QObject
 private slots:
     void statedInTheReadme_data();
     void statedInTheReadme();
+    void everyDeclarationIsRead_data();
+    void everyDeclarationIsRead();
     void everyCapIsStated();
 };
 
@@ -185,16 +292,76 @@ void TestOutsideFileLimits::statedInTheReadme()
         qPrintable("\"" + stated + "\" is not in the row: " + table.value(row)));
 }
 
-// A cap added to the header needs its entry in statedCaps() and its row in the README. XmlNameBytes
-// is the XML readers' own bound on a parse, which the README states as "about ten thousand" names.
+// The reading of the header's declarations, on headers of one or a few lines: every form a cap may be
+// declared in gives its name; anything else at namespace scope is unrecognised, so that no cap escapes.
+void TestOutsideFileLimits::everyDeclarationIsRead_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("caps");
+    QTest::addColumn<QStringList>("unrecognised");
+
+    const QStringList none;
+    QTest::newRow("inline constexpr")
+        << "inline constexpr qint64 A = 8 * 1024;" << QStringList { "A" } << none;
+    QTest::newRow("constexpr, braces") << "constexpr int B{3};" << QStringList { "B" } << none;
+    QTest::newRow("const, braces after a space") << "const int C {3};" << QStringList { "C" } << none;
+    QTest::newRow("inline const, template type")
+        << "inline const std::chrono::duration<int, std::milli> D{5};" << QStringList { "D" } << none;
+    QTest::newRow("qualified type")
+        << "inline constexpr std::chrono::milliseconds E = std::chrono::seconds(120);" << QStringList { "E" }
+        << none;
+    QTest::newRow("pointer, literal holding an escaped quote, ; and //")
+        << "inline constexpr const char* F = \"a\\\";b // c\";" << QStringList { "F" } << none;
+    QTest::newRow("digit separators") << "constexpr qint64 G = 1'000'000;" << QStringList { "G" } << none;
+    const QString inNamespace = "#pragma once\n"
+                                "#include <QtGlobal>\n"
+                                "namespace Quarel::Limits {\n"
+                                "// constexpr int Commented = 1;\n"
+                                "/* const int\n"
+                                "   Block = 2; */\n"
+                                "inline constexpr qint64 H\n"
+                                "    = 1024;\n"
+                                "constexpr int I{\n"
+                                "    3\n"
+                                "};\n"
+                                "} // namespace Quarel::Limits\n";
+    QTest::newRow("over several lines, in a namespace") << inNamespace << QStringList { "H", "I" } << none;
+    QTest::newRow("two names in one declaration")
+        << "constexpr int J = 1, K = 2;" << none << QStringList { "constexpr int J = 1, K = 2;" };
+    QTest::newRow("two names, braces")
+        << "constexpr int J{1}, K{2};" << none << QStringList { "constexpr int J{1}, K{2};" };
+    QTest::newRow("a macro") << "#define L 3" << none << QStringList { "#define L 3" };
+    QTest::newRow("no constexpr or const")
+        << "inline qint64 M = 4;" << none << QStringList { "inline qint64 M = 4;" };
+    QTest::newRow("no value") << "extern const int N;" << none << QStringList { "extern const int N;" };
+    QTest::newRow("no semicolon") << "constexpr int O = 5" << none << QStringList { "constexpr int O = 5" };
+    QTest::newRow("a line that is no C++") << "constexpr int P = 6;\nthe caps are these;"
+                                           << QStringList { "P" } << QStringList { "the caps are these;" };
+}
+
+void TestOutsideFileLimits::everyDeclarationIsRead()
+{
+    QFETCH(QString, header);
+    QFETCH(QStringList, caps);
+    QFETCH(QStringList, unrecognised);
+    const Declarations read = declarations(header);
+    QCOMPARE(read.caps, caps);
+    QCOMPARE(read.unrecognised, unrecognised);
+}
+
+// Every statement of the header declares a cap, and a cap added to the header needs its entry in
+// statedCaps() and its row in the README. XmlNameBytes is the XML readers' own bound on a parse, which
+// the README states as "about ten thousand" names.
 void TestOutsideFileLimits::everyCapIsStated()
 {
-    const QStringList names = declaredCaps();
-    QVERIFY(names.size() > 10);
+    const Declarations read = declarations(readText(QStringLiteral(SOURCE_ROOT "/inc/OutsideFileLimits.h")));
+    for (const QString& statement : read.unrecognised)
+        QFAIL(qPrintable("unrecognised declaration: " + statement));
+    QVERIFY(read.caps.size() > 10);
     QStringList listed;
     for (const StatedCap& cap : statedCaps())
         listed << cap.cap;
-    for (const QString& name : names) {
+    for (const QString& name : read.caps) {
         QVERIFY2(name == QLatin1String("XmlNameBytes") || listed.contains(name),
             qPrintable(
                 name + " is not stated: give it a row in the README's table of caps and in statedCaps()"));
